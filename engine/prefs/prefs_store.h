@@ -1,0 +1,92 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace engine {
+
+// The key-value preferences store: integer and text entries in one SQLite table
+// (key, form, value).
+//
+// Reads never touch the database: every entry is loaded into memory when the store opens, and
+// reads are served from that copy. Every write goes to the copy and is committed to the
+// database before it returns (WAL journal, synchronous NORMAL), so a killed or crashed process
+// loses nothing it had stored; a power loss may roll back only the last commits.
+//
+// A database file that fails SQLite's quick check at open, or that cannot be read as a
+// database at all, is moved aside together with its -wal and -shm files under the name
+// "<file>.broken-<YYYYMMDDTHHMMSS>"; an error line naming both paths goes to the log, and the
+// store starts with a fresh empty database in its place. When the file cannot be used for any
+// other reason (no permission, the directory cannot be made), the error is logged and the store
+// keeps its entries in memory only for the run. Open therefore always returns a usable store.
+class PrefsStore {
+  public:
+    enum class Form { Int, Text };
+
+    struct Entry {
+        std::string key;
+        Form form = Form::Int;
+        int intValue = 0;       // meaningful when form is Int
+        std::string textValue;  // meaningful when form is Text
+    };
+
+    // Opens (creating when needed) the database file and its parent directory.
+    static std::unique_ptr<PrefsStore> Open(const std::filesystem::path& dbFile);
+    // A store that lives in memory only; nothing survives the store.
+    static std::unique_ptr<PrefsStore> OpenInMemory();
+
+    ~PrefsStore();
+    PrefsStore(const PrefsStore&) = delete;
+    PrefsStore& operator=(const PrefsStore&) = delete;
+
+    // Reading an entry of the other form yields the default.
+    int GetInt(std::string_view key, int def = 0) const;
+    std::string GetString(std::string_view key, std::string_view def = "") const;
+    bool HasKey(std::string_view key) const;
+
+    void SetInt(std::string_view key, int value);
+    void SetString(std::string_view key, std::string_view value);
+    void DeleteKey(std::string_view key);
+
+    // All entries, sorted by key (byte order).
+    std::vector<Entry> Entries() const;
+
+    // The database file; empty for a store kept in memory only.
+    const std::filesystem::path& File() const { return file_; }
+    bool IsInMemory() const { return file_.empty(); }
+
+    static std::string_view FormName(Form form) { return form == Form::Int ? "int" : "text"; }
+
+  private:
+    struct Value {
+        Form form = Form::Int;
+        int intValue = 0;
+        std::string textValue;
+    };
+
+    PrefsStore() = default;
+
+    // Opens `name` (a file path or ":memory:") and loads it. Returns false with `broken` set
+    // when the database is damaged or not a database; `error` describes the failure.
+    bool Connect(const std::string& name, bool& broken, std::string& error);
+    void Disconnect(bool keepFileAsIs);
+    bool Exec(const char* sql, std::string& error);
+    void Write(std::string_view key, const Value& value);
+    void ReportWriteError(std::string_view key);
+
+    std::filesystem::path file_;
+    sqlite3* db_ = nullptr;
+    sqlite3_stmt* putStmt_ = nullptr;
+    sqlite3_stmt* deleteStmt_ = nullptr;
+    std::map<std::string, Value, std::less<>> cache_;
+};
+
+}  // namespace engine

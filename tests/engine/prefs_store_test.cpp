@@ -1,0 +1,385 @@
+#include "engine/prefs/prefs_store.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <climits>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/log.h"
+#include "engine/prefs/data_dir.h"
+#include "engine/prefs/prefs.h"
+
+namespace engine {
+namespace {
+
+namespace fs = std::filesystem;
+using Form = PrefsStore::Form;
+
+// A fresh directory per test, removed afterwards.
+class PrefsFileTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        static int counter = 0;
+        dir_ = fs::temp_directory_path() /
+               ("trailpark_prefs_" + std::to_string(getpid()) + "_" + std::to_string(counter++));
+        fs::remove_all(dir_);
+        Log::Clear();
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    fs::path Db() const { return dir_ / kPrefsFileName; }
+
+    std::vector<fs::path> SetAsideFiles() const {
+        std::vector<fs::path> out;
+        for (const auto& e : fs::directory_iterator(dir_)) {
+            if (e.path().filename().string().find(".broken-") != std::string::npos) {
+                out.push_back(e.path());
+            }
+        }
+        std::sort(out.begin(), out.end());
+        return out;
+    }
+
+    static std::string ReadAll(const fs::path& p) {
+        std::ifstream in(p, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+    static void WriteAll(const fs::path& p, const std::string& bytes) {
+        std::ofstream out(p, std::ios::binary | std::ios::trunc);
+        out << bytes;
+    }
+
+    fs::path dir_;
+};
+
+// ---- Reads, writes and forms ---------------------------------------------------------------
+
+TEST(PrefsStoreTest, AbsentKeysYieldDefaults) {
+    auto store = PrefsStore::OpenInMemory();
+    EXPECT_FALSE(store->HasKey("Coins"));
+    EXPECT_EQ(store->GetInt("Coins"), 0);
+    EXPECT_EQ(store->GetInt("Coins", 42), 42);
+    EXPECT_EQ(store->GetString("Sound"), "");
+    EXPECT_EQ(store->GetString("Sound", "On"), "On");
+    EXPECT_TRUE(store->Entries().empty());
+}
+
+TEST(PrefsStoreTest, WrongFormReadsYieldTheDefault) {
+    auto store = PrefsStore::OpenInMemory();
+    store->SetString("n", "5");
+    store->SetInt("t", 7);
+    EXPECT_EQ(store->GetInt("n", -1), -1);
+    EXPECT_EQ(store->GetString("t", "def"), "def");
+    EXPECT_TRUE(store->HasKey("n"));
+    EXPECT_TRUE(store->HasKey("t"));
+
+    // Writing the other form replaces the entry's form.
+    store->SetInt("n", 9);
+    EXPECT_EQ(store->GetInt("n", -1), 9);
+    EXPECT_EQ(store->GetString("n", "def"), "def");
+}
+
+TEST(PrefsStoreTest, EmptyTextIsStoredNotAbsent) {
+    auto store = PrefsStore::OpenInMemory();
+    store->SetString("ComeFrom", "");
+    EXPECT_TRUE(store->HasKey("ComeFrom"));
+    EXPECT_EQ(store->GetString("ComeFrom", "x"), "");
+}
+
+TEST(PrefsStoreTest, DeleteKeyRemovesTheEntry) {
+    auto store = PrefsStore::OpenInMemory();
+    store->SetInt("a", 1);
+    store->DeleteKey("a");
+    store->DeleteKey("never-there");
+    EXPECT_FALSE(store->HasKey("a"));
+    EXPECT_EQ(store->GetInt("a", 3), 3);
+}
+
+TEST(PrefsStoreTest, EntriesAreSortedByKeyWithTheirForms) {
+    auto store = PrefsStore::OpenInMemory();
+    store->SetString("b", "two");
+    store->SetInt("c", 3);
+    store->SetInt("a", 1);
+    store->SetInt("a", 11);
+    const auto entries = store->Entries();
+    ASSERT_EQ(entries.size(), 3u);
+    EXPECT_EQ(entries[0].key, "a");
+    EXPECT_EQ(entries[0].form, Form::Int);
+    EXPECT_EQ(entries[0].intValue, 11);
+    EXPECT_EQ(entries[1].key, "b");
+    EXPECT_EQ(entries[1].form, Form::Text);
+    EXPECT_EQ(entries[1].textValue, "two");
+    EXPECT_EQ(entries[2].key, "c");
+    EXPECT_EQ(PrefsStore::FormName(entries[1].form), "text");
+    EXPECT_EQ(PrefsStore::FormName(entries[2].form), "int");
+}
+
+// ---- Durability ----------------------------------------------------------------------------
+
+// Values that are awkward for SQL or for type affinity, written to a file and read back by a
+// new store: quotes and SQL text go only through bound parameters, digits stored as text stay
+// text, integers keep their full range.
+TEST_F(PrefsFileTest, EntriesSurviveReopenWithTheirForms) {
+    const std::string sqlish = "it's'; DROP TABLE prefs; --";
+    const std::string withNul("a\0b", 3);
+    {
+        auto store = PrefsStore::Open(Db());
+        ASSERT_FALSE(store->IsInMemory());
+        store->SetInt("Coins", 250);
+        store->SetInt("min", INT_MIN);
+        store->SetInt("max", INT_MAX);
+        store->SetString("digits", "42");
+        store->SetString("empty", "");
+        store->SetString(sqlish, sqlish);
+        store->SetString(withNul, withNul);
+        store->SetString("unicode \xC3\xA9", "\xE2\x9C\x93");
+        store->SetInt("gone", 1);
+        store->DeleteKey("gone");
+    }
+    auto store = PrefsStore::Open(Db());
+    EXPECT_EQ(store->GetInt("Coins"), 250);
+    EXPECT_EQ(store->GetInt("min"), INT_MIN);
+    EXPECT_EQ(store->GetInt("max"), INT_MAX);
+    EXPECT_EQ(store->GetString("digits"), "42");
+    EXPECT_EQ(store->GetInt("digits", -1), -1);
+    EXPECT_TRUE(store->HasKey("empty"));
+    EXPECT_EQ(store->GetString(sqlish), sqlish);
+    EXPECT_EQ(store->GetString(withNul), withNul);
+    EXPECT_EQ(store->GetString("unicode \xC3\xA9"), "\xE2\x9C\x93");
+    EXPECT_FALSE(store->HasKey("gone"));
+    EXPECT_EQ(store->Entries().size(), 8u);
+    EXPECT_FALSE(Log::Contains("prefs:"));
+}
+
+TEST_F(PrefsFileTest, OpenCreatesMissingParentDirectories) {
+    const fs::path nested = dir_ / "a" / "b" / kPrefsFileName;
+    {
+        auto store = PrefsStore::Open(nested);
+        store->SetInt("x", 1);
+    }
+    EXPECT_TRUE(fs::exists(nested));
+    EXPECT_EQ(PrefsStore::Open(nested)->GetInt("x"), 1);
+}
+
+// The write is committed before SetInt returns: a process killed right after it loses nothing,
+// and the store runs in WAL mode (the log file exists while the store is open).
+TEST_F(PrefsFileTest, WriteSurvivesSigkillRightAfterItReturns) {
+    {
+        auto store = PrefsStore::Open(Db());
+        store->SetInt("Coins", 10);
+    }
+    const pid_t child = fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) {
+        auto store = PrefsStore::Open(Db());
+        store->SetInt("Coins", 777);
+        store->SetString("ComeFrom", "Com");
+        const bool wal = fs::exists(fs::path(Db()) += "-wal");
+        if (!wal) _exit(3);
+        kill(getpid(), SIGKILL);
+        _exit(2);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "child exited with " << WEXITSTATUS(status);
+    ASSERT_EQ(WTERMSIG(status), SIGKILL);
+
+    auto store = PrefsStore::Open(Db());
+    EXPECT_EQ(store->GetInt("Coins"), 777);
+    EXPECT_EQ(store->GetString("ComeFrom"), "Com");
+    EXPECT_FALSE(Log::Contains("prefs:"));
+}
+
+// ---- Damaged files -------------------------------------------------------------------------
+
+struct BrokenCase {
+    const char* name;
+    // Leaves a damaged database at the given path.
+    void (*make)(const fs::path& db);
+};
+
+void MakeGarbage(const fs::path& db) {
+    std::ofstream(db, std::ios::binary) << std::string(3000, 'x');
+    std::ofstream(fs::path(db) += "-wal", std::ios::binary) << "not a log";
+    std::ofstream(fs::path(db) += "-shm", std::ios::binary) << "not an index";
+}
+
+void MakeTruncated(const fs::path& db) {
+    {
+        auto store = PrefsStore::Open(db);
+        for (int i = 0; i < 300; ++i)
+            store->SetString("key" + std::to_string(i), std::string(200, 'v'));
+    }
+    fs::resize_file(db, fs::file_size(db) / 2);
+}
+
+void MakeForeignSchema(const fs::path& db) {
+    // Another program's table under the same name: not readable as ours.
+    sqlite3* handle = nullptr;
+    ASSERT_EQ(sqlite3_open(db.c_str(), &handle), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(handle, "CREATE TABLE prefs (a INTEGER); INSERT INTO prefs VALUES (1)",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(handle);
+}
+
+class PrefsBrokenFileTest : public PrefsFileTest,
+                            public ::testing::WithParamInterface<BrokenCase> {};
+
+TEST_P(PrefsBrokenFileTest, IsSetAsideLoggedAndReplacedByAFreshDatabase) {
+    fs::create_directories(dir_);
+    GetParam().make(Db());
+    const std::string originalBytes = ReadAll(Db());
+    Log::Clear();
+
+    auto store = PrefsStore::Open(Db());
+    ASSERT_FALSE(store->IsInMemory());
+    EXPECT_TRUE(store->Entries().empty());
+
+    const auto moved = SetAsideFiles();
+    ASSERT_FALSE(moved.empty());
+    const fs::path movedDb = moved.front();
+    EXPECT_EQ(movedDb.filename().string().rfind("prefs.db.broken-", 0), 0u) << movedDb;
+    EXPECT_EQ(ReadAll(movedDb), originalBytes);
+
+    ASSERT_EQ(Log::Lines().size(), 1u);
+    const auto& line = Log::Lines().front();
+    EXPECT_EQ(line.level, Log::Level::Error);
+    EXPECT_NE(line.text.find(Db().string()), std::string::npos) << line.text;
+    EXPECT_NE(line.text.find(movedDb.string()), std::string::npos) << line.text;
+
+    // The fresh database works and persists.
+    store->SetInt("Coins", 5);
+    store.reset();
+    EXPECT_EQ(PrefsStore::Open(Db())->GetInt("Coins"), 5);
+    EXPECT_EQ(SetAsideFiles().size(), moved.size());
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, PrefsBrokenFileTest,
+                         ::testing::Values(BrokenCase{"Garbage", MakeGarbage},
+                                           BrokenCase{"Truncated", MakeTruncated},
+                                           BrokenCase{"ForeignSchema", MakeForeignSchema}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PrefsFileTest, GarbageLogAndIndexMoveWithTheDatabase) {
+    fs::create_directories(dir_);
+    MakeGarbage(Db());
+    auto store = PrefsStore::Open(Db());
+    const auto moved = SetAsideFiles();
+    ASSERT_EQ(moved.size(), 3u);
+    EXPECT_EQ(ReadAll(fs::path(moved[0])), std::string(3000, 'x'));
+    EXPECT_EQ(moved[1], fs::path(moved[0]) += "-shm");
+    EXPECT_EQ(moved[2], fs::path(moved[0]) += "-wal");
+    EXPECT_EQ(ReadAll(moved[2]), "not a log");
+}
+
+// Two damaged opens within the same second keep both set-aside copies.
+TEST_F(PrefsFileTest, RepeatedDamageNeverOverwritesAnEarlierCopy) {
+    fs::create_directories(dir_);
+    WriteAll(Db(), std::string(1000, 'a'));
+    PrefsStore::Open(Db()).reset();
+    fs::remove(fs::path(Db()) += "-wal");
+    fs::remove(fs::path(Db()) += "-shm");
+    WriteAll(Db(), std::string(1000, 'b'));
+    PrefsStore::Open(Db()).reset();
+
+    std::vector<std::string> contents;
+    for (const auto& p : SetAsideFiles()) {
+        const std::string name = p.filename().string();
+        if (name.ends_with("-wal") || name.ends_with("-shm")) continue;
+        contents.push_back(ReadAll(p));
+    }
+    std::sort(contents.begin(), contents.end());
+    ASSERT_EQ(contents.size(), 2u);
+    EXPECT_EQ(contents[0], std::string(1000, 'a'));
+    EXPECT_EQ(contents[1], std::string(1000, 'b'));
+}
+
+// When the file cannot be used at all, the run goes on in memory with a logged error.
+TEST_F(PrefsFileTest, UnusablePathFallsBackToMemory) {
+    fs::create_directories(dir_);
+    WriteAll(dir_ / "file", "a plain file");
+    auto store = PrefsStore::Open(dir_ / "file" / kPrefsFileName);
+    EXPECT_TRUE(store->IsInMemory());
+    store->SetInt("Coins", 3);
+    EXPECT_EQ(store->GetInt("Coins"), 3);
+    EXPECT_TRUE(Log::Contains((dir_ / "file").string()));
+    EXPECT_TRUE(SetAsideFiles().empty());
+}
+
+// ---- Facade and data directory -------------------------------------------------------------
+
+TEST(PrefsFacadeTest, RoutesToTheInstalledStoreOrAFreshMemoryStore) {
+    auto mine = PrefsStore::OpenInMemory();
+    Prefs::Use(mine.get());
+    Prefs::SetInt("Coins", 9);
+    Prefs::SetString("Sound", "On");
+    EXPECT_EQ(mine->GetInt("Coins"), 9);
+    EXPECT_EQ(&Prefs::Store(), mine.get());
+    EXPECT_EQ(Prefs::GetString("Sound"), "On");
+    EXPECT_EQ(Prefs::GetInt("Sound", -2), -2);
+
+    Prefs::Use(nullptr);
+    EXPECT_NE(&Prefs::Store(), mine.get());
+    EXPECT_FALSE(Prefs::HasKey("Coins"));
+    Prefs::SetInt("Coins", 1);
+    EXPECT_EQ(Prefs::GetInt("Coins"), 1);
+    EXPECT_EQ(mine->GetInt("Coins"), 9);
+}
+
+class DataDirTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        for (const char* name : {"XDG_DATA_HOME", "HOME"}) {
+            const char* v = std::getenv(name);
+            saved_.push_back(v ? std::optional<std::string>(v) : std::nullopt);
+        }
+    }
+    void TearDown() override {
+        const char* names[] = {"XDG_DATA_HOME", "HOME"};
+        for (std::size_t i = 0; i < saved_.size(); ++i) {
+            if (saved_[i]) {
+                setenv(names[i], saved_[i]->c_str(), 1);
+            } else {
+                unsetenv(names[i]);
+            }
+        }
+    }
+    std::vector<std::optional<std::string>> saved_;
+};
+
+TEST_F(DataDirTest, FollowsXdgDataHomeElseHome) {
+    struct Case {
+        const char* xdg;  // nullptr: unset
+        fs::path expected;
+    };
+    const Case cases[] = {
+        {"/data/xdg", "/data/xdg/trailpark"},
+        {"", "/home/tester/.local/share/trailpark"},
+        {nullptr, "/home/tester/.local/share/trailpark"},
+    };
+    setenv("HOME", "/home/tester", 1);
+    for (const auto& c : cases) {
+        if (c.xdg) {
+            setenv("XDG_DATA_HOME", c.xdg, 1);
+        } else {
+            unsetenv("XDG_DATA_HOME");
+        }
+        EXPECT_EQ(DefaultDataDir(), c.expected) << (c.xdg ? c.xdg : "(unset)");
+    }
+    EXPECT_EQ(kPrefsFileName, "prefs.db");
+}
+
+}  // namespace
+}  // namespace engine

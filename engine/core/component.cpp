@@ -34,7 +34,9 @@ void Component::CancelInvoke(std::string_view method) {
     Engine::Current().CancelInvoke(*this, method);
 }
 
-void Component::CancelInvoke() { Engine::Current().CancelInvoke(*this, {}); }
+void Component::CancelInvoke() {
+    Engine::Current().CancelInvoke(*this, {});
+}
 
 bool Component::IsInvoking(std::string_view method) const {
     return Engine::Current().IsInvoking(*this, method);
@@ -44,9 +46,13 @@ RoutineHandle Component::StartRoutine(Routine routine) {
     return Engine::Current().StartRoutine(*this, std::move(routine));
 }
 
-void Component::StopRoutine(RoutineHandle handle) { Engine::Current().StopRoutine(handle); }
+void Component::StopRoutine(RoutineHandle handle) {
+    Engine::Current().StopRoutine(handle);
+}
 
-void Component::StopAllRoutines() { Engine::Current().StopRoutines(*this); }
+void Component::StopAllRoutines() {
+    Engine::Current().StopRoutines(*this);
+}
 
 void ReportBadCallArgument(std::string_view method) {
     Log::Error("Call by name: " + std::string(method) + " was given the wrong kind of argument");

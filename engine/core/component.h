@@ -23,7 +23,7 @@ using CallArg = std::variant<std::monostate, int, float, std::string>;
 // docs/architecture.md. Components are created with Object::AddComponent and live as long as
 // their object.
 class Component : public std::enable_shared_from_this<Component> {
-public:
+  public:
     Component() = default;
     Component(const Component&) = delete;
     Component& operator=(const Component&) = delete;
@@ -77,7 +77,7 @@ public:
 
     std::shared_ptr<Component> SharedBase() { return shared_from_this(); }
 
-private:
+  private:
     friend class Object;
     friend class Engine;
     Object* owner_ = nullptr;
@@ -93,7 +93,7 @@ private:
 // The table behind CallMethod: name -> member function with no argument or one argument.
 template <class T>
 class MethodTable {
-public:
+  public:
     using Plain = void (T::*)();
     using WithInt = void (T::*)(int);
     using WithFloat = void (T::*)(float);
@@ -101,12 +101,13 @@ public:
     using Entry = std::variant<Plain, WithInt, WithFloat, WithText>;
 
     MethodTable(std::initializer_list<std::pair<std::string_view, Entry>> entries) {
-        for (const auto& [name, entry] : entries) table_.emplace(name, entry);
+        for (const auto& [name, entry] : entries)
+            table_.emplace(name, entry);
     }
 
     bool Call(T& self, std::string_view name, const CallArg& arg) const;
 
-private:
+  private:
     std::unordered_map<std::string_view, Entry> table_;
 };
 
@@ -153,9 +154,9 @@ bool MethodTable<T>::Call(T& self, std::string_view name, const CallArg& arg) co
 // Inside a component class: lists the methods that can be called by name (delayed calls, calls
 // on all components of an object, tween completion calls). The base's table is consulted last.
 //   ENGINE_CALLABLE(GameManager, StartGame, OnLevelCompleted)
-#define ENGINE_CALLABLE(Cls, ...)                                                           \
-    bool CallMethod(std::string_view name_, const ::engine::CallArg& arg_) override {       \
-        static const ::engine::MethodTable<Cls> table_{                                     \
-            ENGINE_PP_FOR_EACH(ENGINE_METHOD_ENTRY, Cls, __VA_ARGS__)};                      \
+#define ENGINE_CALLABLE(Cls, ...)                                                               \
+    bool CallMethod(std::string_view name_, const ::engine::CallArg& arg_) override {           \
+        static const ::engine::MethodTable<Cls> table_{                                         \
+            ENGINE_PP_FOR_EACH(ENGINE_METHOD_ENTRY, Cls, __VA_ARGS__)};                         \
         return table_.Call(*this, name_, arg_) || ::engine::Component::CallMethod(name_, arg_); \
     }

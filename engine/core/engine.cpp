@@ -21,21 +21,28 @@ Engine::Engine() : scene_(std::make_unique<Scene>()) {
 Engine::~Engine() {
     // Scenes go first so that components can still reach the services while they are destroyed.
     auto roots = std::move(scene_->roots_);
-    for (auto& r : roots) DestroyTree(*r);
+    for (auto& r : roots)
+        DestroyTree(*r);
     auto survivors = std::move(persistent_);
-    for (auto& r : survivors) DestroyTree(*r);
+    for (auto& r : survivors)
+        DestroyTree(*r);
     routines_.clear();
     invokes_.clear();
     graveyard_.clear();
     roots.clear();
     survivors.clear();
     hooks_.clear();
-    while (!services_.empty()) services_.pop_back();
+    while (!services_.empty())
+        services_.pop_back();
     current = previous_;
 }
 
-Engine& Engine::Current() { return *current; }
-bool Engine::HasCurrent() { return current != nullptr; }
+Engine& Engine::Current() {
+    return *current;
+}
+bool Engine::HasCurrent() {
+    return current != nullptr;
+}
 
 // ---- scenes ---------------------------------------------------------------------------------
 
@@ -109,8 +116,9 @@ void Engine::AddRoot(const ObjectPtr& obj) {
 
 void Engine::RemoveRoot(Object& obj) {
     auto drop = [&](std::vector<ObjectPtr>& v) {
-        v.erase(std::remove_if(v.begin(), v.end(), [&](const ObjectPtr& p) { return p.get() == &obj; }),
-                v.end());
+        v.erase(
+            std::remove_if(v.begin(), v.end(), [&](const ObjectPtr& p) { return p.get() == &obj; }),
+            v.end());
     };
     drop(scene_->roots_);
     drop(persistent_);
@@ -124,7 +132,8 @@ void Engine::DontDestroyOnLoad(Object& obj) {
     RemoveRoot(obj);
     std::function<void(Object&)> mark = [&](Object& o) {
         o.persistent_ = true;
-        for (auto& c : o.children_) mark(*c);
+        for (auto& c : o.children_)
+            mark(*c);
     };
     mark(obj);
     persistent_.push_back(self);
@@ -175,7 +184,8 @@ void Engine::Frame(double dt) {
     if (pendingScene_ >= 0) CarryOutSceneLoad();
     if (behavioursHoles_) {
         std::erase(behaviours_, nullptr);
-        for (std::size_t i = 0; i < behaviours_.size(); ++i) behaviours_[i]->slot_ = i;
+        for (std::size_t i = 0; i < behaviours_.size(); ++i)
+            behaviours_[i]->slot_ = i;
         behavioursHoles_ = false;
     }
     graveyard_.clear();
@@ -383,8 +393,10 @@ void Engine::ProcessDestroys() {
 
 std::vector<Object*> Engine::AllRoots() const {
     std::vector<Object*> out;
-    for (const auto& r : scene_->roots_) out.push_back(r.get());
-    for (const auto& r : persistent_) out.push_back(r.get());
+    for (const auto& r : scene_->roots_)
+        out.push_back(r.get());
+    for (const auto& r : persistent_)
+        out.push_back(r.get());
     return out;
 }
 
@@ -392,9 +404,11 @@ void Engine::ForEachObject(const std::function<void(Object&)>& fn, bool includeI
     std::function<void(Object&)> walk = [&](Object& o) {
         if (o.destroyed_ || (!includeInactive && !o.activeInHierarchy_)) return;
         fn(o);
-        for (std::size_t i = 0; i < o.children_.size(); ++i) walk(*o.children_[i]);
+        for (std::size_t i = 0; i < o.children_.size(); ++i)
+            walk(*o.children_[i]);
     };
-    for (Object* r : AllRoots()) walk(*r);
+    for (Object* r : AllRoots())
+        walk(*r);
 }
 
 Object* Engine::FindObject(std::string_view nameOrPath, bool includeInactive) const {
@@ -442,7 +456,9 @@ void Engine::RegisterResource(std::string name, Template recipe) {
     resources_[std::move(name)] = std::move(recipe);
 }
 
-bool Engine::HasResource(std::string_view name) const { return resources_.find(name) != resources_.end(); }
+bool Engine::HasResource(std::string_view name) const {
+    return resources_.find(name) != resources_.end();
+}
 
 Object* Engine::Instantiate(const Template& recipe, std::optional<Vec3> position,
                             std::optional<Quat> rotation, Object* parent) {

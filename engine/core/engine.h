@@ -19,12 +19,12 @@ namespace engine {
 
 // A loaded scene: its name, build index and root objects.
 class Scene {
-public:
+  public:
     std::string name;
     int buildIndex = -1;
     const std::vector<ObjectPtr>& Roots() const { return roots_; }
 
-private:
+  private:
     friend class Engine;
     friend class Object;
     std::vector<ObjectPtr> roots_;
@@ -45,7 +45,7 @@ enum class FramePhase {
 // The engine: the scene list, the loaded scene, the objects that survive scene loads, the frame
 // loop and the timers. One engine is current at a time (tests make one each).
 class Engine {
-public:
+  public:
     Engine();
     ~Engine();
     Engine(const Engine&) = delete;
@@ -128,7 +128,7 @@ public:
 
     std::size_t BehaviourCount() const { return behaviours_.size(); }
 
-private:
+  private:
     struct SceneDef {
         int buildIndex;
         std::string name;
@@ -245,7 +245,11 @@ T* Engine::FindService() const {
 }
 
 // Short forms for game code, on the current engine.
-inline Engine& Game() { return Engine::Current(); }
-inline void Destroy(Object& obj, float delay = 0) { Engine::Current().Destroy(obj, delay); }
+inline Engine& Game() {
+    return Engine::Current();
+}
+inline void Destroy(Object& obj, float delay = 0) {
+    Engine::Current().Destroy(obj, delay);
+}
 
 }  // namespace engine

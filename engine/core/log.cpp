@@ -19,16 +19,26 @@ void Write(Log::Level level, std::string_view text) {
 }
 }  // namespace
 
-void Log::Info(std::string_view text) { Write(Level::Info, text); }
-void Log::Error(std::string_view text) { Write(Level::Error, text); }
-const std::vector<Log::Line>& Log::Lines() { return Store(); }
+void Log::Info(std::string_view text) {
+    Write(Level::Info, text);
+}
+void Log::Error(std::string_view text) {
+    Write(Level::Error, text);
+}
+const std::vector<Log::Line>& Log::Lines() {
+    return Store();
+}
 bool Log::Contains(std::string_view text) {
     for (const auto& line : Store()) {
         if (line.text.find(text) != std::string::npos) return true;
     }
     return false;
 }
-void Log::Clear() { Store().clear(); }
-void Log::SetEcho(bool e) { echo = e; }
+void Log::Clear() {
+    Store().clear();
+}
+void Log::SetEcho(bool e) {
+    echo = e;
+}
 
 }  // namespace engine

@@ -9,7 +9,7 @@ namespace engine {
 // The engine's log: information and error lines with fixed texts. Lines are kept in memory so
 // that tests and scenarios can read them; echoing to stderr is optional.
 class Log {
-public:
+  public:
     enum class Level { Info, Error };
     struct Line {
         Level level;

@@ -17,6 +17,8 @@ using Mat4 = glm::mat4;
 // the usual order for a Y-up world.
 Quat QuatFromEuler(const Vec3& degrees);
 Vec3 EulerFromQuat(const Quat& q);
-inline Quat IdentityQuat() { return Quat(1, 0, 0, 0); }
+inline Quat IdentityQuat() {
+    return Quat(1, 0, 0, 0);
+}
 
 }  // namespace engine

@@ -197,7 +197,8 @@ bool Object::SendMessage(std::string_view method, const CallArg& arg, bool requi
 bool Object::BroadcastMessage(std::string_view method, const CallArg& arg, bool requireReceiver) {
     bool any = SendMessage(method, arg, false);
     const auto kids = children_;
-    for (const auto& child : kids) any = child->BroadcastMessage(method, arg, false) || any;
+    for (const auto& child : kids)
+        any = child->BroadcastMessage(method, arg, false) || any;
     if (!any && requireReceiver) {
         Log::Error("BroadcastMessage " + std::string(method) + " has no receiver! (object \"" +
                    name + "\")");

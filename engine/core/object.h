@@ -19,7 +19,7 @@ using ObjectPtr = std::shared_ptr<Object>;
 // An object of a scene: name, tag, activation, a place in the hierarchy, a transform and its
 // components. A scene owns its root objects; an object owns its components and children.
 class Object : public std::enable_shared_from_this<Object> {
-public:
+  public:
     // Creates an object in the engine's active scene (as a root, or under parent). Outside a
     // scene build or template instantiation the object is live at once: components added to it
     // are created (Awake, OnEnable) immediately.
@@ -44,7 +44,9 @@ public:
     void SetParent(Object* parent, bool worldPositionStays = true);
     const std::vector<ObjectPtr>& Children() const { return children_; }
     std::size_t ChildCount() const { return children_.size(); }
-    Object* Child(std::size_t i) const { return i < children_.size() ? children_[i].get() : nullptr; }
+    Object* Child(std::size_t i) const {
+        return i < children_.size() ? children_[i].get() : nullptr;
+    }
     // Finds a descendant by name or by a path of names ("Panel/Buttons/Play").
     Object* Find(std::string_view path) const;
     std::string Path() const;  // names from the root, separated by '/'
@@ -103,7 +105,7 @@ public:
     struct Private {};
     Object(Private, std::string n) : name(std::move(n)) {}
 
-private:
+  private:
     friend class Engine;
     friend class Scene;
     void AttachComponent(std::shared_ptr<Component> c);

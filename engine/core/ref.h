@@ -10,7 +10,7 @@ namespace engine {
 // unload), even if some shared owner keeps its memory for a moment longer.
 template <class T>
 class Ref {
-public:
+  public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     Ref(T* target) {  // NOLINT: implicit on purpose, fields are assigned plain pointers
@@ -42,7 +42,7 @@ public:
         return r;
     }
 
-private:
+  private:
     std::weak_ptr<T> ptr_;
 };
 

@@ -17,7 +17,7 @@ namespace engine {
 //       co_await engine::NextFrame();
 //   }
 class Routine {
-public:
+  public:
     struct promise_type {
         enum class Wait { None, GameSeconds, RealSeconds, Frame, Until };
         Wait wait = Wait::None;
@@ -56,7 +56,7 @@ public:
         if (!Done()) handle_.resume();
     }
 
-private:
+  private:
     void Destroy() {
         if (handle_) handle_.destroy();
         handle_ = {};

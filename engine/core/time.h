@@ -8,7 +8,7 @@ namespace engine {
 // scaled by the time scale; unscaled and running time are not. In headless runs the running
 // time is the sum of the fixed frame times, so two runs of a scenario agree to the bit.
 class Time {
-public:
+  public:
     static double GameTime() { return S().time; }
     static float DeltaTime() { return static_cast<float>(S().deltaTime); }
     static float TimeScale() { return S().timeScale; }

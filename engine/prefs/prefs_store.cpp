@@ -16,6 +16,8 @@ namespace fs = std::filesystem;
 constexpr const char* kCreateTable =
     "CREATE TABLE IF NOT EXISTS prefs ("
     "key TEXT PRIMARY KEY NOT NULL, form TEXT NOT NULL, value) WITHOUT ROWID";
+constexpr const char* kHasTable =
+    "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'prefs'";
 constexpr const char* kSelectAll = "SELECT key, form, value FROM prefs";
 constexpr const char* kPut = "INSERT OR REPLACE INTO prefs (key, form, value) VALUES (?1, ?2, ?3)";
 constexpr const char* kDelete = "DELETE FROM prefs WHERE key = ?1";
@@ -186,17 +188,38 @@ bool PrefsStore::Connect(const std::string& name, bool& broken, std::string& err
         return false;
     }
 
+    // Load before anything is written, so that a file set aside is exactly as it was found.
+    if (!Load(broken, error)) return false;
+
     if (!Exec("PRAGMA journal_mode=WAL", error) || !Exec("PRAGMA synchronous=NORMAL", error) ||
         !Exec(kCreateTable, error)) {
         broken = IsDamage(sqlite3_extended_errcode(db_));
         return false;
     }
 
-    // A file whose prefs table has another shape cannot be read as ours: set it aside too.
+    rc = sqlite3_prepare_v3(db_, kPut, -1, SQLITE_PREPARE_PERSISTENT, &putStmt_, nullptr);
+    if (rc == SQLITE_OK) {
+        rc = sqlite3_prepare_v3(db_, kDelete, -1, SQLITE_PREPARE_PERSISTENT, &deleteStmt_, nullptr);
+    }
+    if (rc != SQLITE_OK) return fail(rc);
+    return true;
+}
+
+bool PrefsStore::Load(bool& broken, std::string& error) {
+    sqlite3_stmt* exists = nullptr;
+    int found = 0;
+    if (sqlite3_prepare_v2(db_, kHasTable, -1, &exists, nullptr) == SQLITE_OK &&
+        sqlite3_step(exists) == SQLITE_ROW) {
+        found = sqlite3_column_int(exists, 0);
+    }
+    sqlite3_finalize(exists);
+    if (!found) return true;
+
     sqlite3_stmt* select = nullptr;
-    rc = sqlite3_prepare_v2(db_, kSelectAll, -1, &select, nullptr);
+    int rc = sqlite3_prepare_v2(db_, kSelectAll, -1, &select, nullptr);
     if (rc != SQLITE_OK) {
-        fail(rc);
+        // A prefs table of another shape cannot be read as ours: set the file aside too.
+        error = sqlite3_errmsg(db_);
         broken = true;
         return false;
     }
@@ -222,13 +245,11 @@ bool PrefsStore::Connect(const std::string& name, bool& broken, std::string& err
         cache_.emplace(std::string(key, static_cast<std::size_t>(keyBytes)), std::move(value));
     }
     sqlite3_finalize(select);
-    if (rc != SQLITE_DONE) return fail(rc);
-
-    rc = sqlite3_prepare_v3(db_, kPut, -1, SQLITE_PREPARE_PERSISTENT, &putStmt_, nullptr);
-    if (rc == SQLITE_OK) {
-        rc = sqlite3_prepare_v3(db_, kDelete, -1, SQLITE_PREPARE_PERSISTENT, &deleteStmt_, nullptr);
+    if (rc != SQLITE_DONE) {
+        error = sqlite3_errmsg(db_);
+        broken = IsDamage(rc);
+        return false;
     }
-    if (rc != SQLITE_OK) return fail(rc);
     return true;
 }
 

@@ -77,6 +77,7 @@ class PrefsStore {
     // Opens `name` (a file path or ":memory:") and loads it. Returns false with `broken` set
     // when the database is damaged or not a database; `error` describes the failure.
     bool Connect(const std::string& name, bool& broken, std::string& error);
+    bool Load(bool& broken, std::string& error);  // reads the table into the cache
     void Disconnect(bool keepFileAsIs);
     bool Exec(const char* sql, std::string& error);
     void Write(std::string_view key, const Value& value);

@@ -208,6 +208,9 @@ struct BrokenCase {
     // Leaves a damaged database at the given path.
     void (*make)(const fs::path& db);
 };
+void PrintTo(const BrokenCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 void MakeGarbage(const fs::path& db) {
     std::ofstream(db, std::ios::binary) << std::string(3000, 'x');
@@ -251,7 +254,7 @@ TEST_P(PrefsBrokenFileTest, IsSetAsideLoggedAndReplacedByAFreshDatabase) {
     ASSERT_FALSE(moved.empty());
     const fs::path movedDb = moved.front();
     EXPECT_EQ(movedDb.filename().string().rfind("prefs.db.broken-", 0), 0u) << movedDb;
-    EXPECT_EQ(ReadAll(movedDb), originalBytes);
+    EXPECT_TRUE(ReadAll(movedDb) == originalBytes) << "the set-aside file was changed";
 
     ASSERT_EQ(Log::Lines().size(), 1u);
     const auto& line = Log::Lines().front();

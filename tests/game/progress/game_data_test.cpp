@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <string>
 
+#include "engine/core/engine.h"
+#include "engine/core/object.h"
 #include "engine/core/time.h"
 #include "engine/prefs/prefs.h"
 
@@ -335,6 +338,25 @@ TEST_F(GameDataTest, SavePointDataIsCopiedAndNotPersisted) {
     EXPECT_EQ(GameData::savedposition(), p);
     EXPECT_EQ(GameData::savedRotation(), q);
     EXPECT_TRUE(Prefs::Store().Entries().empty());
+}
+
+// A save point placed under a moved and turned parent: its world placement is what counts.
+TEST_F(GameDataTest, SavePointDataTakesTheObjectsWorldPlacement) {
+    engine::Engine engine;
+    engine::Object& parent = engine::Object::Create("Checkpoints");
+    parent.SetPosition(engine::Vec3(10, 0, 0));
+    parent.SetEulerAngles(engine::Vec3(0, 90, 0));
+    engine::Object& point = engine::Object::Create("SavePoint1", &parent);
+    point.SetLocalPosition(engine::Vec3(0, 1, 5));
+    point.SetLocalEulerAngles(engine::Vec3(0, 45, 0));
+
+    GameData::SetSavePointData(point);
+    const engine::Vec3 p = GameData::savedposition();
+    const engine::Quat q = GameData::savedRotation();
+    EXPECT_NEAR(glm::distance(p, point.Position()), 0.f, 1e-5f);
+    EXPECT_GT(glm::distance(p, point.LocalPosition()), 1.f);
+    EXPECT_NEAR(std::abs(glm::dot(q, point.Rotation())), 1.f, 1e-5f);
+    EXPECT_LT(std::abs(glm::dot(q, point.LocalRotation())), 0.99f);
 }
 
 }  // namespace

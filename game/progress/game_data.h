@@ -71,7 +71,8 @@ class GameData {
     // "IsPurchasedItem<name>" == "true" ("Levels", "Jeeps").
     static bool IsPurchasedItem(std::string_view typeOfPurchase);
     static void SetPurchasedItem(std::string_view typeOfPurchase, std::string_view toVal);
-    // "IsItem<item number>Purchased" == "true". Instance members that use no instance state.
+    // "IsItem<item number>Purchased" == "true". Instance members that use no instance state; the
+    // item number parameter is itemNo, as a leading underscore before a capital is reserved.
     bool GetIsItemPurchased(int itemNo) const;
     void SetIsItemPurchasedTo(std::string_view lockVal, int itemNo) const;
 

@@ -1,0 +1,89 @@
+#include "app/run_game.h"
+
+#include <cstdio>
+
+#include "app/game_session.h"
+#include "app/scenario.h"
+#include "app/state_dump.h"
+#include "engine/core/log.h"
+#include "engine/prefs/data_dir.h"
+
+namespace app {
+namespace {
+FrameDriver& WindowDriver() {
+    static FrameDriver driver;
+    return driver;
+}
+}  // namespace
+
+void SetWindowDriver(FrameDriver driver) {
+    WindowDriver() = std::move(driver);
+}
+
+bool StopConditionReached(const Options& o) {
+    if (o.frames && engine::Time::FrameCount() >= *o.frames) return true;
+    if (o.seconds && engine::Time::UnscaledTime() + 1e-7 >= *o.seconds) return true;
+    return false;
+}
+
+std::optional<int> TickScenario(ScenarioRunner* scenario) {
+    if (!scenario) return std::nullopt;
+    switch (scenario->Tick()) {
+        case ScenarioRunner::State::Failed:
+            std::fprintf(stderr, "scenario failed: %s\n", scenario->Failure().c_str());
+            return 1;
+        case ScenarioRunner::State::Finished:
+            return 0;
+        case ScenarioRunner::State::Running:
+            return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+int RunHeadless(const Options& options, GameSession& session, ScenarioRunner* scenario) {
+    // Without a stop condition or a scenario a headless run would never end.
+    const bool bounded = options.frames || options.seconds || scenario;
+    const double limit = bounded ? 0 : 60.0;
+    for (;;) {
+        if (auto status = TickScenario(scenario)) return *status;
+        if (StopConditionReached(options)) return 0;
+        if (limit > 0 && engine::Time::UnscaledTime() >= limit) return 0;
+        session.Frame(options.frameTime);
+        if (session.Engine().QuitRequested()) return 0;
+    }
+}
+
+int RunGame(const Options& options) {
+    engine::Log::SetEcho(options.verbose);
+    GameSession session(options.dataDir.value_or(engine::DefaultDataDir()));
+    session.Boot();
+    const bool headless = options.headless || !WindowDriver();
+    if (!options.headless && !WindowDriver()) {
+        std::fprintf(stderr, "trailpark: this build has no window yet; running headless\n");
+    }
+    if (headless && !options.script && !options.dumpState) {
+        // A person watching a headless run sees the scene changes.
+        session.Engine().onSceneLoaded = [](const std::string& name) {
+            std::printf("%.2f s: scene %s\n", engine::Time::UnscaledTime(), name.c_str());
+            std::fflush(stdout);
+        };
+    }
+
+    std::unique_ptr<ScenarioRunner> scenario;
+    if (options.script) {
+        scenario = std::make_unique<ScenarioRunner>(session);
+        std::string error;
+        if (!scenario->Load(*options.script, error)) {
+            std::fprintf(stderr, "%s\n", error.c_str());
+            return 2;
+        }
+    }
+    const int status = headless ? RunHeadless(options, session, scenario.get())
+                                : WindowDriver()(options, session, scenario.get());
+    if (options.dumpState && session.Running()) {
+        std::printf("%s\n", StateDump::Build().dump(2).c_str());
+    }
+    return status;
+}
+
+}  // namespace app

@@ -1,0 +1,166 @@
+// Scenario commands of the foundation: time, application pause, preferences, scenes, the log,
+// the state dump.
+#include <cstdio>
+#include <cstdlib>
+
+#include "app/game_session.h"
+#include "app/scenario.h"
+#include "app/state_dump.h"
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/prefs/prefs.h"
+
+namespace app {
+namespace {
+using Args = ScenarioRunner::Args;
+using Step = ScenarioRunner::Step;
+
+bool ToNumber(const std::string& text, double& out) {
+    char* end = nullptr;
+    out = std::strtod(text.c_str(), &end);
+    return !text.empty() && end && *end == '\0';
+}
+
+bool ToInt(const std::string& text, int& out) {
+    char* end = nullptr;
+    const long v = std::strtol(text.c_str(), &end, 10);
+    if (text.empty() || !end || *end != '\0' || v < INT32_MIN || v > INT32_MAX) return false;
+    out = static_cast<int>(v);
+    return true;
+}
+
+std::string PrefAsText(const std::string& key) {
+    for (const auto& e : engine::Prefs::Store().Entries()) {
+        if (e.key != key) continue;
+        return e.form == engine::PrefsStore::Form::Int ? "int " + std::to_string(e.intValue)
+                                                       : "text \"" + e.textValue + "\"";
+    }
+    return "absent";
+}
+
+Step Wait(const Args& a, ScenarioRunner&) {
+    double s = 0;
+    if (!ToNumber(a[0], s) || s < 0) return Step::Fail("wait takes seconds, not \"" + a[0] + "\"");
+    return Step::Seconds(s);
+}
+
+Step Frames(const Args& a, ScenarioRunner&) {
+    int n = 0;
+    if (!ToInt(a[0], n) || n < 0) return Step::Fail("frames takes a count, not \"" + a[0] + "\"");
+    return Step::Frames(n);
+}
+
+Step SetPref(const Args& a, ScenarioRunner&) {
+    if (a[1] == "int") {
+        int v = 0;
+        if (!ToInt(a[2], v)) return Step::Fail("\"" + a[2] + "\" is not an integer");
+        engine::Prefs::SetInt(a[0], v);
+    } else if (a[1] == "text") {
+        engine::Prefs::SetString(a[0], a.Rest(2));
+    } else {
+        return Step::Fail("the form is int or text, not \"" + a[1] + "\"");
+    }
+    return {};
+}
+
+Step ExpectPref(const Args& a, ScenarioRunner&) {
+    const std::string key = a[0];
+    const std::string want = a.Rest(1);
+    const bool has = engine::Prefs::HasKey(key);
+    if (want == "absent") {
+        return has ? Step::Fail("expected " + key + " absent, found " + PrefAsText(key)) : Step{};
+    }
+    if (!has) return Step::Fail("expected " + key + " = " + want + ", found absent");
+    const int asInt = engine::Prefs::GetInt(key, INT32_MIN);
+    const std::string asText = engine::Prefs::GetString(key, "\x01");
+    int wantInt = 0;
+    const bool intMatch = asInt != INT32_MIN && ToInt(want, wantInt) && wantInt == asInt;
+    const bool textMatch = asText != "\x01" && asText == want;
+    if (!intMatch && !textMatch) {
+        return Step::Fail("expected " + key + " = " + want + ", found " + PrefAsText(key));
+    }
+    return {};
+}
+
+Step ExpectScene(const Args& a, ScenarioRunner&) {
+    const std::string& found = engine::Game().ActiveScene().name;
+    if (found != a[0]) return Step::Fail("expected scene " + a[0] + ", found " + found);
+    return {};
+}
+
+Step ExpectLog(const Args& a, ScenarioRunner&) {
+    const std::string text = a.Rest(0);
+    if (engine::Log::Contains(text)) return {};
+    const auto& lines = engine::Log::Lines();
+    std::string last =
+        lines.empty() ? "no log line at all" : "last line \"" + lines.back().text + "\"";
+    return Step::Fail("no log line contains \"" + text + "\" (" + last + ")");
+}
+
+Step ExpectNoLog(const Args& a, ScenarioRunner&) {
+    const std::string text = a.Rest(0);
+    if (!engine::Log::Contains(text)) return {};
+    return Step::Fail("a log line contains \"" + text + "\"");
+}
+
+Step LoadSceneCmd(const Args& a, ScenarioRunner&) {
+    int index = 0;
+    if (ToInt(a[0], index)) {
+        engine::Game().LoadScene(index);
+    } else {
+        engine::Game().LoadScene(a[0]);
+    }
+    return Step::Frames(1);  // the load happens at the end of the next frame
+}
+
+Step Pause(const Args&, ScenarioRunner&) {
+    engine::Game().SetApplicationPaused(true);
+    return {};
+}
+
+Step Resume(const Args&, ScenarioRunner&) {
+    engine::Game().SetApplicationPaused(false);
+    return {};
+}
+
+Step Restart(const Args&, ScenarioRunner& runner) {
+    runner.Session().Restart();
+    return {};
+}
+
+Step Dump(const Args&, ScenarioRunner& runner) {
+    const std::string text = StateDump::Build().dump(2);
+    if (runner.print) {
+        runner.print(text);
+    } else {
+        std::printf("%s\n", text.c_str());
+    }
+    return {};
+}
+
+Step Quit(const Args&, ScenarioRunner&) {
+    Step s;
+    s.finish = true;
+    return s;
+}
+
+}  // namespace
+
+void RegisterCoreCommands() {
+    constexpr std::size_t kRest = SIZE_MAX;
+    ScenarioRunner::Register("wait", "wait SECONDS", 1, 1, Wait);
+    ScenarioRunner::Register("frames", "frames N", 1, 1, Frames);
+    ScenarioRunner::Register("pause", "pause", 0, 0, Pause);
+    ScenarioRunner::Register("resume", "resume", 0, 0, Resume);
+    ScenarioRunner::Register("set-pref", "set-pref KEY int|text VALUE", 3, kRest, SetPref);
+    ScenarioRunner::Register("expect-pref", "expect-pref KEY VALUE|absent", 2, kRest, ExpectPref);
+    ScenarioRunner::Register("load-scene", "load-scene NAME|INDEX", 1, 1, LoadSceneCmd);
+    ScenarioRunner::Register("restart", "restart", 0, 0, Restart);
+    ScenarioRunner::Register("expect-scene", "expect-scene NAME", 1, 1, ExpectScene);
+    ScenarioRunner::Register("expect-log", "expect-log TEXT", 1, kRest, ExpectLog);
+    ScenarioRunner::Register("expect-no-log", "expect-no-log TEXT", 1, kRest, ExpectNoLog);
+    ScenarioRunner::Register("dump", "dump", 0, 0, Dump);
+    ScenarioRunner::Register("quit", "quit", 0, 0, Quit);
+}
+
+}  // namespace app

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace app {
+
+// The game state as JSON, for --dump-state and the scenario command "dump":
+// {"scene", "time", "frame", "prefs": {KEY: {"form", "value"}}, "survivors": [...], ...}.
+// Subsystems add sections; a section that does not apply right now returns nullopt.
+class StateDump {
+  public:
+    using Section = std::function<std::optional<nlohmann::json>()>;
+    static void AddSection(std::string name, Section section);
+    static nlohmann::json Build();
+};
+
+}  // namespace app

@@ -1,0 +1,14 @@
+#include "app/scenario.h"
+
+namespace app {
+
+// Every subsystem registers its scenario commands, state-dump sections, command-line options
+// and boot hooks here: one line each.
+void RegisterSubsystems() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    RegisterCoreCommands();
+}
+
+}  // namespace app

@@ -1,0 +1,7 @@
+#include "game/ads/admob_manager.h"
+
+namespace game {
+
+engine::Ref<AdmobManager> AdmobManager::instance;
+
+}  // namespace game

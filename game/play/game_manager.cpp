@@ -1,0 +1,15 @@
+#include "game/play/game_manager.h"
+
+namespace game {
+
+engine::Ref<GameManager> GameManager::instance;
+
+void GameManager::Awake() {
+    instance = this;
+}
+
+void GameManager::OnCallBackVideo() {
+    ++videoRewardsReceived;
+}
+
+}  // namespace game

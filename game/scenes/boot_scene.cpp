@@ -1,0 +1,18 @@
+#include "engine/core/engine.h"
+#include "game/ads/ad_controller.h"
+#include "game/ads/call_backs_controller.h"
+#include "game/scenes/scenes.h"
+
+namespace game {
+
+// The boot scene holds the long-lived advertising objects: the facade on its own object, and the
+// reward router (with the ad manager) on a second one. Both survive every scene load.
+void BuildBootScene() {
+    engine::Object& facade = engine::Object::Create("AdController");
+    facade.AddComponent<AdController>();
+
+    engine::Object& ads = engine::Object::Create("AdsManager");
+    ads.AddComponent<CallBacksController>();
+}
+
+}  // namespace game

@@ -342,7 +342,8 @@ TEST_F(TweenTest, InactiveObjectsKeepTweening) {
 }
 
 TEST_F(TweenTest, DestroyedObjectsDropTheirTweens) {
-    auto& rx = obj.AddComponent<Receiver>();
+    int completions = 0;
+    obj.AddComponent<Receiver>().onDone = [&] { ++completions; };
     Object& child = Object::Create("Child", &obj);
     MoveToLocal(obj, {5, 5, 5}, {.time = 0.5f, .onComplete = "Done"});
     ScaleTo(child, {2, 2, 2}, {.time = 0.5f, .delay = 0.2f});
@@ -353,7 +354,7 @@ TEST_F(TweenTest, DestroyedObjectsDropTheirTweens) {
     Destroy(obj);  // marked now, gone at the end of the next frame
     Frames(40);
     EXPECT_EQ(Runner().Count(), 0u);
-    EXPECT_TRUE(rx.calls.empty());
+    EXPECT_EQ(completions, 0);
     EXPECT_EQ(other.LocalPosition().x, 3);
 
     // Destroyed by another tween's completion, in the middle of a step.

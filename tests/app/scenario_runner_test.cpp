@@ -1,0 +1,105 @@
+#include <gtest/gtest.h>
+
+#include "app/game_session.h"
+#include "app/scenario.h"
+#include "engine/prefs/prefs.h"
+
+namespace app {
+namespace {
+
+// Runs a scenario text on an in-memory session, frame by frame, as the headless loop does.
+struct Outcome {
+    ScenarioRunner::State state;
+    std::string failure;
+};
+
+Outcome Play(const std::string& text, std::string* loadError = nullptr) {
+    RegisterSubsystems();
+    GameSession session({});
+    session.Boot();
+    ScenarioRunner runner(session);
+    std::string error;
+    if (!runner.LoadText(text, "test.scn", error)) {
+        if (loadError) *loadError = error;
+        return {ScenarioRunner::State::Failed, error};
+    }
+    for (int frame = 0; frame < 100000; ++frame) {
+        if (runner.Tick() != ScenarioRunner::State::Running) break;
+        session.Frame(1.0 / 60);
+    }
+    return {runner.CurrentState(), runner.Failure()};
+}
+
+TEST(ScenarioRunnerTest, PassingScenarioFinishes) {
+    const Outcome r = Play(
+        "# comment line\n"
+        "expect-scene Boot\n"
+        "set-pref Coins int 50   # trailing comment\n"
+        "set-pref Name text \"two words\"\n"
+        "expect-pref Coins 50\n"
+        "expect-pref Name two words\n"
+        "expect-pref Missing absent\n"
+        "wait 3.1\n"
+        "expect-scene Menu\n");
+    EXPECT_EQ(r.state, ScenarioRunner::State::Finished) << r.failure;
+}
+
+TEST(ScenarioRunnerTest, FailedExpectationNamesTheLineAndWhatWasFound) {
+    struct Case {
+        std::string text;
+        std::string mustContain;
+    };
+    const Case cases[] = {
+        {"wait 1\nexpect-scene Menu\n",
+         "test.scn:2: expect-scene: expected scene Menu, found Boot"},
+        {"set-pref Coins int 5\nexpect-pref Coins 6\n",
+         "test.scn:2: expect-pref: expected Coins = 6, found int 5"},
+        {"expect-pref Coins absent\n", ""},
+        {"set-pref Coins int 5\nexpect-pref Coins absent\n", "found int 5"},
+        {"\n\nexpect-log no such line\n", "test.scn:3: expect-log"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const Outcome r = Play(c.text);
+        if (c.mustContain.empty()) {
+            EXPECT_EQ(r.state, ScenarioRunner::State::Finished) << r.failure;
+        } else {
+            EXPECT_EQ(r.state, ScenarioRunner::State::Failed);
+            EXPECT_NE(r.failure.find(c.mustContain), std::string::npos) << r.failure;
+        }
+    }
+}
+
+TEST(ScenarioRunnerTest, MalformedLinesAreRejectedBeforeAnythingRuns) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"wait\n", "test.scn:1: malformed line"},
+        {"wait 1 2\n", "test.scn:1: malformed line"},
+        {"expect-scene Boot\nfly away\n", "test.scn:2: unknown command \"fly\""},
+        {"click \"open quote\n", "test.scn:1: unclosed quote"},
+    };
+    for (const auto& [text, want] : cases) {
+        std::string error;
+        Play(text, &error);
+        EXPECT_NE(error.find(want), std::string::npos) << text << " -> " << error;
+    }
+}
+
+TEST(ScenarioRunnerTest, BadArgumentsFailAtTheirLine) {
+    const Outcome r = Play("wait soon\n");
+    EXPECT_EQ(r.state, ScenarioRunner::State::Failed);
+    EXPECT_NE(r.failure.find("test.scn:1"), std::string::npos);
+    const Outcome form = Play("set-pref Coins float 1.5\n");
+    EXPECT_NE(form.failure.find("int or text"), std::string::npos);
+}
+
+TEST(ScenarioRunnerTest, WaitCountsUnscaledTimeSoAPausedGameStillAdvances) {
+    const Outcome r = Play(
+        "wait 0.5\n"
+        "expect-scene Boot\n"
+        "wait 2.6\n"
+        "expect-scene Menu\n");
+    EXPECT_EQ(r.state, ScenarioRunner::State::Finished) << r.failure;
+}
+
+}  // namespace
+}  // namespace app

@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/component.h"
 #include "engine/core/math.h"
 
 namespace engine {
@@ -21,8 +22,12 @@ namespace game {
 // together on the first call of any accessor, so startTime holds the engine's running time of
 // that first use; scene loads never reset them. ResetStaticsForTests() drops the block, and the
 // next accessor call initialises it afresh.
-class GameData {
+// It is also a scene component type with no behaviour of its own: a scene may carry one, and
+// its start hook does nothing.
+class GameData : public engine::Component {
   public:
+    void Start() override {}
+
     // Per-run statics, in declared order, with their initial values.
     static int& offerCount();              // 1
     static int& currentOffer();            // 1

@@ -1,0 +1,62 @@
+#include <btBulletDynamicsCommon.h>
+
+#include <cmath>
+
+#include "engine/physics/bullet_math.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/physics_world.h"
+
+namespace engine {
+namespace {
+
+constexpr float kFarAway = 1e5f;
+
+struct NearestHit : btCollisionWorld::ClosestRayResultCallback {
+    NearestHit(const btVector3& from, const btVector3& to, bool triggers)
+        : ClosestRayResultCallback(from, to), hitTriggers(triggers) {}
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        if (!ClosestRayResultCallback::needsCollision(proxy)) return false;
+        const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (o->hasContactResponse()) return true;
+        // Without contact response: a trigger, or a body that has no colliders at all.
+        return hitTriggers && PhysicsWorld::ColliderOf(o, -1) != nullptr;
+    }
+
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r,
+                             bool normalInWorldSpace) override {
+        // For a body's compound shape Bullet reports the child's index here.
+        childIndex = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+        return ClosestRayResultCallback::addSingleResult(r, normalInWorldSpace);
+    }
+
+    bool hitTriggers;
+    int childIndex = -1;
+};
+
+}  // namespace
+
+std::optional<RaycastHit> PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction,
+                                                float maxDistance, bool hitTriggers) {
+    const float len = glm::length(direction);
+    if (!(len > 1e-9f) || !(maxDistance > 0)) return std::nullopt;
+    SyncTransforms();
+    const float reach = std::isfinite(maxDistance) ? maxDistance : kFarAway;
+    const Vec3 dir = direction / len;
+    const btVector3 from = bt::ToBt(origin);
+    const btVector3 to = bt::ToBt(origin + dir * reach);
+    NearestHit cb(from, to, hitTriggers);
+    world_->rayTest(from, to, cb);
+    if (!cb.hasHit()) return std::nullopt;
+    Collider* c = ColliderOf(cb.m_collisionObject, cb.childIndex);
+    if (!c) return std::nullopt;
+    RaycastHit hit;
+    hit.collider = c;
+    hit.rigidbody = c->attachedRigidbody();
+    hit.point = bt::FromBt(cb.m_hitPointWorld);
+    hit.normal = glm::normalize(bt::FromBt(cb.m_hitNormalWorld));
+    hit.distance = static_cast<float>(cb.m_closestHitFraction) * reach;
+    return hit;
+}
+
+}  // namespace engine

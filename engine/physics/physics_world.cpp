@@ -1,0 +1,533 @@
+#include "engine/physics/physics_world.h"
+
+#include <btBulletDynamicsCommon.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/engine.h"
+#include "engine/core/object.h"
+#include "engine/core/time.h"
+#include "engine/physics/bullet_math.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/rigidbody.h"
+
+namespace engine {
+namespace {
+
+// Bullet user index of an object: which component stands behind it.
+constexpr int kBodyTag = 1;
+constexpr int kColliderTag = 2;
+
+struct PairFilter : btOverlapFilterCallback {
+    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+        return PhysicsWorld::ShouldPair(static_cast<const btCollisionObject*>(p0->m_clientObject),
+                                        static_cast<const btCollisionObject*>(p1->m_clientObject));
+    }
+};
+
+Vec3 AbsScale(const Object& o) {
+    return glm::abs(o.LossyScale());
+}
+
+btTransform BodyTransform(const Object& o, const Vec3& com) {
+    const Quat rot = glm::normalize(o.Rotation());
+    return bt::MakeTransform(o.Position() + rot * com, rot);
+}
+
+// The shape's pose relative to a body's centre of mass, from the current object transforms.
+void LocalToBody(const Collider& c, const Object& bodyObj, const Vec3& com, Vec3& pos, Quat& rot) {
+    const Quat inv = glm::inverse(glm::normalize(bodyObj.Rotation()));
+    const Object& co = c.GetObject();
+    pos = inv * (co.TransformPoint(c.Centre()) - bodyObj.Position()) - com;
+    rot = glm::normalize(inv * co.Rotation());
+}
+
+}  // namespace
+
+PhysicsWorld::PhysicsWorld() {
+    config_ = std::make_unique<btDefaultCollisionConfiguration>();
+    dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
+    broadphase_ = std::make_unique<btDbvtBroadphase>();
+    solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
+    filter_ = std::make_unique<PairFilter>();
+    broadphase_->getOverlappingPairCache()->setOverlapFilterCallback(filter_.get());
+    world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(),
+                                                       solver_.get(), config_.get());
+    world_->setGravity(bt::ToBt(gravity_));
+    // Static geometry is not re-bounded every step; moved statics are updated one by one.
+    world_->setForceUpdateAllAabbs(false);
+    if (Engine::HasCurrent()) {
+        engine_ = &Engine::Current();
+        hookId_ =
+            engine_->AddHook(FramePhase::PhysicsStep, [this] { Step(Time::FixedDeltaTime()); });
+    }
+}
+
+PhysicsWorld::~PhysicsWorld() {
+    if (engine_) engine_->RemoveHook(hookId_);
+    // Components unregister when they are disabled, which the engine does before freeing them;
+    // anything still here is detached so that nothing points into the dying world.
+    for (Collider* c : colliders_) {
+        if (c->object_) world_->removeCollisionObject(c->object_.get());
+        c->registered_ = false;
+        c->world_ = nullptr;
+        c->body_ = nullptr;
+    }
+    for (Rigidbody* rb : bodies_) {
+        if (rb->inWorld_) world_->removeRigidBody(rb->body_.get());
+        rb->inWorld_ = false;
+        rb->registered_ = false;
+        rb->world_ = nullptr;
+    }
+    world_.reset();
+}
+
+PhysicsWorld& PhysicsWorld::Get() {
+    return Engine::Current().Service<PhysicsWorld>();
+}
+
+PhysicsWorld* PhysicsWorld::Find() {
+    return Engine::HasCurrent() ? Engine::Current().FindService<PhysicsWorld>() : nullptr;
+}
+
+void PhysicsWorld::SetGravity(const Vec3& g) {
+    gravity_ = g;
+    world_->setGravity(bt::ToBt(g));
+    for (Rigidbody* rb : bodies_) {
+        if (rb->inWorld_) rb->body_->activate(true);
+    }
+}
+
+std::uint64_t PhysicsWorld::ChainVersion(const Object& o) {
+    std::uint64_t v = 0;
+    for (const Object* p = &o; p; p = p->Parent())
+        v += p->TransformVersion();
+    return v;
+}
+
+Collider* PhysicsWorld::ColliderOf(const btCollisionObject* obj, int childIndex) {
+    if (!obj) return nullptr;
+    if (obj->getUserIndex() == kColliderTag) return static_cast<Collider*>(obj->getUserPointer());
+    if (obj->getUserIndex() != kBodyTag) return nullptr;
+    const auto* rb = static_cast<const Rigidbody*>(obj->getUserPointer());
+    if (childIndex >= 0 && childIndex < static_cast<int>(rb->parts_.size())) {
+        return rb->parts_[static_cast<std::size_t>(childIndex)];
+    }
+    return rb->parts_.size() == 1 ? rb->parts_[0] : nullptr;
+}
+
+bool PhysicsWorld::ShouldPair(const btCollisionObject* a, const btCollisionObject* b) {
+    struct Side {
+        const Rigidbody* body = nullptr;
+        bool trigger = false;
+        bool dynamic = false;
+    };
+    const auto side = [](const btCollisionObject* o, Side& s) {
+        if (o->getUserIndex() == kBodyTag) {
+            s.body = static_cast<const Rigidbody*>(o->getUserPointer());
+            s.dynamic = !s.body->kinematic_;
+            return !s.body->parts_.empty();  // a body without colliders touches nothing
+        }
+        if (o->getUserIndex() == kColliderTag) {
+            const auto* c = static_cast<const Collider*>(o->getUserPointer());
+            s.body = c->body_;
+            s.trigger = c->isTrigger;
+            return true;
+        }
+        return false;
+    };
+    Side sa, sb;
+    if (!side(a, sa) || !side(b, sb)) return false;
+    if (!sa.body && !sb.body) return false;           // static against static
+    if (sa.body && sa.body == sb.body) return false;  // parts of one body
+    if (sa.trigger || sb.trigger) return true;
+    return sa.dynamic || sb.dynamic;
+}
+
+// ---- registration ---------------------------------------------------------------------------
+
+void PhysicsWorld::Register(Collider& c) {
+    if (c.registered_) return;
+    c.registered_ = true;
+    c.world_ = this;
+    c.bindingDirty_ = true;
+    colliders_.push_back(&c);
+    dirty_ = true;
+}
+
+void PhysicsWorld::Unregister(Collider& c) {
+    if (!c.registered_) return;
+    Unbind(c);
+    std::erase(colliders_, &c);
+    c.registered_ = false;
+    c.world_ = nullptr;
+    dirty_ = true;
+}
+
+void PhysicsWorld::Register(Rigidbody& rb) {
+    if (rb.registered_) return;
+    rb.registered_ = true;
+    rb.world_ = this;
+    rb.dirty_ = true;
+    bodies_.push_back(&rb);
+    dirty_ = true;
+}
+
+void PhysicsWorld::Unregister(Rigidbody& rb) {
+    if (!rb.registered_) return;
+    for (Collider* c : colliders_) {
+        if (c->body_ == &rb) {
+            Unbind(*c);
+            c->bindingDirty_ = true;
+        }
+    }
+    if (rb.inWorld_) {
+        rb.velocity_ = bt::FromBt(rb.body_->getLinearVelocity());
+        rb.angularVelocity_ = bt::FromBt(rb.body_->getAngularVelocity());
+        world_->removeRigidBody(rb.body_.get());
+        rb.inWorld_ = false;
+    }
+    std::erase(bodies_, &rb);
+    rb.parts_.clear();
+    rb.triggers_.clear();
+    rb.registered_ = false;
+    rb.dirty_ = true;
+    rb.world_ = nullptr;
+    dirty_ = true;
+}
+
+void PhysicsWorld::AddStepListener(PhysicsStepListener& l) {
+    if (std::find(listeners_.begin(), listeners_.end(), &l) == listeners_.end()) {
+        listeners_.push_back(&l);
+    }
+}
+
+void PhysicsWorld::RemoveStepListener(PhysicsStepListener& l) {
+    std::erase(listeners_, &l);
+}
+
+Rigidbody* PhysicsWorld::FindBody(const Collider& c) const {
+    for (const Object* o = &c.GetObject(); o; o = o->Parent()) {
+        if (auto* rb = o->GetComponent<Rigidbody>(); rb && rb->registered_) return rb;
+    }
+    return nullptr;
+}
+
+// ---- building ---------------------------------------------------------------------------------
+
+void PhysicsWorld::Unbind(Collider& c) {
+    DropPairs(c);
+    if (c.object_) {
+        world_->removeCollisionObject(c.object_.get());
+        c.object_.reset();
+    }
+    if (Rigidbody* rb = c.body_) {
+        if (c.kind_ == Collider::Kind::BodyPart) {
+            if (rb->compound_ && c.shape_.shape)
+                rb->compound_->removeChildShape(c.shape_.shape.get());
+            std::erase(rb->parts_, &c);
+            rb->dirty_ = true;
+            dirty_ = true;
+        } else {
+            std::erase(rb->triggers_, &c);
+        }
+    }
+    c.shape_ = {};
+    c.kind_ = Collider::Kind::None;
+    c.body_ = nullptr;
+}
+
+void PhysicsWorld::ApplyChanges() {
+    if (!dirty_) return;
+    dirty_ = false;
+    using Kind = Collider::Kind;
+    for (Collider* c : colliders_) {
+        Rigidbody* rb = FindBody(*c);
+        const Kind kind = rb ? (c->isTrigger ? Kind::BodyTrigger : Kind::BodyPart)
+                             : (c->isTrigger ? Kind::StaticTrigger : Kind::Static);
+        if (c->bindingDirty_ || kind != c->kind_ || rb != c->body_) {
+            Unbind(*c);
+            c->kind_ = kind;
+            c->body_ = rb;
+            c->bindingDirty_ = true;
+            if (rb) rb->dirty_ = true;
+        }
+    }
+    for (Rigidbody* rb : bodies_) {
+        if (rb->dirty_) RebuildBody(*rb);
+    }
+    for (Collider* c : colliders_) {
+        if (c->bindingDirty_ && c->kind_ != Kind::BodyPart) BindStandalone(*c);
+    }
+    dirty_ = false;  // unbinding above may have flagged bodies that are now rebuilt
+}
+
+void PhysicsWorld::RebuildBody(Rigidbody& rb) {
+    using Kind = Collider::Kind;
+    btRigidBody* body = rb.body_.get();
+    if (rb.inWorld_) {
+        rb.velocity_ = bt::FromBt(body->getLinearVelocity());
+        rb.angularVelocity_ = bt::FromBt(body->getAngularVelocity());
+        world_->removeRigidBody(body);
+        rb.inWorld_ = false;
+    }
+    rb.parts_.clear();
+    rb.triggers_.clear();
+    for (Collider* c : colliders_) {
+        if (c->body_ != &rb) continue;
+        (c->kind_ == Kind::BodyPart ? rb.parts_ : rb.triggers_).push_back(c);
+    }
+    const auto byId = [](const Collider* x, const Collider* y) {
+        return x->CreationId() < y->CreationId();
+    };
+    std::sort(rb.parts_.begin(), rb.parts_.end(), byId);
+    std::sort(rb.triggers_.begin(), rb.triggers_.end(), byId);
+
+    Object& bo = rb.GetObject();
+    // Shapes, and the centre of mass weighted by volume unless it was set.
+    Vec3 weighted(0);
+    float total = 0;
+    for (Collider* c : rb.parts_) {
+        const Vec3 scale = AbsScale(c->GetObject());
+        if (!c->shape_.shape || c->builtScale_ != scale) {
+            c->shape_ = c->MakeShape(scale, true);
+            c->builtScale_ = scale;
+        }
+        LocalToBody(*c, bo, Vec3(0), c->localPos_, c->localRot_);
+        const float w = std::max(1e-6f, c->Volume() * scale.x * scale.y * scale.z);
+        weighted += c->localPos_ * w;
+        total += w;
+    }
+    if (!rb.comSet_) rb.com_ = total > 0 ? weighted / total : Vec3(0);
+
+    auto compound = std::make_unique<btCompoundShape>(true, static_cast<int>(rb.parts_.size()));
+    for (Collider* c : rb.parts_) {
+        c->localPos_ -= rb.com_;
+        compound->addChildShape(bt::MakeTransform(c->localPos_, c->localRot_),
+                                c->shape_.shape.get());
+        c->bindingDirty_ = false;
+    }
+    if (rb.parts_.empty()) {
+        if (!rb.placeholder_) rb.placeholder_ = std::make_unique<btSphereShape>(0.05f);
+        compound->addChildShape(btTransform::getIdentity(), rb.placeholder_.get());
+    }
+
+    const float mass = rb.kinematic_ ? 0.0f : rb.mass_;
+    btVector3 inertia(0, 0, 0);
+    if (!rb.kinematic_) {
+        if (rb.parts_.empty()) {
+            inertia = btVector3(1, 1, 1) * (0.1f * mass);
+        } else {
+            compound->calculateLocalInertia(mass, inertia);
+        }
+    }
+    if (!body) {
+        btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, compound.get(), inertia);
+        rb.body_ = std::make_unique<btRigidBody>(info);
+        body = rb.body_.get();
+    } else {
+        body->setCollisionShape(compound.get());
+        body->setMassProps(mass, inertia);
+    }
+    rb.compound_ = std::move(compound);
+    body->updateInertiaTensor();
+
+    int flags = body->getCollisionFlags() &
+                ~(btCollisionObject::CF_KINEMATIC_OBJECT |
+                  btCollisionObject::CF_NO_CONTACT_RESPONSE | btCollisionObject::CF_STATIC_OBJECT);
+    if (rb.kinematic_) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+    if (rb.parts_.empty()) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    body->setCollisionFlags(flags);
+    body->forceActivationState(rb.kinematic_ ? DISABLE_DEACTIVATION : ACTIVE_TAG);
+    body->setDeactivationTime(0);
+    body->setDamping(1 - std::exp(-rb.drag_), 1 - std::exp(-rb.angularDrag_));
+    body->setAngularFactor(
+        btVector3(rb.freeze_[0] ? 0 : 1, rb.freeze_[1] ? 0 : 1, rb.freeze_[2] ? 0 : 1));
+    body->setSleepingThresholds(0.1f, 0.1f);
+    if (!rb.parts_.empty()) {
+        body->setFriction(rb.parts_[0]->material.friction);
+        body->setRestitution(rb.parts_[0]->material.bounciness);
+    }
+    body->setUserIndex(kBodyTag);
+    body->setUserPointer(&rb);
+    const int bodyFlags = body->getFlags();
+    body->setFlags(rb.useGravity_ ? bodyFlags & ~BT_DISABLE_WORLD_GRAVITY
+                                  : bodyFlags | BT_DISABLE_WORLD_GRAVITY);
+    body->setGravity(rb.useGravity_ ? bt::ToBt(gravity_) : btVector3(0, 0, 0));
+
+    const btTransform t = BodyTransform(bo, rb.com_);
+    body->setWorldTransform(t);
+    body->setInterpolationWorldTransform(t);
+    const btVector3 v = rb.kinematic_ ? btVector3(0, 0, 0) : bt::ToBt(rb.velocity_);
+    const btVector3 w = rb.kinematic_ ? btVector3(0, 0, 0) : bt::ToBt(rb.angularVelocity_);
+    body->setLinearVelocity(v);
+    body->setAngularVelocity(w);
+    body->setInterpolationLinearVelocity(v);
+    body->setInterpolationAngularVelocity(w);
+    body->clearForces();
+    world_->addRigidBody(body, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+    if (!rb.kinematic_) {
+        body->applyCentralForce(bt::ToBt(rb.pendingForce_));
+        body->applyTorque(bt::ToBt(rb.pendingTorque_));
+    }
+    rb.pendingForce_ = rb.pendingTorque_ = Vec3(0);
+    rb.inWorld_ = true;
+    rb.dirty_ = false;
+    rb.syncedVersion_ = ChainVersion(bo);
+    rb.builtScale_ = AbsScale(bo);
+
+    for (Collider* c : rb.triggers_) {
+        if (c->object_) LocalToBody(*c, bo, rb.com_, c->localPos_, c->localRot_);
+    }
+    PlaceBodyTriggers(rb);
+}
+
+void PhysicsWorld::BindStandalone(Collider& c) {
+    using Kind = Collider::Kind;
+    Object& co = c.GetObject();
+    const bool onBody = c.kind_ == Kind::BodyTrigger;
+    if (onBody && (!c.body_ || !c.body_->inWorld_)) return;
+    const Vec3 scale = AbsScale(co);
+    c.shape_ = c.MakeShape(scale, onBody);
+    c.builtScale_ = scale;
+    auto obj = std::make_unique<btCollisionObject>();
+    obj->setCollisionShape(c.shape_.shape.get());
+    obj->setUserIndex(kColliderTag);
+    obj->setUserPointer(&c);
+    obj->setFriction(c.material.friction);
+    obj->setRestitution(c.material.bounciness);
+    int flags =
+        onBody ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
+    if (c.isTrigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    obj->setCollisionFlags(flags);
+    if (onBody) {
+        LocalToBody(c, c.body_->GetObject(), c.body_->com_, c.localPos_, c.localRot_);
+        obj->setWorldTransform(c.body_->body_->getWorldTransform() *
+                               bt::MakeTransform(c.localPos_, c.localRot_));
+        obj->forceActivationState(DISABLE_DEACTIVATION);
+        if (std::find(c.body_->triggers_.begin(), c.body_->triggers_.end(), &c) ==
+            c.body_->triggers_.end()) {
+            c.body_->triggers_.push_back(&c);
+        }
+    } else {
+        obj->setWorldTransform(bt::MakeTransform(co.TransformPoint(c.Centre()), co.Rotation()));
+        obj->forceActivationState(ISLAND_SLEEPING);
+    }
+    c.object_ = std::move(obj);
+    world_->addCollisionObject(c.object_.get(), btBroadphaseProxy::DefaultFilter,
+                               btBroadphaseProxy::AllFilter);
+    c.syncedVersion_ = ChainVersion(co);
+    c.bindingDirty_ = false;
+}
+
+void PhysicsWorld::PlaceBodyTriggers(Rigidbody& rb) {
+    if (rb.triggers_.empty()) return;
+    const btTransform& t = rb.body_->getWorldTransform();
+    for (Collider* c : rb.triggers_) {
+        if (c->object_) {
+            c->object_->setWorldTransform(t * bt::MakeTransform(c->localPos_, c->localRot_));
+        }
+    }
+}
+
+// ---- stepping -------------------------------------------------------------------------------
+
+void PhysicsWorld::SyncMoved() {
+    using Kind = Collider::Kind;
+    for (Rigidbody* rb : bodies_) {
+        if (!rb->inWorld_) continue;
+        Object& o = rb->GetObject();
+        const std::uint64_t v = ChainVersion(o);
+        btRigidBody* body = rb->body_.get();
+        if (v != rb->syncedVersion_ && AbsScale(o) != rb->builtScale_) {
+            RebuildBody(*rb);  // new sizes; also places the body at its object
+            continue;
+        }
+        const bool pending = rb->pendingPosition_ || rb->pendingRotation_;
+        if (!pending && v == rb->syncedVersion_) continue;
+        Vec3 pos = o.Position();
+        Quat rot = glm::normalize(o.Rotation());
+        if (pending) {
+            pos = rb->pendingPosition_.value_or(pos);
+            rot = glm::normalize(rb->pendingRotation_.value_or(rot));
+            rb->pendingPosition_.reset();
+            rb->pendingRotation_.reset();
+            rb->kinematicMoved_ = rb->kinematic_;
+        }
+        const btTransform t = bt::MakeTransform(pos + rot * rb->com_, rot);
+        body->setWorldTransform(t);
+        if (!rb->kinematic_) {
+            // A teleport: no sweep from the old place, velocity kept.
+            body->setInterpolationWorldTransform(t);
+            body->activate(true);
+            if (pending) rb->syncedVersion_ = 0;  // write the new pose back after the step
+        }
+        world_->updateSingleAabb(body);
+        if (!pending) rb->syncedVersion_ = v;
+        PlaceBodyTriggers(*rb);
+    }
+    for (Collider* c : colliders_) {
+        if (!c->object_ || (c->kind_ != Kind::Static && c->kind_ != Kind::StaticTrigger)) continue;
+        Object& o = c->GetObject();
+        const std::uint64_t v = ChainVersion(o);
+        if (v == c->syncedVersion_) continue;
+        if (AbsScale(o) != c->builtScale_) {
+            Unbind(*c);
+            c->kind_ = c->isTrigger ? Kind::StaticTrigger : Kind::Static;
+            BindStandalone(*c);
+            continue;
+        }
+        c->object_->setWorldTransform(
+            bt::MakeTransform(o.TransformPoint(c->Centre()), o.Rotation()));
+        world_->updateSingleAabb(c->object_.get());
+        c->syncedVersion_ = v;
+    }
+}
+
+void PhysicsWorld::WriteBack() {
+    for (Rigidbody* rb : bodies_) {
+        if (!rb->inWorld_) continue;
+        btRigidBody* body = rb->body_.get();
+        if (rb->kinematic_) {
+            if (!rb->kinematicMoved_) continue;
+            rb->kinematicMoved_ = false;
+        } else if (!body->isActive() && rb->syncedVersion_ != 0) {
+            continue;  // asleep: nothing moved
+        }
+        const btTransform& t = body->getWorldTransform();
+        const Quat rot = glm::normalize(bt::FromBt(t.getRotation()));
+        Object& o = rb->GetObject();
+        o.SetPosition(bt::FromBt(t.getOrigin()) - rot * rb->com_);
+        o.SetRotation(rot);
+        rb->syncedVersion_ = ChainVersion(o);
+        PlaceBodyTriggers(*rb);
+    }
+}
+
+void PhysicsWorld::SyncTransforms() {
+    ApplyChanges();
+    SyncMoved();
+}
+
+void PhysicsWorld::Step(float dt) {
+    if (dt <= 0) return;
+    SyncTransforms();
+    for (std::size_t i = 0; i < listeners_.size(); ++i)
+        listeners_[i]->BeforePhysicsStep(dt);
+    ApplyChanges();  // a listener may have added parts
+    for (Rigidbody* rb : bodies_) {
+        if (!rb->inWorld_) continue;
+        rb->stepVelocity_ = bt::FromBt(rb->body_->getLinearVelocity());
+        rb->stepAngularVelocity_ = bt::FromBt(rb->body_->getAngularVelocity());
+    }
+    world_->stepSimulation(dt, 0);
+    ++steps_;
+    WriteBack();
+    for (std::size_t i = 0; i < listeners_.size(); ++i)
+        listeners_[i]->AfterPhysicsStep(dt);
+    GatherPairs(scratch_);
+    Dispatch(scratch_);
+}
+
+}  // namespace engine

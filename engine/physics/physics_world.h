@@ -1,0 +1,150 @@
+#pragma once
+
+#include <cstdint>
+#include <limits>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "engine/core/math.h"
+
+class btDefaultCollisionConfiguration;
+class btCollisionDispatcher;
+class btBroadphaseInterface;
+class btSequentialImpulseConstraintSolver;
+class btDiscreteDynamicsWorld;
+class btCollisionObject;
+struct btOverlapFilterCallback;
+
+namespace engine {
+
+class Engine;
+class Object;
+class Collider;
+class Rigidbody;
+
+// Creation order shared by colliders and bodies.
+std::uint64_t NextPhysicsCreationId();
+
+struct RaycastHit {
+    Collider* collider = nullptr;
+    Rigidbody* rigidbody = nullptr;  // the hit collider's body, or null for static geometry
+    Vec3 point{0};
+    Vec3 normal{0};
+    float distance = 0;
+};
+
+// Code that acts inside the physics step (the vehicle controller): called once per step, before
+// the simulation (after game-code moves have been applied) and after it (after bodies have
+// written back their poses, before the trigger and contact callbacks).
+class PhysicsStepListener {
+  public:
+    virtual ~PhysicsStepListener() = default;
+    virtual void BeforePhysicsStep(float /*dt*/) {}
+    virtual void AfterPhysicsStep(float /*dt*/) {}
+};
+
+// The physics of one engine, on Bullet: a service created on first use that steps once per fixed
+// step (frame step 2), so it holds while the time scale is 0.
+//
+// After each step, in this order, each group sorted by the creation ids of the two colliders:
+// trigger enter, trigger stay (every step, once per pair inside, including the step of the
+// enter), trigger exit, contact begin. Each callback goes to every component of both objects
+// (and of their bodies' objects), disabled components included. Trigger events need at least one
+// of the two colliders on a body; contacts need at least one dynamic body.
+//
+// A collider or body that is disabled, deactivated or destroyed leaves the world at once and
+// silently: no exit callback fires for the pairs it was in.
+class PhysicsWorld {
+  public:
+    PhysicsWorld();
+    ~PhysicsWorld();
+    PhysicsWorld(const PhysicsWorld&) = delete;
+    PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+    // The current engine's world, created on first use.
+    static PhysicsWorld& Get();
+    // The current engine's world if it has one.
+    static PhysicsWorld* Find();
+
+    Vec3 Gravity() const { return gravity_; }
+    void SetGravity(const Vec3& g);
+
+    // One physics step of dt seconds; the frame hook calls it with the fixed step.
+    void Step(float dt);
+    // Applies pending changes (new colliders, game-code moves) without stepping; queries do this
+    // themselves.
+    void SyncTransforms();
+
+    // The nearest collider along the ray within maxDistance; triggers are skipped unless asked.
+    std::optional<RaycastHit> Raycast(const Vec3& origin, const Vec3& direction,
+                                      float maxDistance = std::numeric_limits<float>::infinity(),
+                                      bool hitTriggers = false);
+
+    void AddStepListener(PhysicsStepListener& l);
+    void RemoveStepListener(PhysicsStepListener& l);
+
+    std::int64_t StepCount() const { return steps_; }
+    std::size_t BodyCount() const { return bodies_.size(); }
+    std::size_t ColliderCount() const { return colliders_.size(); }
+    btDiscreteDynamicsWorld& BulletWorld() { return *world_; }
+
+    // For the components.
+    void Register(Collider& c);
+    void Unregister(Collider& c);
+    void Register(Rigidbody& rb);
+    void Unregister(Rigidbody& rb);
+    void MarkDirty() { dirty_ = true; }
+    // The collider behind a Bullet object and the child index reported by Bullet, or null.
+    static Collider* ColliderOf(const btCollisionObject* obj, int childIndex);
+
+    // Sum of the transform versions of an object and its ancestors: changes whenever the
+    // object's world pose may have changed.
+    static std::uint64_t ChainVersion(const Object& o);
+    // The broadphase filter: which two Bullet objects may touch at all.
+    static bool ShouldPair(const btCollisionObject* a, const btCollisionObject* b);
+
+  private:
+    struct Pair {
+        std::uint64_t idA, idB;  // idA < idB
+        Collider* a;
+        Collider* b;
+        bool trigger;
+        Vec3 normalOnB;  // first contact, pointing from b towards a
+        Vec3 pointOnA, pointOnB;
+        float separation;
+    };
+
+    void ApplyChanges();
+    void SyncMoved();
+    void WriteBack();
+    void Unbind(Collider& c);
+    void BindStandalone(Collider& c);
+    void RebuildBody(Rigidbody& rb);
+    void PlaceBodyTriggers(Rigidbody& rb);
+    void DropPairs(const Collider& c);
+    void GatherPairs(std::vector<Pair>& out) const;
+    void Dispatch(std::vector<Pair>& now);
+    void Deliver(int type, const Pair& p);
+    Rigidbody* FindBody(const Collider& c) const;
+
+    Engine* engine_ = nullptr;
+    int hookId_ = 0;
+    Vec3 gravity_{0, -9.81f, 0};
+    std::unique_ptr<btDefaultCollisionConfiguration> config_;
+    std::unique_ptr<btCollisionDispatcher> dispatcher_;
+    std::unique_ptr<btBroadphaseInterface> broadphase_;
+    std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
+    std::unique_ptr<btOverlapFilterCallback> filter_;
+    std::unique_ptr<btDiscreteDynamicsWorld> world_;
+
+    std::vector<Collider*> colliders_;
+    std::vector<Rigidbody*> bodies_;
+    std::vector<PhysicsStepListener*> listeners_;
+    std::vector<Pair> pairs_;  // touching after the last step, sorted by ids
+    std::vector<Pair> scratch_;
+    bool dirty_ = false;
+    std::int64_t steps_ = 0;
+};
+
+}  // namespace engine

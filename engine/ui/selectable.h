@@ -1,0 +1,19 @@
+#pragma once
+
+#include "engine/core/component.h"
+#include "engine/core/ref.h"
+#include "engine/ui/graphic.h"
+
+namespace engine {
+
+// A widget the pointer can work (button, slider). One that is not interactable still catches
+// the pointer but does nothing, so what lies beneath it gets no press either.
+class Selectable : public Component {
+  public:
+    bool interactable = true;
+    Ref<Graphic> targetGraphic;  // the graphic that shows the widget's state, if any
+
+    bool IsInteractable() const { return interactable && IsActiveAndEnabled(); }
+};
+
+}  // namespace engine

@@ -1,15 +1,202 @@
+// Menu: scene life, the main menu and settings pages, the back key and the exit page, and the
+// operations every front-end page shares.
 #include "game/menu/menu.h"
+
+#include "engine/audio/audio_source.h"
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/input/input.h"
+#include "engine/prefs/prefs.h"
+#include "engine/tween/tween.h"
+#include "engine/ui/screen.h"
+#include "game/menu/menu_tweens.h"
+#include "game/popup/click_sound.h"
+#include "game/progress/game_data.h"
+#include "sdk/billing/billing_service.h"
 
 namespace game {
 
 engine::Ref<Menu> Menu::instance;
+int Menu::currentDoubleCoins = 1000;
+int Menu::countSBig = 0;
+int Menu::dealShowCount = 0;
 
-void Menu::Awake() {
-    instance = this;
+void Menu::ResetStatics() {
+    instance.Reset();
+    currentDoubleCoins = 1000;
+    countSBig = 0;
+    dealShowCount = 0;
 }
 
-void Menu::OnCallBackVideo() {
-    ++videoRewardsReceived;
+std::vector<int> Menu::DefaultLevelWatchCount() {
+    return {0, 0, 2, 3, 3, 4, 4, 5, 5, 6, 6, 7, 7, 8, 8, 9, 9, 9, 9, 9, 9, 9, 9};
+}
+
+std::vector<std::string> Menu::DefaultLoadingTips() {
+    return {
+        "Always choose fastest vehicles to complete on time",
+        "Use of Seat Belt Safety Restraint Saves Lives",
+        "Wearing your seat belt is legally required and for good reason",
+        "Wear Your Seat Belt While Driving",
+        "Upgrade your  vehicle for better performance ",
+        "Rate if you like the game, Rating will help improve the game ",
+        "Follow us on facebook to get new free games",
+        "Subscribe to our channel for tip and trick for game play",
+    };
+}
+
+void Menu::Awake() {
+    // A screen narrower than 1.4 : 1 is tablet-shaped.
+    if (engine::Screen::Aspect() < 1.4f) {
+        for (const auto& o : phoneObj)
+            if (o) o->SetActive(false);
+        for (const auto& o : tabObj)
+            if (o) o->SetActive(true);
+    }
+    instance = this;
+    // Purchases and restores reported while the menu is loaded are granted here.
+    sdk::billing::Service().AddListener(*this, [this](int item) { OnCallBackPurchasedItem(item); });
+}
+
+void Menu::Start() {
+    CheckBgMusic();
+    UpdateCurrency();
+    if (GameData::GetComeFrom() == "Com") {
+        TweenLevelSelection();
+    } else {
+        TweenMenu();
+    }
+    GameData::SetComeFrom("");
+    currentPlayerIndex = GameData::GetVehicleNo();
+    SetCarIndex();
+}
+
+void Menu::Update() {
+    if (engine::Input::GetKeyDown(engine::Key::Escape)) HandleExitPage();
+}
+
+// ---- main menu and settings ----
+
+void Menu::TweenMenu() {
+    currentPage = "Menu";
+    ShowAdvanceAd();
+    if (title_Menu) tweens::Scale(*title_Menu, 1, 0.25f, 0);
+    if (bottom_Menu) tweens::Move(*bottom_Menu, {0, 0, 0}, 0.25f, 0.2f);
+}
+
+void Menu::DeTweenMenu() {
+    if (title_Menu) tweens::Scale(*title_Menu, 0, 0.15f, 0);
+    if (bottom_Menu) tweens::Move(*bottom_Menu, {0, -450, 0}, 0.15f, 0);
+}
+
+void Menu::TweenSettings() {
+    currentPage = "Settings";
+    if (settingPanel) tweens::Scale(*settingPanel, 1, 0.25f, 0);
+}
+
+void Menu::DeTweenSettings() {
+    if (settingPanel) tweens::Scale(*settingPanel, 0, 0.15f, 0);
+}
+
+bool Menu::InTransition() const {
+    static constexpr const char* kInOperations[] = {
+        "TweenMenu", "TweenSettings", "TweenLevelSelection", "TweenPlayerSelection", "TweenStore"};
+    if (loading_) return true;
+    for (const char* name : kInOperations)
+        if (IsInvoking(name)) return true;
+    return false;
+}
+
+void Menu::OnSettingOpen() {
+    if (InTransition()) return;
+    OnClick();
+    DeTweenMenu();
+    Invoke("TweenSettings", 0.25f);
+}
+
+void Menu::OnSettingsClose() {
+    if (InTransition()) return;
+    DeTweenSettings();
+    Invoke("TweenMenu", 0.25f);
+}
+
+void Menu::HandleBackEvent() {
+    OnClick();
+    if (currentPage == "Settings") {
+        OnSettingsClose();
+    } else if (currentPage == "Shop") {
+        OnShopClose();
+    } else if (currentPage == "LevelSelection") {
+        OnLevelSeletionClose();
+    } else if (currentPage == "PlayerSelection") {
+        OnPlayerSelectionClose();
+    }
+}
+
+void Menu::HandleExitPage() {
+    if (exitPage && exitPage->ActiveInHierarchy()) {
+        HideExitPage();
+    } else {
+        ShowExitPage();
+    }
+}
+
+void Menu::ShowExitPage() {
+    if (exitPage) exitPage->SetActive(true);
+}
+
+void Menu::HideExitPage() {
+    if (exitPage) exitPage->SetActive(false);
+}
+
+void Menu::OnQuit() {
+    engine::Game().Quit();
+}
+
+void Menu::OnClaimDailyReward() {
+    TweenMenu();
+    UpdateCurrency();
+}
+
+void Menu::OnMoreGame() {
+    // No browser is started from the game itself: the address is handed to the platform log.
+    engine::Log::Info("Open link " + moreGamesUrl);
+}
+
+// ---- shared ----
+
+void Menu::OnClick() {
+    if (!SoundIsOn()) return;
+    engine::Object* click = CreateClickSound();
+    if (!click) return;
+    if (cam) click->SetPosition(cam->Position());
+    engine::Game().DontDestroyOnLoad(*click);
+}
+
+bool Menu::IsClickAble() {
+    OnClick();
+    return true;
+}
+
+void Menu::UpdateCurrency() {
+    const std::string coins = std::to_string(GameData::GetCoins());
+    for (const auto& t : coinsTxt)
+        if (t) t->text = coins;
+}
+
+void Menu::CheckBgMusic() {
+    if (!bgSource) return;
+    bgSource->loop = true;
+    bgSource->SetEnabled(engine::Prefs::GetString("Music") == "On");
+}
+
+void Menu::ShowAdvanceAd() {
+    if (countSBig >= 1 && countSBig <= 3) StartRoutine(ShowAd("", 0, 0));
+    ++countSBig;
+}
+
+engine::Routine Menu::ShowAd(std::string /*text*/, float /*a*/, float /*b*/) {
+    co_await engine::WaitSeconds{0};
 }
 
 }  // namespace game

@@ -1,24 +1,231 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
+#include "engine/audio/audio_source.h"
 #include "engine/core/component.h"
+#include "engine/core/object.h"
 #include "engine/core/ref.h"
+#include "engine/core/routine.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
 
 namespace game {
 
-// The controller of the "Menu" scene.
+class LevelButtons;
+
+// The controller of the "Menu" scene: its five pages ("Menu", "Settings", "LevelSelection",
+// "PlayerSelection", "Shop") and the exit page, the coin counters, the background music, level
+// selection, vehicle selection and unlocking, the store with its purchase grants, the menu's
+// rewarded-video handler and the limited deal. A page change plays the leaving page's out-tweens
+// (DeTween...) and runs the next page's in-operation (Tween...) as a delayed call by name; the
+// in-operation sets currentPage.
+//
+// The sources are split by concern: menu.cpp (scene life, pages, shared operations),
+// menu_levels.cpp, menu_vehicles.cpp, menu_store.cpp and menu_rewards.cpp.
 class Menu : public engine::Component {
   public:
+    // ---- per-process statics ----
     static engine::Ref<Menu> instance;
+    static int currentDoubleCoins;  // 1000 at start
+    static int countSBig;           // main-menu openings in this process
+    static int dealShowCount;       // vehicle-page openings in this process
+    static void ResetStatics();     // as at process start
 
+    // ---- pages and shared (menu.cpp) ----
+    std::vector<engine::Ref<engine::Object>> phoneObj;
+    std::vector<engine::Ref<engine::Object>> tabObj;
+    std::vector<engine::Ref<engine::Text>> coinsTxt;
+    engine::Ref<engine::AudioSource> bgSource;
+    std::string currentPage;
+    std::string lastPage;
+    engine::Ref<engine::Object> title_Menu;
+    engine::Ref<engine::Object> bottom_Menu;
+    engine::Ref<engine::Object> settingPanel;
+    engine::Ref<engine::Object> exitPage;
+    std::string moreGamesUrl = "https://trailpark.example/games";
+
+    // ---- level selection (menu_levels.cpp) ----
+    std::vector<int> levelWatchCount = DefaultLevelWatchCount();
+    engine::Ref<engine::Object> levelSelectPage;
+    engine::Ref<engine::Object> bottomPage_LS;
+    engine::Ref<engine::Object> top_LS;
+    engine::Ref<engine::RectTransform> contentLevelSelection;
+    bool isSetAlready = false;
+    engine::Ref<LevelButtons> CurrentlevelBtn;
+    int levelToUnlock = 0;
+    engine::Ref<engine::Object> loadingPage;
+    engine::Ref<engine::Text> loadingMsg;
+    std::vector<std::string> msg = DefaultLoadingTips();
+
+    // ---- vehicle selection (menu_vehicles.cpp) ----
+    std::vector<int> price = {0,      0,      50000,  80000,  120000, 140000,
+                              150000, 200000, 250000, 300000, 320000};
+    engine::Ref<engine::Text> priceText;
+    engine::Ref<engine::Object> topBa_Playerr;
+    engine::Ref<engine::Object> playPS;
+    engine::Ref<engine::Object> unlockItem;
+    engine::Ref<engine::Object> lockItem;
+    engine::Ref<engine::Object> nextPlayerBtn;
+    engine::Ref<engine::Object> prePlayerBtn;
+    engine::Ref<engine::Object> cam;  // carries the animator with the integer "Index"
+    engine::Ref<engine::Object> defaultCar;
+    engine::Ref<engine::Object> messagePlayerUnlock;
+    int indexRallycar = 1;
+    int indexRetroCar = 1;
+    std::vector<engine::Ref<engine::Object>> tapType;
+    std::vector<engine::Ref<engine::Object>> rallyCars;
+    std::vector<engine::Ref<engine::Object>> retroCars;
+    int currentPlayerIndex = 0;
+    std::vector<int> watchNTime = {0, 5, 6, 8, 10, 10, 10, 10, 10, 10, 10};
+    engine::Ref<engine::Text> watchToUnlockCarNText;
+    int watchCount_ = 0;
+    int watchCount = 0;  // videos of the level and vehicle flows in this visit
+
+    // ---- store and rewards (menu_store.cpp, menu_rewards.cpp) ----
+    engine::Ref<engine::Object> storePage;
+    engine::Ref<engine::Object> topBar_Store;
+    engine::Ref<engine::Object> bottomBar_Store;
     std::string rewardFor;
+    bool isRestorePurchases = false;
 
+    int videoRewardsReceived = 0;  // routed rewards, for diagnostics
+
+    static std::vector<int> DefaultLevelWatchCount();
+    static std::vector<std::string> DefaultLoadingTips();
+
+    // ---- scene life ----
     void Awake() override;
+    void Start() override;
+    void Update() override;
+
+    // ---- pages (menu.cpp) ----
+    void TweenMenu();
+    void DeTweenMenu();
+    void TweenSettings();
+    void DeTweenSettings();
+    void OnSettingOpen();
+    void OnSettingsClose();
+    void HandleBackEvent();
+    void HandleExitPage();
+    void ShowExitPage();
+    void HideExitPage();
+    void OnQuit();
+    void OnClaimDailyReward();
+    void OnMoreGame();
+
+    // ---- shared (menu.cpp) ----
+    void OnClick();
+    bool IsClickAble();
+    void UpdateCurrency();
+    void CheckBgMusic();
+    void ShowAdvanceAd();
+    engine::Routine ShowAd(std::string text, float a, float b);
+
+    // Kept for the buttons and callbacks that name them; they do nothing.
+    void OnRate() {}
+    void OnShare() {}
+    void OnLeaderBoard() {}
+    void OnAchievements() {}
+    void SendDataToGoogle() {}
+    void SignInGoogle() {}
+    void SignInFacebook() {}
+    void OnCallBackSignWithGoogle() {}
+    void OnCallBackSignWithFacebook() {}
+    void OnSignIn() {}
+    void CallBackInvite() {}
+    void ShowGPlus() {}
+    void HideGPlus() {}
+    void ShowBanner() {}
+    void HideBanner() {}
+    void ShowCBigAd() {}
+    void ShowExitPage2() {}
+    void CheckTap() {}
+    void SetAvailablityList() {}
+
+    // ---- level selection (menu_levels.cpp) ----
+    void OnPlayAtMenu();
+    void TweenLevelSelection();
+    void DeTweenLevelSelection();
+    void OnLevelSeletionClose();
+    void SetPosition();
+    void OnLevelClick(int levelNo, LevelButtons* button);
+    void CallBackUnlockLevelByVideo();
+    engine::Routine LoadGame();
+
+    // ---- vehicle selection (menu_vehicles.cpp) ----
+    void SetCarIndex();
+    int GetCurrentPlayerIndex() const;
+    void TweenPlayerSelection();
+    void DeTweenPlayerSelection();
+    void CheckPlayerDetail();
+    void OnNextPlayer();
+    void OnPrePlayer();
+    void OnTapCars(int carMode);
+    void SetCarMode();
+    void SetPlayerButtons();
+    void OnPlayAt_Player();
+    void OnPlayerSelectionClose();
+    void BuyCarusingCoins();
+    void OnWatchToUnlockCar();
+    void UnlockUpgradeByVideo(int nTime);
+    void CallBackUnlockAllVehiclePurchased();
+
+    // ---- store (menu_store.cpp) ----
+    void OnShop();
+    void OnShopClose();
+    void TweenStore();
+    void DeTweenStore();
+    void PurchaseItem(int itemNo);
+    void RestorePurchases();
+    void OnCallBackPurchasedItem(int itemNo);
+    void CallBackPurchasedCoins();
+    void CallBackOnYouTubeSubscripe();
+    void LoadInAppPopup();
+    void CheckForOffer();
+    void OnNoAds() {}
+    void OnVip() {}
+    void OnUnlockVechiclePurchase() {}
+    void OnCoinsPurchase() {}
+    void YouTubeScribeClick() {}
+    void FreeCredit() {}
+    void CloseStorePopCallBack() {}
+
+    // ---- rewarded videos (menu_rewards.cpp) ----
     // Grants what rewardFor names after a rewarded video was watched to the end.
     void OnCallBackVideo();
+    void ShowRewardVideo();
+    void OnWatchForDouble();
+    void OnWatchToGetCoins();
 
-    int videoRewardsReceived = 0;  // counts routed rewards
+    ENGINE_CALLABLE(Menu, TweenMenu, DeTweenMenu, TweenSettings, DeTweenSettings, OnSettingOpen,
+                    OnSettingsClose, HandleBackEvent, HandleExitPage, ShowExitPage, HideExitPage,
+                    OnQuit, OnClaimDailyReward, OnMoreGame, OnClick, UpdateCurrency, CheckBgMusic,
+                    ShowAdvanceAd, OnPlayAtMenu, TweenLevelSelection, DeTweenLevelSelection,
+                    OnLevelSeletionClose, CallBackUnlockLevelByVideo, TweenPlayerSelection,
+                    DeTweenPlayerSelection, CheckPlayerDetail, OnNextPlayer, OnPrePlayer, OnTapCars,
+                    SetCarMode, SetPlayerButtons, OnPlayAt_Player, OnPlayerSelectionClose,
+                    BuyCarusingCoins, OnWatchToUnlockCar, UnlockUpgradeByVideo,
+                    CallBackUnlockAllVehiclePurchased, OnShop, OnShopClose, TweenStore,
+                    DeTweenStore, PurchaseItem, RestorePurchases, OnCallBackPurchasedItem,
+                    CallBackPurchasedCoins, CallBackOnYouTubeSubscripe, LoadInAppPopup,
+                    CheckForOffer, OnCallBackVideo, ShowRewardVideo, OnWatchForDouble,
+                    OnWatchToGetCoins)
+
+    // A page change is under way: an in-operation is scheduled, or the game is loading. Page
+    // actions started meanwhile are ignored, so that two pages never end up on screen at once.
+    bool InTransition() const;
+
+  private:
+    // The shown vehicle of the current set, its model and the video caption.
+    engine::Object* ShownModel(int carMode) const;
+    void SetWatchCaption(int remaining);
+    void OnLevelVideoWatched();
+    void OnCarVideoWatched();
+    void SetCamIndex(int index);
+
+    bool loading_ = false;
 };
 
 }  // namespace game

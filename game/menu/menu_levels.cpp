@@ -1,0 +1,122 @@
+// Menu: the level page, choosing and unlocking levels, and the loading routine into "InGame".
+#include <optional>
+#include <random>
+
+#include "engine/core/engine.h"
+#include "engine/core/time.h"
+#include "game/ads/ad_controller.h"
+#include "game/menu/level_buttons.h"
+#include "game/menu/menu.h"
+#include "game/menu/menu_tweens.h"
+#include "game/popup/pop_up_manager.h"
+#include "game/progress/game_data.h"
+
+namespace game {
+namespace {
+
+// Where the scroll content goes for the stored level; nullopt keeps the laid-out place.
+std::optional<float> ScrollXForLevel(int level) {
+    if (level <= 3) return std::nullopt;
+    if (level <= 6) return -700.0f;
+    if (level <= 9) return -1419.0f;
+    if (level <= 12) return -2055.0f;
+    if (level <= 14) return -2675.0f;
+    return -3211.0f;
+}
+
+int CountAt(const std::vector<int>& list, int index) {
+    return index >= 0 && index < static_cast<int>(list.size())
+               ? list[static_cast<std::size_t>(index)]
+               : 0;
+}
+
+}  // namespace
+
+void Menu::OnPlayAtMenu() {
+    if (InTransition()) return;
+    OnClick();
+    DeTweenMenu();
+    Invoke("TweenLevelSelection", 0.6f);
+}
+
+void Menu::TweenLevelSelection() {
+    currentPage = "LevelSelection";
+    if (levelSelectPage) levelSelectPage->SetActive(true);
+    SetPosition();
+    if (levelSelectPage) tweens::Move(*levelSelectPage, {0, 0, 0}, 0.25f, 0);
+    if (bottomPage_LS) tweens::Move(*bottomPage_LS, {0, 0, 0}, 0.25f, 0.25f);
+    if (top_LS) tweens::Move(*top_LS, {0, 0, 0}, 0.25f, 0.25f);
+    CheckForOffer();
+}
+
+void Menu::DeTweenLevelSelection() {
+    if (levelSelectPage) tweens::Move(*levelSelectPage, {7000, 0, 0}, 0.25f, 0.25f);
+    if (bottomPage_LS) tweens::Move(*bottomPage_LS, {0, -250, 0}, 0.25f, 0);
+    if (top_LS) tweens::Move(*top_LS, {0, 250, 0}, 0.25f, 0);
+}
+
+void Menu::OnLevelSeletionClose() {
+    if (InTransition()) return;
+    DeTweenLevelSelection();
+    Invoke("TweenMenu", 0.35f);
+}
+
+void Menu::SetPosition() {
+    if (isSetAlready) return;
+    isSetAlready = true;
+    const std::optional<float> x = ScrollXForLevel(GameData::GetLevel());
+    if (x && contentLevelSelection) contentLevelSelection->anchoredPosition = {*x, 0};
+}
+
+void Menu::OnLevelClick(int levelNo, LevelButtons* button) {
+    if (InTransition()) return;
+    OnClick();
+    CurrentlevelBtn = button;
+    levelToUnlock = levelNo;
+    if (GameData::IsLevelUnlock(levelNo, 1)) {
+        GameData::SetLevel(levelNo);
+        DeTweenLevelSelection();
+        Invoke("TweenPlayerSelection", 0.65f);
+    } else {
+        rewardFor = "Level";
+        ShowRewardVideo();
+    }
+}
+
+void Menu::OnLevelVideoWatched() {
+    ++watchCount;
+    GameData::SetAlreadyWatchVideo(
+        levelToUnlock, GameData::AlreadyWatchVideo(levelToUnlock, "Level") + 1, "Level");
+    if (auto* b = CurrentlevelBtn.Get()) b->CheckLock();
+    if (watchCount < CountAt(levelWatchCount, levelToUnlock)) {
+        Invoke("ShowRewardVideo", 0.5f);
+    } else {
+        CallBackUnlockLevelByVideo();
+    }
+}
+
+void Menu::CallBackUnlockLevelByVideo() {
+    GameData::UnlockLevel(levelToUnlock, GameData::currentMode());
+    for (LevelButtons* b : engine::Game().FindObjectsOfType<LevelButtons>(true))
+        b->CheckLock();
+    if (auto* popup = PopUpManager::instance.Get()) {
+        popup->SetMessage(PopUpManager::yesNo, PopUpManager::levelisUnlock_Succ);
+    }
+}
+
+engine::Routine Menu::LoadGame() {
+    loading_ = true;
+    if (loadingPage) loadingPage->SetActive(true);
+    if (loadingMsg && !msg.empty()) {
+        // Seeded by the frame of the tap: varied for the player, repeatable in headless runs.
+        std::mt19937 rng(static_cast<unsigned>(engine::Time::FrameCount()));
+        std::uniform_int_distribution<std::size_t> pick(0, msg.size() - 1);
+        loadingMsg->text = msg[pick(rng)];
+    }
+    co_await engine::WaitSeconds{0.5};
+    co_await engine::WaitSeconds{1};
+    co_await engine::WaitSeconds{3};
+    engine::Game().LoadScene("InGame");
+}
+
+}  // namespace game

@@ -1,0 +1,215 @@
+// Menu: the vehicle page: the two vehicle sets on the turntable, stepping, prices, buying with
+// coins, unlocking by videos and opening every vehicle after a purchase.
+#include "engine/anim/animator.h"
+#include "engine/core/engine.h"
+#include "game/ads/ad_controller.h"
+#include "game/menu/menu.h"
+#include "game/menu/menu_tweens.h"
+#include "game/popup/pop_up_manager.h"
+#include "game/progress/game_data.h"
+
+namespace game {
+namespace {
+
+constexpr int kRallyCount = 10;
+constexpr int kRetroCount = 5;
+const engine::Vec3 kTurntableSpot{0.2f, 1.48f, 0.69f};
+const engine::Vec3 kPanelOpen{0, 0, 0};
+const engine::Vec3 kPanelAway{0, -250, 0};
+
+template <class T>
+T At(const std::vector<T>& list, int index, T fallback = {}) {
+    return index >= 0 && index < static_cast<int>(list.size())
+               ? list[static_cast<std::size_t>(index)]
+               : fallback;
+}
+
+void SetActive(engine::Object* obj, bool active) {
+    if (obj) obj->SetActive(active);
+}
+
+}  // namespace
+
+void Menu::SetCarIndex() {
+    const int stored = GameData::GetVehicleNo();
+    if (GameData::GetCarMode() == 1) {
+        indexRallycar = stored;
+    } else {
+        indexRetroCar = stored;
+    }
+}
+
+int Menu::GetCurrentPlayerIndex() const {
+    return GameData::GetCarMode() == 1 ? indexRallycar : indexRetroCar;
+}
+
+engine::Object* Menu::ShownModel(int carMode) const {
+    return carMode == 1 ? At(rallyCars, indexRallycar).Get() : At(retroCars, indexRetroCar).Get();
+}
+
+void Menu::SetCamIndex(int index) {
+    if (!cam) return;
+    if (auto* animator = cam->GetComponent<engine::Animator>())
+        animator->SetInteger("Index", index);
+}
+
+void Menu::SetWatchCaption(int remaining) {
+    if (watchToUnlockCarNText) watchToUnlockCarNText->text = std::to_string(remaining) + "X";
+}
+
+void Menu::TweenPlayerSelection() {
+    LoadInAppPopup();
+    if (defaultCar) defaultCar->SetActive(false);
+    SetCamIndex(1);
+    currentPage = "PlayerSelection";
+    if (topBa_Playerr) tweens::Move(*topBa_Playerr, {0, 0, 0}, 0.25f, 0);
+    for (const auto* o : {&playPS, &nextPlayerBtn, &prePlayerBtn})
+        if (*o) tweens::Scale(**o, 1, 0.25f, 0);
+    CheckPlayerDetail();
+    CheckForOffer();
+}
+
+void Menu::DeTweenPlayerSelection() {
+    SetCamIndex(0);
+    if (topBa_Playerr) tweens::Move(*topBa_Playerr, {0, 250, 0}, 0.25f, 0);
+    for (const auto* o : {&playPS, &nextPlayerBtn, &prePlayerBtn})
+        if (*o) tweens::Scale(**o, 0, 0.25f, 0);
+    if (unlockItem) tweens::Move(*unlockItem, kPanelAway, 0.25f, 0);
+    if (lockItem) tweens::Move(*lockItem, kPanelAway, 0.25f, 0);
+}
+
+void Menu::CheckPlayerDetail() {
+    const int i = GetCurrentPlayerIndex();
+    const int m = GameData::GetCarMode();
+    const bool open = GameData::IsVehicleUnlock(i, m);
+    if (unlockItem) tweens::Move(*unlockItem, open ? kPanelOpen : kPanelAway, 0.25f, 0);
+    if (lockItem) tweens::Move(*lockItem, open ? kPanelAway : kPanelOpen, 0.25f, 0);
+    engine::Object* model = m == 1 ? At(rallyCars, i).Get() : At(retroCars, i).Get();
+    if (model) {
+        model->SetLocalPosition(kTurntableSpot);
+        model->SetActive(true);
+    }
+    if (priceText) priceText->text = std::to_string(At(price, i));
+    watchCount_ = At(watchNTime, i) - GameData::AlreadyWatchVideo(i, "Car");
+    SetWatchCaption(watchCount_);
+}
+
+void Menu::OnNextPlayer() {
+    OnClick();
+    const bool rally = GameData::GetCarMode() == 1;
+    int& k = rally ? indexRallycar : indexRetroCar;
+    if (k == (rally ? kRallyCount : kRetroCount)) return;
+    SetActive(ShownModel(1), false);
+    SetActive(ShownModel(2), false);
+    ++k;
+    CheckPlayerDetail();
+}
+
+void Menu::OnPrePlayer() {
+    OnClick();
+    const bool rally = GameData::GetCarMode() == 1;
+    int& k = rally ? indexRallycar : indexRetroCar;
+    if (k == 1) return;
+    SetActive(ShownModel(1), false);
+    SetActive(ShownModel(2), false);
+    --k;
+    CheckPlayerDetail();
+}
+
+void Menu::OnTapCars(int carMode) {
+    OnClick();
+    SetActive(ShownModel(1), false);
+    SetActive(ShownModel(2), false);
+    GameData::SetCarMode(carMode);
+    for (const auto& t : tapType)
+        if (t) t->SetActive(false);
+    SetActive(At(tapType, carMode).Get(), true);
+    CheckPlayerDetail();
+}
+
+void Menu::SetCarMode() {
+    for (const auto& t : tapType)
+        if (t) t->SetActive(false);
+    SetActive(At(tapType, GameData::GetCarMode()).Get(), true);
+}
+
+void Menu::SetPlayerButtons() {
+    if (GameData::GetCarMode() == 2 && !GameData::IsLevelUnlock(5, 1)) {
+        if (messagePlayerUnlock) messagePlayerUnlock->SetActive(true);
+        if (unlockItem) unlockItem->SetActive(false);
+        if (lockItem) lockItem->SetActive(false);
+    }
+}
+
+void Menu::OnPlayAt_Player() {
+    if (InTransition()) return;
+    OnClick();
+    GameData::SetVehicleNo(GetCurrentPlayerIndex());
+    DeTweenPlayerSelection();
+    StartRoutine(LoadGame());
+}
+
+void Menu::OnPlayerSelectionClose() {
+    if (InTransition()) return;
+    DeTweenPlayerSelection();
+    Invoke("TweenLevelSelection", 0.465f);
+}
+
+void Menu::BuyCarusingCoins() {
+    const int i = GetCurrentPlayerIndex();
+    const int m = GameData::GetCarMode();
+    const int cost = At(price, i);
+    // An owned vehicle is not sold twice.
+    if (GameData::IsVehicleUnlock(i, m)) return;
+    if (GameData::GetCoins() < cost) return;
+    GameData::SetCoins(GameData::GetCoins() - cost);
+    GameData::UnLockVehicle(i, m);
+    UpdateCurrency();
+    if (auto* popup = PopUpManager::instance.Get()) {
+        popup->SetMessage(PopUpManager::yesNo, PopUpManager::playerIsUnlock_Succ);
+    }
+    CheckPlayerDetail();
+}
+
+void Menu::OnWatchToUnlockCar() {
+    UnlockUpgradeByVideo(At(watchNTime, GetCurrentPlayerIndex()));
+}
+
+void Menu::UnlockUpgradeByVideo(int nTime) {
+    const int i = GetCurrentPlayerIndex();
+    rewardFor = "Car";
+    if (auto* ads = AdController::instance.Get()) ads->ShowRewardAd(1);
+    watchCount_ = nTime - GameData::AlreadyWatchVideo(i, "Car");
+    SetWatchCaption(watchCount_);
+    if (auto* popup = PopUpManager::instance.Get()) {
+        popup->SetMessage(PopUpManager::retry, PopUpManager::pleaseWait);
+    }
+}
+
+void Menu::OnCarVideoWatched() {
+    const int i = GetCurrentPlayerIndex();
+    ++watchCount;
+    if (watchCount < watchCount_) {
+        GameData::SetAlreadyWatchVideo(i, GameData::AlreadyWatchVideo(i, "Car") + 1, "Car");
+        Invoke("ShowRewardVideo", 0.5f);
+    } else {
+        auto* popup = PopUpManager::instance.Get();
+        if (popup) popup->OnClosePopUP();
+        GameData::UnLockVehicle(i, GameData::GetCarMode());
+        rewardFor = "";
+        if (popup) popup->SetMessage(PopUpManager::yesNo, PopUpManager::playerIsUnlock_Succ);
+        watchCount = 0;
+        CheckPlayerDetail();
+    }
+    SetWatchCaption(At(watchNTime, i) - GameData::AlreadyWatchVideo(i, "Car"));
+}
+
+void Menu::CallBackUnlockAllVehiclePurchased() {
+    for (int v = 0; v <= 19; ++v) {
+        GameData::UnLockVehicle(v, 1);
+        GameData::UnLockVehicle(v, 2);
+    }
+    if (currentPage == "PlayerSelection") CheckPlayerDetail();
+}
+
+}  // namespace game

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <string>
+
+#include "engine/core/math.h"
+#include "engine/ui/color.h"
+#include "engine/ui/text.h"
+
+namespace engine {
+class Object;
+class Image;
+class Button;
+class RectTransform;
+}  // namespace engine
+
+// Small helpers for laying out widget trees in code, shared by the scenes' front-end pages and
+// the popup. Positions and sizes are in canvas units; y grows upwards.
+namespace game::kit {
+
+// The game's palette: bright, saturated colours on a sky-blue background.
+namespace palette {
+inline constexpr engine::Color sky{0.31f, 0.67f, 0.96f, 1};
+inline constexpr engine::Color deepBlue{0.11f, 0.27f, 0.55f, 1};
+inline constexpr engine::Color panel{0.98f, 0.96f, 0.90f, 1};
+inline constexpr engine::Color green{0.30f, 0.78f, 0.27f, 1};
+inline constexpr engine::Color orange{1.0f, 0.60f, 0.10f, 1};
+inline constexpr engine::Color red{0.92f, 0.26f, 0.24f, 1};
+inline constexpr engine::Color yellow{1.0f, 0.84f, 0.15f, 1};
+inline constexpr engine::Color purple{0.55f, 0.33f, 0.85f, 1};
+inline constexpr engine::Color dark{0.13f, 0.15f, 0.20f, 1};
+inline constexpr engine::Color dim{0, 0, 0, 0.6f};
+inline constexpr engine::Color white{1, 1, 1, 1};
+}  // namespace palette
+
+// A widget anchored at a point of its parent (fractions, centre by default), its pivot at its
+// centre, placed at pos from that point.
+engine::Object& Widget(engine::Object& parent, std::string name, engine::Vec2 pos,
+                       engine::Vec2 size, engine::Vec2 anchor = {0.5f, 0.5f});
+// A widget that fills its parent.
+engine::Object& Fill(engine::Object& parent, std::string name);
+// An image widget: a sprite by name tinted by a colour.
+engine::Image& Picture(engine::Object& parent, std::string name, engine::Vec2 pos,
+                       engine::Vec2 size, std::string sprite, engine::Color color,
+                       engine::Vec2 anchor = {0.5f, 0.5f});
+// A text widget; it does not catch the pointer.
+engine::Text& Label(engine::Object& parent, std::string name, engine::Vec2 pos, engine::Vec2 size,
+                    std::string text, int fontSize, engine::Color color = palette::white,
+                    engine::TextAnchor alignment = engine::TextAnchor::MiddleCenter,
+                    bool bold = true, engine::Vec2 anchor = {0.5f, 0.5f});
+// A button with its picture and an optional caption (child "Text").
+engine::Button& MakeButton(engine::Object& parent, std::string name, engine::Vec2 pos,
+                           engine::Vec2 size, std::string sprite, engine::Color color,
+                           std::string caption = {}, int fontSize = 40,
+                           engine::Vec2 anchor = {0.5f, 0.5f});
+
+}  // namespace game::kit

@@ -81,6 +81,26 @@ Vec2 ScreenToCanvas(const Object& widget, Vec2 screenPoint) {
     return screenPoint / PixelsPerUnit(widget);
 }
 
+Vec2 WidgetPosition(const Object& widget) {
+    const WidgetSpace space = SpaceOf(widget);
+    const auto* rt = widget.GetComponent<RectTransform>();
+    return space.ToCanvas(rt ? rt->PivotPoint(space.rect) : space.rect.Center());
+}
+
+void SetWidgetPosition(Object& widget, Vec2 canvasPoint) {
+    const Canvas* canvas = RootCanvas(widget);
+    if (canvas && &canvas->GetObject() == &widget) return;  // a canvas covers the screen
+    const Object* parent = widget.Parent();
+    const WidgetSpace outer = parent ? SpaceOf(*parent) : CanvasSpace(nullptr);
+    if (outer.Hidden()) return;
+    const Vec2 local = (canvasPoint - WidgetPosition(widget)) / outer.scale;
+    if (auto* rt = widget.GetComponent<RectTransform>()) {
+        rt->anchoredPosition += local;
+    } else {
+        widget.SetLocalPosition(widget.LocalPosition() + Vec3(local, 0));
+    }
+}
+
 Object& CreateWidget(std::string name, Object* parent) {
     Object& obj = Object::Create(std::move(name), parent);
     obj.AddComponent<RectTransform>();

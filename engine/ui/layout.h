@@ -44,6 +44,12 @@ float PixelsPerUnit(const Object& widget);
 // Converts a screen point into the canvas units of obj's root canvas.
 Vec2 ScreenToCanvas(const Object& widget, Vec2 screenPoint);
 
+// A widget's place as one point: its pivot, in canvas units of its root canvas. Setting it
+// moves the widget there through its anchored position (through its local position when it has
+// no RectTransform), so that widgets with different anchors can take each other's places.
+Vec2 WidgetPosition(const Object& widget);
+void SetWidgetPosition(Object& widget, Vec2 canvasPoint);
+
 // Makes a widget: an object with a RectTransform.
 Object& CreateWidget(std::string name, Object* parent);
 

@@ -182,5 +182,32 @@ TEST_F(RectTransformTest, ObjectOutsideAnyCanvasIsLaidOutOnTheScreen) {
     ExpectNear(ui::ScreenRect(loose), {{5, 6}, {100, 100}}, "loose");
 }
 
+TEST_F(RectTransformTest, WidgetsWithOtherAnchorsCanTakeEachOthersPlace) {
+    RectTransform& left = Widget();
+    left.SetAnchor({0, 0});
+    left.anchoredPosition = {173, 117};
+    RectTransform& right = Widget();
+    right.SetAnchor({1, 0});
+    right.anchoredPosition = {-373, 117};
+    EXPECT_EQ(ui::WidgetPosition(right.GetObject()), Vec2(1547, 117));
+
+    ui::SetWidgetPosition(right.GetObject(), ui::WidgetPosition(left.GetObject()));
+    EXPECT_EQ(ui::WidgetPosition(right.GetObject()), Vec2(173, 117));
+    EXPECT_EQ(right.anchoredPosition, Vec2(173 - 1920, 117)) << "still anchored at its corner";
+}
+
+TEST_F(RectTransformTest, SetWidgetPositionAllowsForScaledParents) {
+    RectTransform& panel = Widget();
+    panel.sizeDelta = {400, 400};
+    panel.GetObject().SetLocalScale({0.5f, 0.5f, 1});
+    RectTransform& knob = Widget(&panel.GetObject());
+    ui::SetWidgetPosition(knob.GetObject(), {1000, 500});
+    EXPECT_EQ(ui::WidgetPosition(knob.GetObject()), Vec2(1000, 500));
+    EXPECT_EQ(knob.anchoredPosition, Vec2(80, -80));
+    Object& plain = Object::Create("Plain", &panel.GetObject());
+    ui::SetWidgetPosition(plain, {960, 560});
+    EXPECT_EQ(plain.LocalPosition(), Vec3(0, 40, 0));
+}
+
 }  // namespace
 }  // namespace engine

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+#include "engine/audio/audio_clip.h"
+
+namespace engine {
+
+// The game's sounds, synthesised in code: no sound files ship with the game. Names:
+//   "click"           a short tap for buttons
+//   "beep"            the countdown warning
+//   "star"            a bright rising sparkle
+//   "coin"            a two-note chime
+//   "pickup"          an upward sweep
+//   "button_in"       a pressure button going down
+//   "button_out"      a pressure button coming back up
+//   "crash"           a heavy metal-and-plastic hit
+//   "explosion"       a burst with a rumbling tail
+//   "engine_loop"     the engine at idle, a seamless loop (raise the pitch with the throttle)
+//   "brake"           tyres squealing under braking
+//   "engine_start"    the starter cranking into idle
+//   "menu_music"      the menu's cheerful music, a seamless loop
+//   "level_complete"  the winning fanfare
+//   "level_failed"    a falling, sorry tune
+namespace clips {
+inline constexpr std::string_view kClick = "click";
+inline constexpr std::string_view kBeep = "beep";
+inline constexpr std::string_view kStar = "star";
+inline constexpr std::string_view kCoin = "coin";
+inline constexpr std::string_view kPickUp = "pickup";
+inline constexpr std::string_view kButtonIn = "button_in";
+inline constexpr std::string_view kButtonOut = "button_out";
+inline constexpr std::string_view kCrash = "crash";
+inline constexpr std::string_view kExplosion = "explosion";
+inline constexpr std::string_view kEngineLoop = "engine_loop";
+inline constexpr std::string_view kBrake = "brake";
+inline constexpr std::string_view kEngineStart = "engine_start";
+inline constexpr std::string_view kMenuMusic = "menu_music";
+inline constexpr std::string_view kLevelComplete = "level_complete";
+inline constexpr std::string_view kLevelFailed = "level_failed";
+}  // namespace clips
+
+inline constexpr int kSynthSampleRate = 44100;
+
+// Every name above, in a fixed order.
+const std::vector<std::string_view>& SynthClipNames();
+// The clip's length in seconds (0 for an unknown name), known without synthesising it.
+float SynthClipDuration(std::string_view name);
+// The clip with its samples (mono, -1 to 1, kSynthSampleRate); an empty clip for an unknown
+// name. The same name always gives the same samples.
+AudioClip SynthesizeClip(std::string_view name);
+
+// Registers every clip in the current engine's clip library: with their samples for a mixing
+// backend, or with their lengths only (headless runs). Samples are made once per process.
+void RegisterSynthClips(bool withSamples);
+
+}  // namespace engine

@@ -1,0 +1,255 @@
+#include "engine/platform/sdl_input.h"
+
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/input/input_state.h"
+
+namespace engine {
+
+SdlInput::SdlInput() {
+    ownsSubsystems_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER | SDL_INIT_SENSOR) == 0;
+    if (!ownsSubsystems_) return;
+    for (int i = 0; i < SDL_NumJoysticks(); ++i)
+        OpenController(i);
+    for (int i = 0; i < SDL_NumSensors(); ++i) {
+        if (SDL_SensorGetDeviceType(i) == SDL_SENSOR_ACCEL) {
+            accelerometer_ = SDL_SensorOpen(i);
+            break;
+        }
+    }
+}
+
+SdlInput::~SdlInput() {
+    for (auto& [id, c] : controllers_)
+        SDL_GameControllerClose(static_cast<SDL_GameController*>(c));
+    if (accelerometer_) SDL_SensorClose(static_cast<SDL_Sensor*>(accelerometer_));
+    if (ownsSubsystems_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER | SDL_INIT_SENSOR);
+}
+
+void SdlInput::SetViewport(int drawableWidth, int drawableHeight, float pixelScale) {
+    width_ = std::max(drawableWidth, 1);
+    height_ = std::max(drawableHeight, 1);
+    pixelScale_ = pixelScale > 0 ? pixelScale : 1;
+}
+
+Vec2 SdlInput::FromWindowPoint(float x, float y) const {
+    return {x * pixelScale_, static_cast<float>(height_) - y * pixelScale_};
+}
+
+Vec2 SdlInput::FromNormalized(float x, float y) const {
+    return {x * static_cast<float>(width_), (1.0f - y) * static_cast<float>(height_)};
+}
+
+int SdlInput::FingerId(std::int64_t finger, bool create) {
+    auto it = fingers_.find(finger);
+    if (it != fingers_.end()) return it->second;
+    if (!create) return -1;
+    // The smallest id no finger holds, as on a phone.
+    int id = 0;
+    for (bool taken = true; taken; ++id) {
+        taken = std::any_of(fingers_.begin(), fingers_.end(),
+                            [id](const auto& kv) { return kv.second == id; });
+        if (!taken) break;
+    }
+    fingers_[finger] = id;
+    return id;
+}
+
+void SdlInput::OpenController(int deviceIndex) {
+    if (!SDL_IsGameController(deviceIndex)) return;
+    SDL_GameController* c = SDL_GameControllerOpen(deviceIndex);
+    if (!c) return;
+    const SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(c));
+    if (controllers_.count(id)) {
+        SDL_GameControllerClose(c);
+        return;
+    }
+    controllers_[id] = c;
+}
+
+void SdlInput::CloseController(std::int32_t instanceId) {
+    auto it = controllers_.find(instanceId);
+    if (it == controllers_.end()) return;
+    SDL_GameControllerClose(static_cast<SDL_GameController*>(it->second));
+    controllers_.erase(it);
+}
+
+std::optional<Key> SdlInput::KeyFromSdl(std::int32_t k) {
+    if (k >= SDLK_a && k <= SDLK_z)
+        return static_cast<Key>(static_cast<int>(Key::A) + (k - SDLK_a));
+    if (k >= SDLK_0 && k <= SDLK_9) {
+        return static_cast<Key>(static_cast<int>(Key::Alpha0) + (k - SDLK_0));
+    }
+    if (k >= SDLK_F1 && k <= SDLK_F12) {
+        return static_cast<Key>(static_cast<int>(Key::F1) + (k - SDLK_F1));
+    }
+    switch (k) {
+        case SDLK_LEFT:
+            return Key::Left;
+        case SDLK_RIGHT:
+            return Key::Right;
+        case SDLK_UP:
+            return Key::Up;
+        case SDLK_DOWN:
+            return Key::Down;
+        case SDLK_SPACE:
+            return Key::Space;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+            return Key::Enter;
+        case SDLK_ESCAPE:
+        case SDLK_AC_BACK:
+            return Key::Escape;
+        case SDLK_TAB:
+            return Key::Tab;
+        case SDLK_BACKSPACE:
+            return Key::Backspace;
+        case SDLK_LSHIFT:
+            return Key::LeftShift;
+        case SDLK_RSHIFT:
+            return Key::RightShift;
+        case SDLK_LCTRL:
+            return Key::LeftCtrl;
+        case SDLK_RCTRL:
+            return Key::RightCtrl;
+        case SDLK_LALT:
+            return Key::LeftAlt;
+        case SDLK_RALT:
+            return Key::RightAlt;
+        default:
+            return std::nullopt;
+    }
+}
+
+float SdlInput::StickValue(std::int16_t raw) {
+    constexpr float kDead = 8000.0f;
+    const float v = static_cast<float>(raw);
+    const float mag = std::abs(v);
+    if (mag < kDead) return 0;
+    const float scaled = (mag - kDead) / (32767.0f - kDead);
+    return std::copysign(std::min(scaled, 1.0f), v);
+}
+
+bool SdlInput::HandleEvent(const SDL_Event& e, InputState& state) {
+    switch (e.type) {
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: {
+            if (e.key.repeat) return true;
+            if (auto key = KeyFromSdl(e.key.keysym.sym))
+                state.KeyEvent(*key, e.type == SDL_KEYDOWN);
+            return true;
+        }
+        case SDL_MOUSEMOTION:
+            if (e.motion.which == SDL_TOUCH_MOUSEID) return true;
+            state.MouseMove(
+                FromWindowPoint(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
+            return true;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: {
+            if (e.button.which == SDL_TOUCH_MOUSEID) return true;
+            int button = -1;
+            if (e.button.button == SDL_BUTTON_LEFT) button = 0;
+            if (e.button.button == SDL_BUTTON_RIGHT) button = 1;
+            if (e.button.button == SDL_BUTTON_MIDDLE) button = 2;
+            if (button < 0) return true;
+            state.MouseMove(
+                FromWindowPoint(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+            state.MouseButtonEvent(button, e.type == SDL_MOUSEBUTTONDOWN);
+            return true;
+        }
+        case SDL_FINGERDOWN: {
+            const int id = FingerId(static_cast<std::int64_t>(e.tfinger.fingerId), true);
+            state.TouchDown(id, FromNormalized(e.tfinger.x, e.tfinger.y));
+            return true;
+        }
+        case SDL_FINGERMOTION: {
+            const int id = FingerId(static_cast<std::int64_t>(e.tfinger.fingerId), false);
+            if (id >= 0) state.TouchMove(id, FromNormalized(e.tfinger.x, e.tfinger.y));
+            return true;
+        }
+        case SDL_FINGERUP: {
+            const auto finger = static_cast<std::int64_t>(e.tfinger.fingerId);
+            const int id = FingerId(finger, false);
+            if (id >= 0) {
+                state.TouchUp(id, FromNormalized(e.tfinger.x, e.tfinger.y));
+                fingers_.erase(finger);
+            }
+            return true;
+        }
+        case SDL_CONTROLLERDEVICEADDED:
+            OpenController(e.cdevice.which);
+            return true;
+        case SDL_CONTROLLERDEVICEREMOVED:
+            CloseController(e.cdevice.which);
+            return true;
+        case SDL_CONTROLLERAXISMOTION: {
+            const auto raw = e.caxis.value;
+            switch (e.caxis.axis) {
+                case SDL_CONTROLLER_AXIS_LEFTX:
+                    state.GamepadAxisEvent(GamepadAxis::LeftX, StickValue(raw));
+                    break;
+                case SDL_CONTROLLER_AXIS_LEFTY:  // SDL's y points down
+                    state.GamepadAxisEvent(GamepadAxis::LeftY, -StickValue(raw));
+                    break;
+                case SDL_CONTROLLER_AXIS_TRIGGERLEFT:
+                    state.GamepadAxisEvent(GamepadAxis::LeftTrigger,
+                                           std::max(0.0f, static_cast<float>(raw) / 32767.0f));
+                    break;
+                case SDL_CONTROLLER_AXIS_TRIGGERRIGHT:
+                    state.GamepadAxisEvent(GamepadAxis::RightTrigger,
+                                           std::max(0.0f, static_cast<float>(raw) / 32767.0f));
+                    break;
+                default:
+                    break;
+            }
+            return true;
+        }
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP: {
+            const bool down = e.type == SDL_CONTROLLERBUTTONDOWN;
+            switch (e.cbutton.button) {
+                case SDL_CONTROLLER_BUTTON_A:
+                    state.GamepadButtonEvent(GamepadButton::A, down);
+                    break;
+                case SDL_CONTROLLER_BUTTON_B:
+                    state.GamepadButtonEvent(GamepadButton::B, down);
+                    break;
+                case SDL_CONTROLLER_BUTTON_X:
+                    state.GamepadButtonEvent(GamepadButton::X, down);
+                    break;
+                case SDL_CONTROLLER_BUTTON_Y:
+                    state.GamepadButtonEvent(GamepadButton::Y, down);
+                    break;
+                case SDL_CONTROLLER_BUTTON_START:
+                    state.GamepadButtonEvent(GamepadButton::Start, down);
+                    break;
+                case SDL_CONTROLLER_BUTTON_BACK:
+                    state.GamepadButtonEvent(GamepadButton::Back, down);
+                    break;
+                default:
+                    break;
+            }
+            return true;
+        }
+        case SDL_SENSORUPDATE: {
+            if (!accelerometer_ ||
+                e.sensor.which !=
+                    SDL_SensorGetInstanceID(static_cast<SDL_Sensor*>(accelerometer_))) {
+                return true;
+            }
+            // SDL reports the push against gravity in metres per second squared; the game reads
+            // the pull of gravity in g (a phone lying face up reads z = -1).
+            constexpr float g = -9.80665f;
+            state.SetAcceleration(
+                {e.sensor.data[0] / g, e.sensor.data[1] / g, e.sensor.data[2] / g});
+            return true;
+        }
+        default:
+            return false;
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <optional>
+
+#include "engine/core/math.h"
+#include "engine/input/input_backend.h"
+#include "engine/input/key.h"
+
+union SDL_Event;
+
+namespace engine {
+
+class InputState;
+
+// The SDL input backend: turns SDL's keyboard, mouse, touch, game controller and accelerometer
+// events into the engine's input state. The window pumps the events between frames and hands
+// each one to HandleEvent; Poll has nothing left to do.
+//
+// The mouse is the primary pointer (button 0 left, 1 right, 2 middle); each finger is a pointer
+// of its own with a small id from 0; Escape and the Android back key are the back key. Screen
+// points are drawable pixels with the origin at the bottom-left.
+class SdlInput : public InputBackend {
+  public:
+    SdlInput();
+    ~SdlInput() override;
+    SdlInput(const SdlInput&) = delete;
+    SdlInput& operator=(const SdlInput&) = delete;
+
+    void Poll(InputState& /*state*/) override {}
+
+    // The drawable size and drawable pixels per window point, for converting positions.
+    void SetViewport(int drawableWidth, int drawableHeight, float pixelScale);
+    // Writes the event into the state; false when it was no input event.
+    bool HandleEvent(const SDL_Event& event, InputState& state);
+
+    // The engine key for an SDL key code, if the engine has one.
+    static std::optional<Key> KeyFromSdl(std::int32_t keycode);
+    // A stick value from SDL's range, with a small dead zone; y is flipped by the caller.
+    static float StickValue(std::int16_t raw);
+
+    int OpenControllers() const { return static_cast<int>(controllers_.size()); }
+
+  private:
+    Vec2 FromWindowPoint(float x, float y) const;
+    Vec2 FromNormalized(float x, float y) const;
+    int FingerId(std::int64_t finger, bool create);
+    void OpenController(int deviceIndex);
+    void CloseController(std::int32_t instanceId);
+
+    int width_ = 1;
+    int height_ = 1;
+    float pixelScale_ = 1;
+    std::map<std::int64_t, int> fingers_;        // SDL finger id -> pointer id
+    std::map<std::int32_t, void*> controllers_;  // joystick instance id -> controller
+    void* accelerometer_ = nullptr;
+    bool ownsSubsystems_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,60 @@
+#include "engine/render/sky.h"
+
+#include "engine/core/engine.h"
+
+namespace engine {
+namespace {
+
+struct SkyState {
+    SkyMaterial material = SkyMaterial::Day();
+    int version = 0;
+};
+
+SkyState& State() {
+    static SkyState detached;  // without an engine
+    return Engine::HasCurrent() ? Engine::Current().Service<SkyState>() : detached;
+}
+
+}  // namespace
+
+SkyMaterial SkyMaterial::Day() {
+    SkyMaterial m;
+    m.name = "Day";
+    return m;
+}
+
+SkyMaterial SkyMaterial::Evening() {
+    SkyMaterial m;
+    m.name = "Evening";
+    m.zenith = {0.22f, 0.30f, 0.62f, 1};
+    m.horizon = {1.0f, 0.70f, 0.45f, 1};
+    m.groundHaze = {0.95f, 0.74f, 0.58f, 1};
+    m.sunColor = {1.0f, 0.78f, 0.52f, 1};
+    m.sunDirection = {0.55f, 0.32f, -0.6f};
+    m.sunIntensity = 1.0f;
+    m.ambient = {0.58f, 0.50f, 0.56f, 1};
+    m.cloudCover = 0.55f;
+    m.cloudColor = {1.0f, 0.86f, 0.78f, 1};
+    m.fogDistance = 360;
+    return m;
+}
+
+SkyMaterial SkyMaterial::Preset(std::string_view name) {
+    return name == "Evening" ? Evening() : Day();
+}
+
+const SkyMaterial& Sky::Current() {
+    return State().material;
+}
+
+void Sky::Set(const SkyMaterial& material) {
+    SkyState& s = State();
+    s.material = material;
+    ++s.version;
+}
+
+int Sky::Version() {
+    return State().version;
+}
+
+}  // namespace engine

@@ -134,6 +134,11 @@ ScenarioRunner::State ScenarioRunner::Tick() {
         }
         waitUntil_ = nullptr;
     }
+    if (then_) {
+        auto then = std::move(then_);
+        then_ = nullptr;
+        then();
+    }
     while (next_ < lines_.size()) {
         const Line& line = lines_[next_++];
         const Command& cmd = Registry().at(line.args.tokens[0]);
@@ -148,6 +153,12 @@ ScenarioRunner::State ScenarioRunner::Tick() {
             state_ = State::Finished;
             return state_;
         }
+        const bool waits = step.waitFrames > 0 || step.waitSeconds > 0 || step.waitUntil;
+        if (!waits) {
+            if (step.then) step.then();
+            continue;
+        }
+        then_ = std::move(step.then);
         if (step.waitFrames > 0) {
             waitUntilFrame_ = engine::Time::FrameCount() + step.waitFrames;
             return state_;

@@ -34,6 +34,7 @@ class ScenarioRunner {
         std::function<bool()> waitUntil;  // checked before each frame
         double waitUntilTimeout = 0;      // seconds; 0 waits for ever
         bool finish = false;              // ends the scenario here
+        std::function<void()> then;       // runs when the wait is over (a held key's release)
         static Step Fail(std::string e) { return Step{false, std::move(e)}; }
         static Step Seconds(double s) {
             Step st;
@@ -90,12 +91,15 @@ class ScenarioRunner {
     long waitUntilFrame_ = -1;
     std::function<bool()> waitUntil_;
     double waitUntilDeadline_ = 0;
+    std::function<void()> then_;
     int waitingLine_ = 0;
 };
 
-// The commands of the engine and the foundation: wait, frames, click, key, hold, pause, resume,
-// set-pref, load-scene, restart, expect-scene, expect-pref, expect-log, expect-text, dump.
+// The commands of the engine and the foundation: wait, frames, pause, resume,
+// set-pref, load-scene, restart, expect-scene, expect-pref, expect-log, dump.
 void RegisterCoreCommands();
+// click, key, hold, expect-text.
+void RegisterInputCommands();
 // Every subsystem's scenario commands, state-dump sections, command-line options and boot
 // hooks; app/subsystems.cpp lists them. Called once, before the command line is parsed.
 void RegisterSubsystems();

@@ -9,6 +9,7 @@ void RegisterSubsystems() {
     if (done) return;
     done = true;
     RegisterCoreCommands();
+    RegisterInputCommands();
 }
 
 }  // namespace app

@@ -1,5 +1,6 @@
 #include "engine/core/engine.h"
 #include "game/ads/ad_controller.h"
+#include "game/ads/admob_manager.h"
 #include "game/ads/call_backs_controller.h"
 #include "game/scenes/scenes.h"
 
@@ -9,10 +10,11 @@ namespace game {
 // reward router (with the ad manager) on a second one. Both survive every scene load.
 void BuildBootScene() {
     engine::Object& facade = engine::Object::Create("AdController");
-    facade.AddComponent<AdController>();
+    AdController& controller = facade.AddComponent<AdController>();
 
     engine::Object& ads = engine::Object::Create("AdsManager");
     ads.AddComponent<CallBacksController>();
+    ads.AddComponent<AdmobManager>().adController = &controller;
 }
 
 }  // namespace game

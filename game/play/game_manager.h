@@ -1,24 +1,266 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "engine/core/component.h"
+#include "engine/core/engine.h"
 #include "engine/core/ref.h"
+#include "engine/core/routine.h"
+#include "engine/render/sky.h"
+
+namespace engine {
+class Object;
+class Image;
+class RawImage;
+class Text;
+class Button;
+class AudioSource;
+}  // namespace engine
 
 namespace game {
 
-// The level controller of the "InGame" scene.
+// The level controller of the "InGame" scene: it places the chosen vehicle in the chosen level,
+// runs the countdown, pauses and resumes, decides when the level is won (parking or the finish
+// line), scores it, handles time-up and crashes with their continue offers, and leaves the scene
+// behind the loading page. Its sources are split by concern:
+//   game_manager.cpp           scene start, vehicle placement, in-level controls, hooks
+//   game_manager_timer.cpp     countdown, five-second warning, direction hints
+//   game_manager_leave.cpp     pause, back key, click, loading routines, interstitial
+//   game_manager_parking.cpp   parking spot, parking check, finish trigger
+//   game_manager_complete.cpp  completion, score, level-complete page and its buttons
+//   game_manager_failure.cpp   time-up and crash continues, level failed
+//   game_manager_rewards.cpp   rewarded-video dispatch and the minutes reward
+// Fields are set where the scene is laid out (references) or kept by the operations (state).
 class GameManager : public engine::Component {
   public:
     static engine::Ref<GameManager> instance;
 
-    std::string rewardFor;
+    using ObjRef = engine::Ref<engine::Object>;
+    using ObjList = std::vector<ObjRef>;
 
+    // ---- fields, in declared order -------------------------------------------------------
+    bool isPageThere = false;  // an end-of-level page is up
+    ObjRef canvasPages;
+    engine::SkyMaterial skybox1 = engine::SkyMaterial::Day();      // even levels
+    engine::SkyMaterial skybox2 = engine::SkyMaterial::Evening();  // odd levels
+    ObjRef startCarSound;                                          // with an audio source
+    ObjList Levels;                       // level content by level number (entry 0 unused)
+    std::vector<engine::Template> rally;  // vehicle templates of car mode 1, by vehicle number
+    std::vector<engine::Template> retro;  // vehicle templates of the other car mode
+    ObjList carPos;                       // start placement by level number
+    ObjRef player;                        // the vehicle created for this run
+    engine::Ref<engine::RawImage> directionImage;
+    std::vector<std::string> dImage;  // direction pictures by direction number
+    ObjRef pausePanel;
+    std::vector<engine::Ref<engine::Image>> InGameContent;
+    ObjRef inview;
+    std::vector<engine::Ref<engine::Image>> ingameImages;
+    // Running game time at which the countdown (re)started. Game time grows without bound, so
+    // it is kept in double precision.
+    double _startTime = 0;
+    bool stopTimer = true;
+    float levelTime = 60;
+    float currentTime = 0;
+    engine::Ref<engine::Text> timerText;
+    engine::RoutineHandle beapCouritne;
+    bool isStartedBeap = false;
+    engine::Ref<engine::Text> scoreTxt, scoreBorderTxt, levelbestborderTxt, totalborderTxt,
+        levelbestTxt, totalTxt;
+    ObjList stars;
+    ObjRef saveMePanel;
+    std::string rewardFor;
+    ObjList rewardNo;
+    ObjList luckyBoxes;
+    ObjList exploder;
+    int luckyNo = 0;
+    ObjRef middlePos;
+    ObjList luckyBtns;
+    ObjList unluckyBtns;
+    engine::Ref<engine::Text> textForBetterThenNExtTime;
+    ObjRef titeLuckyPanel;
+    ObjRef bottomTextLuckyPanel;
+    ObjRef levelFailedObj;  // with an audio source
+    engine::Ref<engine::AudioSource> crashSound;
+    ObjRef crashCollider;  // the obstacle of the last crash, hidden until a continue
+    ObjRef saveMeCrash;
+    ObjRef noThanksSC;
+    ObjRef LevelCompletedPanel;  // with an audio source
+    ObjRef levelcleared;
+    ObjRef gamewin;
+    ObjRef ratebyWin;
+    ObjRef blackFadeCom;
+    engine::Template fireEffectPref;
+    ObjRef middleContent;
+    ObjRef bottomContent;
+    ObjRef playLC;
+    ObjRef playExit;
+    int animatedScore = 0, animatedBestScore = 0, animatedTotalScore = 0;
+    ObjRef ifNoVip;  // with an animator
+    ObjRef ifVip;    // with an animator
+    bool canShowLuckyPanel = false;
+    ObjRef minutesRewards;
+    ObjRef coinsAnimationPack;
+    ObjRef luckyPanel;
+    bool isFront = false, isback = false, isMiddle = false, isStay = false;
+    ObjRef brakeNormal;
+    engine::Ref<engine::Button> steeringBtn, accelBtn, arrowBtn;
+    float parkStartTime = 0;
+    engine::Ref<engine::Image> parkingImage;
+    engine::RoutineHandle parkingRoutine;
+    ObjRef loadingPanel;
+    std::vector<std::string> msg{
+        "Always choose fastest vehicles to complete on time",
+        "Use of Seat Belt Safety Restraint Saves Lives",
+        "Wearing your seat belt is legally required and for good reason",
+        "Wear Your Seat Belt While Driving",
+        "Upgrade your  vehicle for better performance ",
+        "Rate if you like the game, Rating will help improve the game ",
+        "Follow us on facebook to get new free games",
+        "Subscribe to our channel for tip and trick for game play",
+    };
+    engine::Ref<engine::Text> loadingMsg;
+    engine::Ref<engine::AudioSource> brakeSource, acceleration;
+    bool isPressedAccel = false;
+    engine::RoutineHandle accelRoutine;
+    ObjRef freecredit_LS, youtubeSubs_LS;
+
+    // Rewarded-video rewards routed to this controller (for the reward router's tests).
+    int videoRewardsReceived = 0;
+    // The level and vehicle whose content is on screen: the stored numbers, or 1 when the
+    // stored number has no content.
+    int shownLevel = 0;
+    int shownVehicle = 0;
+
+    // ---- engine hooks ----------------------------------------------------------------------
     void Awake() override;
+    void Start() override;  // the scene start
+    void Update() override;
+
+    // ---- level lifecycle and timer -----------------------------------------------------------
+    void StartGame();
+    void StartTimer();
+    void SetCar();
+    void SetSkyBox();
+    void ShowDirection(int d);
+    void OnPauseBtn();
+    void OnHidePause();
+    void OnHomePause();
+    void OnRetryPause();
+    void OnHomeCom();
+    void OnClick();
+    void CheckSound();
+    void HideAllInGameContent();
+    void ShowAllInGameContent();
+    void SetTimer();
+    void TimerHandler();
+    void HandleBackEvent();
+    void BeamFiveSecond();
+    engine::Routine BeapNow();
+    void CheckForLevelFailedByTime();
+    std::string GetTimeTaken();
+    engine::Routine ShowAd(std::string at, float xval, float yval);
+    engine::Routine LoadMenu();
+    engine::Routine LoadLevelAgain();
+    // Hooks kept for the scene's bindings; they do nothing.
+    void HideGPlus() {}
+    void ShowGPlus() {}
+    void HideBanner() {}
+    void ShowBanner() {}
+    void ShowCBannerAd() {}
+    void ChangeCBannerPos(const std::string& /*type*/) {}
+    void SendDataToGoogle() {}
+    void SetAvailablityList() {}
+    void UpdateCurrency() {}
+    void CheckExtraComponentToActive() {}
+
+    // ---- parking, completion and scoring -------------------------------------------------
+    void OnPark(const std::string& currentCol);
+    void OnNotPark(const std::string& currentCol);
+    void StopParking();
+    void OnParkGear();
+    engine::Routine CheckForParking();
+    void OnFinished();
+    engine::Routine LoadLevelCompleteWithEffect();
+    void LoadEffect();
+    void OnLevelCompleted();
+    void UnLockNextLevel();
+    void SetScore();
+    void TweenLevelCompleted();
+    void DeTweenLevelCompleted();
+    engine::Routine Scoring();
+    engine::Routine BestScoring();
+    engine::Routine TotalScoring();
+    void OnPlayCom();
+    void OnRetryCom();
+    void OnRateNormal();
+    void OnRateByWin() {}
+    void SubmitScoreToLead() {}
+    void UnLockAch() {}
+
+    // ---- failure and continue ------------------------------------------------------------
+    void OnSaveMe();
+    void OnUseCoinsToContinue();
+    void OnWatchToContinue();
+    void OnCloseSaveMe();
+    void SaveFor20Sec();
+    void LevelFailedByCrash();
+    void TweenSaveMeCrash();
+    void DeTweenSaveMeCrash();
+    void OnSaveMeCrash();
+    void OnCancleSaveMeCrash();
+    void OnSaveMeCallBackContinue();
+    void ShowLevelFailed();
+    void OnRetryFail();
+    void OnHomeFail();
+
+    // ---- rewards -------------------------------------------------------------------------
     // Grants what rewardFor names after a rewarded video was watched to the end.
     void OnCallBackVideo();
+    void OnClaim10Min();
+    void XCoinsClaim();
+    engine::Routine AnimateCoins();
+    void CheckForLuckyPanelElseLoadMenu();
 
-    int videoRewardsReceived = 0;  // counts routed rewards
+    // The level time of the level-time table for a stored "Level" value.
+    static float LevelTimeFor(int level);
+    // "{0:0}:{1:00}": whole minutes, then whole seconds with two digits.
+    static std::string FormatTime(float seconds);
+    // The text of timerText, or empty when there is none.
+    std::string TimerString() const;
+    // The page objects that are up now (active and not scaled to nothing), by object name.
+    std::vector<std::string> ActivePages() const;
+
+    ENGINE_CALLABLE(GameManager, StartGame, StartTimer, SetCar, SetSkyBox, ShowDirection,
+                    OnPauseBtn, OnHidePause, OnHomePause, OnRetryPause, OnHomeCom, OnClick,
+                    CheckSound, HideAllInGameContent, ShowAllInGameContent, SetTimer, TimerHandler,
+                    BeamFiveSecond, CheckForLevelFailedByTime, HideGPlus, ShowGPlus, HideBanner,
+                    ShowBanner, ShowCBannerAd, ChangeCBannerPos, SendDataToGoogle,
+                    SetAvailablityList, UpdateCurrency, CheckExtraComponentToActive, OnPark,
+                    OnNotPark, StopParking, OnParkGear, OnFinished, LoadEffect, OnLevelCompleted,
+                    UnLockNextLevel, SetScore, TweenLevelCompleted, DeTweenLevelCompleted,
+                    OnPlayCom, OnRetryCom, OnRateNormal, OnRateByWin, SubmitScoreToLead, UnLockAch,
+                    OnSaveMe, OnUseCoinsToContinue, OnWatchToContinue, OnCloseSaveMe, SaveFor20Sec,
+                    LevelFailedByCrash, TweenSaveMeCrash, DeTweenSaveMeCrash, OnSaveMeCrash,
+                    OnCancleSaveMeCrash, OnSaveMeCallBackContinue, ShowLevelFailed, OnRetryFail,
+                    OnHomeFail, OnCallBackVideo, OnClaim10Min, XCoinsClaim,
+                    CheckForLuckyPanelElseLoadMenu)
+
+  private:
+    // The time-up continue shared by the coin and video buttons.
+    void ContinueAfterTimeUp();
+    // A new copy of the chosen vehicle, or null when the lists hold none.
+    engine::Object* CreatePlayer();
+    // Hands a vehicle to the camera rig and to the vehicle inputs.
+    void FollowWithCamera(engine::Object& vehicle);
+    // The vehicle template for the stored car mode and vehicle number (vehicle 1 when the
+    // number has no template); null when the list is empty.
+    const engine::Template* ChosenVehicle();
+
+    bool leavingToNextLevel_ = false;  // the next-level button has been pressed
 };
+
+// Switches on a page's audio source; one that plays on enable starts its jingle.
+void PlayPageJingle(engine::Object* page);
 
 }  // namespace game

@@ -1,0 +1,19 @@
+#include "game/level/hit_detector.h"
+
+#include "engine/core/engine.h"
+#include "engine/physics/collision.h"
+#include "game/play/game_manager.h"
+
+namespace game {
+
+void HitDetector::Start() {
+    GameM = engine::Game().FindObjectOfType<GameManager>();
+}
+
+void HitDetector::OnCollisionEnter(engine::Collision& collision) {
+    if (!collision.GetObject().CompareTag("Obstacle")) return;
+    if (!GameM.Alive()) GameM = engine::Game().FindObjectOfType<GameManager>();
+    if (GameManager* gm = GameM.Get()) gm->LevelFailedByCrash();
+}
+
+}  // namespace game

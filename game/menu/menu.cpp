@@ -3,6 +3,7 @@
 #include "game/menu/menu.h"
 
 #include "engine/audio/audio_source.h"
+#include "engine/core/camera.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/input/input.h"
@@ -46,8 +47,10 @@ std::vector<std::string> Menu::DefaultLoadingTips() {
 }
 
 void Menu::Awake() {
-    // A screen narrower than 1.4 : 1 is tablet-shaped.
-    if (engine::Screen::Aspect() < 1.4f) {
+    // A view narrower than 1.4 : 1 is tablet-shaped.
+    const engine::Camera* main = engine::Camera::Main();
+    const float aspect = main ? main->aspect : engine::Screen::Aspect();
+    if (aspect < 1.4f) {
         for (const auto& o : phoneObj)
             if (o) o->SetActive(false);
         for (const auto& o : tabObj)
@@ -169,7 +172,7 @@ void Menu::OnClick() {
     if (!SoundIsOn()) return;
     engine::Object* click = CreateClickSound();
     if (!click) return;
-    if (cam) click->SetPosition(cam->Position());
+    if (const engine::Camera* main = engine::Camera::Main()) click->SetPosition(main->Position());
     engine::Game().DontDestroyOnLoad(*click);
 }
 

@@ -1,12 +1,702 @@
+// The "Menu" scene, laid out in code: the showroom (camera, turntable and vehicle models) and the
+// front end's canvas with its five pages, the exit page, the offer panels, the popup and the
+// loading page. Every button carries a unique object name (docs/scenario-names.md).
+#include <memory>
+#include <string>
+
+#include "engine/anim/animator.h"
+#include "engine/audio/audio_source.h"
+#include "engine/core/camera.h"
 #include "engine/core/engine.h"
+#include "engine/core/time.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/scroll_rect.h"
+#include "engine/ui/slider.h"
+#include "engine/ui/text.h"
+#include "game/menu/level_buttons.h"
 #include "game/menu/menu.h"
+#include "game/menu/menu_music.h"
+#include "game/menu/pop_up_offers.h"
+#include "game/menu/showroom_models.h"
+#include "game/menu/sound_settings.h"
+#include "game/popup/click_sound.h"
+#include "game/popup/pop_up_manager.h"
+#include "game/popup/widget_kit.h"
+#include "game/progress/game_data.h"
 #include "game/scenes/scenes.h"
+#include "sdk/billing/products.h"
 
 namespace game {
+namespace {
+
+using engine::Object;
+using engine::Vec2;
+using engine::Vec3;
+namespace pal = kit::palette;
+
+constexpr int kLevelButtons = 16;
+constexpr int kLevelSlots = 22;  // the scroll positions fit 22 cards; the last ones are teasers
+constexpr float kCardSpacing = 230;
+constexpr float kContentPadding = 60;
+const Vec3 kTurntableSpot{0.2f, 1.48f, 0.69f};
+
+// ---- small scene-only behaviours ----
+
+// Turns the showroom's turntable slowly.
+class TurntableSpin : public engine::Component {
+  public:
+    float degreesPerSecond = 18;
+    void Update() override {
+        Object& o = GetObject();
+        Vec3 e = o.LocalEulerAngles();
+        e.y += degreesPerSecond * engine::Time::DeltaTime();
+        o.SetLocalEulerAngles(e);
+    }
+};
+
+// Fills the loading bar over the 4.5 s of the loading routine.
+class LoadingBarFill : public engine::Component {
+  public:
+    float seconds = 4.5f;
+    void OnEnable() override {
+        if (auto* image = GetComponent<engine::Image>()) image->SetFillAmount(0);
+    }
+    void Update() override {
+        if (auto* image = GetComponent<engine::Image>()) {
+            image->SetFillAmount(image->FillAmount() + engine::Time::DeltaTime() / seconds);
+        }
+    }
+};
+
+// ---- layout helpers ----
+
+engine::RectTransform& Rt(Object& o) {
+    return *o.GetComponent<engine::RectTransform>();
+}
+
+// A bar across the full width at the top (or bottom) of its parent.
+Object& EdgeBar(Object& parent, std::string name, bool top, float height) {
+    Object& bar = kit::Fill(parent, std::move(name));
+    auto& rt = Rt(bar);
+    rt.SetAnchors({0, top ? 1.0f : 0.0f}, {1, top ? 1.0f : 0.0f});
+    rt.pivot = {0.5f, top ? 1.0f : 0.0f};
+    rt.sizeDelta = {0, height};
+    return bar;
+}
+
+template <class F>
+void OnClick(engine::Button& b, F action) {
+    b.onClick.AddLayoutListener(std::function<void()>(action));
+}
+
+// A method of the menu as a layout action (the menu outlives none of its widgets' presses).
+std::function<void()> MenuAction(Menu& menu, void (Menu::*method)()) {
+    engine::Ref<Menu> ref(&menu);
+    return [ref, method] {
+        if (auto* m = ref.Get()) (m->*method)();
+    };
+}
+
+engine::Text& CoinsCounter(Object& parent, std::string name, Vec2 pos, Vec2 anchor) {
+    engine::Image& back = kit::Picture(parent, name + "Bar", pos, {330, 90}, "panel_round",
+                                       pal::dark.WithAlpha(0.75f), anchor);
+    kit::Picture(back.GetObject(), "Coin", {-120, 0}, {70, 70}, "icon_coin", pal::yellow);
+    return kit::Label(back.GetObject(), std::move(name), {30, 0}, {230, 80}, "0", 46, pal::yellow);
+}
+
+engine::Button& IconButton(Object& parent, std::string name, Vec2 pos, Vec2 size,
+                           std::string sprite, engine::Color color, std::string icon,
+                           std::string caption, Vec2 anchor = {0.5f, 0.5f}) {
+    engine::Button& b = kit::MakeButton(parent, std::move(name), pos, size, std::move(sprite),
+                                        color, {}, 40, anchor);
+    Object& o = b.GetObject();
+    kit::Picture(o, "Icon", {0, caption.empty() ? 0.0f : 18.0f}, {size.y * 0.5f, size.y * 0.5f},
+                 std::move(icon), pal::white);
+    if (!caption.empty()) {
+        kit::Label(o, "Caption", {0, -size.y * 0.32f}, {size.x, 40}, std::move(caption), 30);
+    }
+    return b;
+}
+
+// ---- the showroom ----
+
+struct Showroom {
+    Object* camera = nullptr;
+    Object* turntable = nullptr;
+};
+
+std::shared_ptr<engine::AnimatorController> CameraPoses() {
+    auto c = std::make_shared<engine::AnimatorController>();
+    engine::AnimState front;
+    front.name = "Front";
+    front.pose.localPosition = {3.5f, 3.6f, -6.5f};
+    front.pose.localEuler = {11.4f, -24.6f, 0};
+    front.blendTime = 0.6f;
+    engine::AnimState garage;
+    garage.name = "Turntable";
+    garage.pose.localPosition = {0.2f, 3.0f, -5.2f};
+    garage.pose.localEuler = {10.6f, 0, 0};
+    garage.blendTime = 0.6f;
+    c->states = {front, garage};
+    c->transitions = {{-1, 0, {{"Index", engine::AnimCondition::Op::Equals, 0}}},
+                      {-1, 1, {{"Index", engine::AnimCondition::Op::Equals, 1}}}};
+    c->ints["Index"] = 0;
+    return c;
+}
+
+Showroom BuildShowroom() {
+    Showroom s;
+    Object& cam = Object::Create("MenuCamera");
+    cam.tag = "MainCamera";
+    cam.AddComponent<engine::Camera>().mainCamera = true;
+    cam.AddComponent<engine::Animator>().controller = CameraPoses();
+    cam.SetLocalPosition({3.5f, 3.6f, -6.5f});
+    cam.SetLocalEulerAngles({11.4f, -24.6f, 0});
+    s.camera = &cam;
+
+    Object& ground = Object::Create("Ground");
+    auto& grass = ground.AddComponent<engine::MeshRenderer>();
+    grass.primitive = engine::Primitive::Plane;
+    grass.size = {200, 1, 200};
+    grass.color = {0.36f, 0.66f, 0.28f, 1};
+    grass.pattern = engine::Pattern::Grass;
+    grass.patternScale = 4;
+
+    Object& floor = Object::Create("ShowroomFloor");
+    auto& tiles = floor.AddComponent<engine::MeshRenderer>();
+    tiles.primitive = engine::Primitive::Cylinder;
+    tiles.size = {14, 0.1f, 14};
+    tiles.color = {0.85f, 0.85f, 0.88f, 1};
+    tiles.secondColor = {0.6f, 0.6f, 0.65f, 1};
+    tiles.pattern = engine::Pattern::Tiles;
+    tiles.patternScale = 1.5f;
+    floor.SetLocalPosition({0.2f, 0.05f, 0.69f});
+
+    Object& pedestal = Object::Create("Pedestal");
+    auto& base = pedestal.AddComponent<engine::MeshRenderer>();
+    base.primitive = engine::Primitive::Cylinder;
+    base.size = {6.4f, 1.3f, 6.4f};
+    base.color = {0.2f, 0.22f, 0.27f, 1};
+    base.glossiness = 0.7f;
+    pedestal.SetLocalPosition({0.2f, 0.75f, 0.69f});
+
+    Object& turntable = Object::Create("Turntable");
+    turntable.AddComponent<TurntableSpin>();
+    Object& disk = Object::Create("Disk", &turntable);
+    auto& top = disk.AddComponent<engine::MeshRenderer>();
+    top.primitive = engine::Primitive::Cylinder;
+    top.size = {6.0f, 0.08f, 6.0f};
+    top.color = pal::orange;
+    top.secondColor = pal::yellow;
+    top.pattern = engine::Pattern::Stripes;
+    top.glossiness = 0.8f;
+    disk.SetLocalPosition({0.2f, 1.44f, 0.69f});
+    s.turntable = &turntable;
+
+    // A few cones and barrels around the showroom for colour.
+    const Vec3 props[] = {{-5, 0, 3}, {5.5f, 0, 4}, {-4, 0, -2}, {6, 0, -1.5f}};
+    int i = 0;
+    for (const Vec3& at : props) {
+        Object& cone = Object::Create("Cone" + std::to_string(++i));
+        auto& m = cone.AddComponent<engine::MeshRenderer>();
+        m.primitive = engine::Primitive::Cone;
+        m.size = {0.6f, 0.9f, 0.6f};
+        m.color = pal::orange;
+        m.secondColor = pal::white;
+        m.pattern = engine::Pattern::Stripes;
+        cone.SetLocalPosition(at + Vec3(0, 0.45f, 0));
+    }
+    return s;
+}
+
+// ---- pages ----
+
+void BuildMainMenu(Object& canvas, Menu& menu) {
+    Object& page = kit::Fill(canvas, "MainMenu");
+
+    engine::Image& title =
+        kit::Picture(page, "Title", {0, -250}, {1100, 320}, "panel_round", pal::orange, {0.5f, 1});
+    kit::Label(title.GetObject(), "TitleText", {0, 40}, {1060, 160}, "TRAIL PARK", 130, pal::white);
+    kit::Label(title.GetObject(), "Subtitle", {0, -90}, {1000, 70}, "OFF-ROAD PARKING", 52,
+               pal::yellow);
+    title.GetObject().SetLocalScale({0, 0, 0});
+    menu.title_Menu = &title.GetObject();
+
+    menu.coinsTxt.push_back(&CoinsCounter(page, "MenuCoins", {-200, -70}, {1, 1}));
+
+    Object& bottom = kit::Widget(page, "BottomBar", {0, 150}, {1800, 240}, {0.5f, 0});
+    bottom.SetLocalPosition({0, -450, 0});
+    menu.bottom_Menu = &bottom;
+    OnClick(IconButton(bottom, "MenuSettings", {-640, 0}, {220, 200}, "button_blue", pal::deepBlue,
+                       "icon_settings", "SETTINGS"),
+            MenuAction(menu, &Menu::OnSettingOpen));
+    OnClick(IconButton(bottom, "MenuShop", {-380, 0}, {220, 200}, "button_yellow", pal::orange,
+                       "icon_cart", "STORE"),
+            MenuAction(menu, &Menu::OnShop));
+    OnClick(kit::MakeButton(bottom, "MenuPlay", {0, 10}, {440, 220}, "button_green", pal::green,
+                            "PLAY", 96),
+            MenuAction(menu, &Menu::OnPlayAtMenu));
+    OnClick(IconButton(bottom, "MenuMoreGames", {380, 0}, {220, 200}, "button_purple", pal::purple,
+                       "icon_games", "MORE"),
+            MenuAction(menu, &Menu::OnMoreGame));
+    OnClick(IconButton(bottom, "MenuExit", {640, 0}, {220, 200}, "button_red", pal::red,
+                       "icon_close", "EXIT"),
+            MenuAction(menu, &Menu::ShowExitPage));
+
+    // Wide screens have room for the side badges; tablet-shaped ones get one badge instead.
+    Object& badges = kit::Fill(page, "SideBadges");
+    engine::Image& left = kit::Picture(badges, "LevelsBadge", {190, 60}, {300, 110}, "panel_round",
+                                       pal::deepBlue, {0, 0.5f});
+    kit::Picture(left.GetObject(), "Star", {-100, 0}, {70, 70}, "icon_star", pal::yellow);
+    kit::Label(left.GetObject(), "Text", {35, 0}, {200, 90}, "16 LEVELS", 38);
+    engine::Image& right = kit::Picture(badges, "VehiclesBadge", {-190, 60}, {300, 110},
+                                        "panel_round", pal::deepBlue, {1, 0.5f});
+    kit::Label(right.GetObject(), "Text", {0, 0}, {280, 90}, "15 VEHICLES", 38);
+    menu.phoneObj.push_back(&badges);
+
+    engine::Image& tablet = kit::Picture(page, "TabletBadge", {0, 330}, {640, 90}, "panel_round",
+                                         pal::deepBlue, {0.5f, 0});
+    kit::Label(tablet.GetObject(), "Text", {0, 0}, {620, 80}, "16 LEVELS  -  15 VEHICLES", 38);
+    tablet.GetObject().SetActive(false);
+    menu.tabObj.push_back(&tablet.GetObject());
+}
+
+void BuildSettings(Object& canvas, Menu& menu, Object& music) {
+    engine::Image& panel =
+        kit::Picture(canvas, "Settings", {0, 0}, {960, 680}, "panel_round", pal::panel);
+    Object& p = panel.GetObject();
+    p.SetLocalScale({0, 0, 0});
+    menu.settingPanel = &p;
+    engine::Image& ribbon =
+        kit::Picture(p, "Ribbon", {0, 300}, {620, 120}, "ribbon", pal::deepBlue);
+    kit::Label(ribbon.GetObject(), "Title", {0, 0}, {600, 110}, "SETTINGS", 64);
+
+    engine::Button& sound =
+        kit::MakeButton(p, "SoundToggle", {-190, 90}, {200, 200}, "icon_sound_on", pal::green);
+    auto& soundToggle = sound.GetObject().AddComponent<SoundOnOff>();
+    engine::Ref<SoundOnOff> soundRef(&soundToggle);
+    OnClick(sound, [soundRef] {
+        if (auto* s = soundRef.Get()) s->SwitchSound();
+    });
+    kit::Label(p, "SoundLabel", {-190, -40}, {260, 60}, "SOUND", 44, pal::dark);
+
+    engine::Button& musicBtn =
+        kit::MakeButton(p, "MusicToggle", {190, 90}, {200, 200}, "icon_music_on", pal::green);
+    auto& musicToggle = musicBtn.GetObject().AddComponent<MusicOnOff>();
+    engine::Ref<MusicOnOff> musicRef(&musicToggle);
+    OnClick(musicBtn, [musicRef] {
+        if (auto* m = musicRef.Get()) m->SwitchMusic();
+    });
+    kit::Label(p, "MusicLabel", {190, -40}, {260, 60}, "MUSIC", 44, pal::dark);
+
+    // The music volume slider drives the music source through SoundBaseOnSlider.
+    kit::Label(p, "VolumeLabel", {-300, -140}, {300, 60}, "VOLUME", 36, pal::dark);
+    engine::Image& track = kit::Picture(p, "MusicVolume", {80, -140}, {480, 40}, "panel_round",
+                                        pal::dark.WithAlpha(0.3f));
+    auto& slider = track.GetObject().AddComponent<engine::Slider>();
+    Object& fill = kit::Fill(track.GetObject(), "Fill");
+    fill.AddComponent<engine::Image>().color = pal::orange;
+    Object& handle = kit::Widget(track.GetObject(), "Handle", {0, 0}, {60, 60});
+    auto& knob = handle.AddComponent<engine::Image>();
+    knob.sprite = "knob";
+    knob.color = pal::white;
+    slider.fillRect = &fill;
+    slider.handleRect = &handle;
+    slider.SetValue(1);
+    auto* volume = music.GetComponent<SoundBaseOnSlider>();
+    volume->speedSlider = &slider;
+    engine::Ref<SoundBaseOnSlider> volumeRef(volume);
+    slider.onValueChanged.AddLayoutListener([volumeRef](float) {
+        if (auto* v = volumeRef.Get()) v->ChangeOfVolue();
+    });
+
+    OnClick(kit::MakeButton(p, "SettingsClose", {0, -260}, {320, 110}, "button_green", pal::green,
+                            "DONE", 52),
+            MenuAction(menu, &Menu::OnSettingsClose));
+}
+
+void BuildLevelCard(Object& content, int level) {
+    const float x = kContentPadding + static_cast<float>(level - 1) * kCardSpacing + 105;
+    engine::Button& card = kit::MakeButton(content, "Level" + std::to_string(level), {x, 0},
+                                           {210, 440}, "card_level", pal::white, {}, 40, {0, 0.5f});
+    Object& c = card.GetObject();
+    auto& lb = c.AddComponent<LevelButtons>();
+    lb.levelNo = level;
+    lb.playBtn = &card;
+
+    engine::Image& head =
+        kit::Picture(c, "Head", {0, 170}, {190, 80}, "panel_round", pal::deepBlue);
+    lb.levelText = &kit::Label(head.GetObject(), "LevelText", {0, 0}, {190, 70}, "", 38);
+
+    Object& open = kit::Fill(c, "Unlock");
+    lb.unlockObj = &open;
+    kit::Label(open, "Number", {0, 40}, {190, 150}, std::to_string(level), 120, pal::deepBlue);
+    for (int s = 0; s < 3; ++s) {
+        const Vec2 at{-60.0f + 60.0f * static_cast<float>(s), -80};
+        kit::Picture(open, "StarSlot" + std::to_string(s + 1), at, {56, 56}, "icon_star",
+                     pal::dark.WithAlpha(0.25f));
+        engine::Image& star = kit::Picture(open, "Star" + std::to_string(s + 1), at, {56, 56},
+                                           "icon_star", pal::yellow);
+        lb.stars.push_back(&star.GetObject());
+    }
+    kit::Label(open, "BestLabel", {0, -140}, {190, 40}, "BEST", 26, pal::dark);
+    lb.levelBest = &kit::Label(open, "Best", {0, -180}, {190, 44}, "0", 34, pal::orange);
+
+    Object& locked = kit::Fill(c, "Lock");
+    locked.AddComponent<engine::Image>().color = pal::dark.WithAlpha(0.55f);
+    lb.lockObj = &locked;
+    kit::Picture(locked, "LockIcon", {0, 40}, {130, 130}, "icon_lock", pal::white);
+    engine::Button& watch = kit::MakeButton(locked, "Level" + std::to_string(level) + "Watch",
+                                            {0, -140}, {180, 90}, "button_yellow", pal::orange);
+    lb.watchbtn = &watch;
+    kit::Picture(watch.GetObject(), "Video", {-55, 0}, {50, 50}, "icon_video", pal::white);
+    lb.watchText = &kit::Label(watch.GetObject(), "WatchText", {20, 0}, {130, 80}, "", 28);
+}
+
+void BuildLevelPage(Object& canvas, Menu& menu) {
+    Object& page = kit::Fill(canvas, "LevelSelection");
+    page.SetLocalPosition({7000, 0, 0});
+    menu.levelSelectPage = &page;
+
+    Object& top = EdgeBar(page, "TopBar", true, 150);
+    top.AddComponent<engine::Image>().color = pal::deepBlue.WithAlpha(0.85f);
+    top.SetLocalPosition({0, 250, 0});
+    menu.top_LS = &top;
+    OnClick(IconButton(top, "LevelBack", {100, -75}, {130, 120}, "button_red", pal::red,
+                       "icon_back", "", {0, 1}),
+            MenuAction(menu, &Menu::OnLevelSeletionClose));
+    kit::Label(top, "Title", {0, -75}, {800, 120}, "SELECT LEVEL", 72, pal::white,
+               engine::TextAnchor::MiddleCenter, true, {0.5f, 1});
+    OnClick(IconButton(top, "LevelShop", {-480, -75}, {130, 120}, "button_yellow", pal::orange,
+                       "icon_cart", "", {1, 1}),
+            MenuAction(menu, &Menu::OnShop));
+    menu.coinsTxt.push_back(&CoinsCounter(top, "LevelCoins", {-220, -75}, {1, 1}));
+
+    Object& view = kit::Widget(page, "Scroll", {0, -10}, {0, 520}, {0, 0.5f});
+    Rt(view).SetAnchors({0, 0.5f}, {1, 0.5f});
+    view.AddComponent<engine::Image>().color = engine::Color::clear;  // catches drags
+    auto& scroll = view.AddComponent<engine::ScrollRect>();
+    scroll.vertical = false;
+    const float width = 2 * kContentPadding + kLevelSlots * kCardSpacing;
+    Object& content = kit::Widget(view, "Content", {0, 0}, {width, 500}, {0, 0.5f});
+    Rt(content).pivot = {0, 0.5f};
+    scroll.content = &content;
+    menu.contentLevelSelection = &Rt(content);
+    for (int level = 1; level <= kLevelButtons; ++level)
+        BuildLevelCard(content, level);
+    for (int slot = kLevelButtons + 1; slot <= kLevelSlots; ++slot) {
+        const float x = kContentPadding + static_cast<float>(slot - 1) * kCardSpacing + 105;
+        engine::Image& soon =
+            kit::Picture(content, "ComingSoon" + std::to_string(slot), {x, 0}, {210, 440},
+                         "card_level", pal::white.WithAlpha(0.5f), {0, 0.5f});
+        soon.raycastTarget = false;
+        kit::Label(soon.GetObject(), "Text", {0, 0}, {200, 160}, "COMING\nSOON", 40, pal::deepBlue);
+    }
+
+    Object& bottom = EdgeBar(page, "BottomBar", false, 130);
+    bottom.AddComponent<engine::Image>().color = pal::deepBlue.WithAlpha(0.85f);
+    bottom.SetLocalPosition({0, -250, 0});
+    menu.bottomPage_LS = &bottom;
+    kit::Label(bottom, "Hint", {0, 65}, {1600, 100},
+               "Finish a level to open the next one - or watch videos to unlock it now", 40,
+               pal::white, engine::TextAnchor::MiddleCenter, true, {0.5f, 0});
+}
+
+void BuildVehiclePage(Object& canvas, Menu& menu) {
+    Object& page = kit::Fill(canvas, "PlayerSelection");
+    Object& top = EdgeBar(page, "TopBar", true, 150);
+    top.AddComponent<engine::Image>().color = pal::deepBlue.WithAlpha(0.85f);
+    top.SetLocalPosition({0, 250, 0});
+    menu.topBa_Playerr = &top;
+    OnClick(IconButton(top, "VehicleBack", {100, -75}, {130, 120}, "button_red", pal::red,
+                       "icon_back", "", {0, 1}),
+            MenuAction(menu, &Menu::OnPlayerSelectionClose));
+
+    // The two set tabs; each carries its highlight (tapType[1] and tapType[2]).
+    menu.tapType.resize(3);
+    const int stored = GameData::GetCarMode() == 1 ? 1 : 2;
+    engine::Ref<Menu> ref(&menu);
+    for (int mode = 1; mode <= 2; ++mode) {
+        engine::Button& tab = kit::MakeButton(
+            top, mode == 1 ? "RallyTab" : "RetroTab", {mode == 1 ? -170.0f : 170.0f, -75},
+            {320, 110}, "button_blue", pal::sky, mode == 1 ? "RALLY" : "RETRO", 50, {0.5f, 1});
+        engine::Image& glow = kit::Picture(tab.GetObject(), "Highlight", {0, -62}, {300, 14},
+                                           "panel_round", pal::yellow);
+        glow.raycastTarget = false;
+        glow.GetObject().SetActive(mode == stored);
+        menu.tapType[static_cast<std::size_t>(mode)] = &glow.GetObject();
+        if (mode == 1) {
+            OnClick(tab, [ref] {
+                Menu* m = ref.Get();
+                if (!m) return;
+                m->OnTapCars(1);
+                // The rally set needs no level: its panels come back if the retro notice hid them.
+                if (m->messagePlayerUnlock) m->messagePlayerUnlock->SetActive(false);
+                if (m->unlockItem) m->unlockItem->SetActive(true);
+                if (m->lockItem) m->lockItem->SetActive(true);
+            });
+        } else {
+            OnClick(tab, [ref] {
+                if (Menu* m = ref.Get()) {
+                    m->OnTapCars(2);
+                    m->SetPlayerButtons();
+                }
+            });
+        }
+    }
+    menu.coinsTxt.push_back(&CoinsCounter(top, "VehicleCoins", {-220, -75}, {1, 1}));
+    OnClick(IconButton(top, "VehicleShop", {-480, -75}, {130, 120}, "button_yellow", pal::orange,
+                       "icon_cart", "", {1, 1}),
+            MenuAction(menu, &Menu::OnShop));
+
+    engine::Button& next = IconButton(page, "NextVehicle", {-130, 0}, {170, 170}, "button_round",
+                                      pal::orange, "icon_next", "", {1, 0.5f});
+    next.GetObject().SetLocalScale({0, 0, 0});
+    OnClick(next, MenuAction(menu, &Menu::OnNextPlayer));
+    menu.nextPlayerBtn = &next.GetObject();
+    engine::Button& prev = IconButton(page, "PrevVehicle", {130, 0}, {170, 170}, "button_round",
+                                      pal::orange, "icon_prev", "", {0, 0.5f});
+    prev.GetObject().SetLocalScale({0, 0, 0});
+    OnClick(prev, MenuAction(menu, &Menu::OnPrePlayer));
+    menu.prePlayerBtn = &prev.GetObject();
+
+    // The open panel holds the play button, so a locked vehicle never offers play.
+    engine::Image& open = kit::Picture(page, "UnlockPanel", {0, 125}, {1000, 210}, "panel_round",
+                                       pal::dark.WithAlpha(0.7f), {0.5f, 0});
+    open.GetObject().SetLocalPosition({0, -250, 0});
+    menu.unlockItem = &open.GetObject();
+    kit::Label(open.GetObject(), "Ready", {-230, 0}, {500, 100}, "READY TO DRIVE", 52, pal::white);
+    engine::Button& play = kit::MakeButton(open.GetObject(), "VehiclePlay", {270, 0}, {380, 170},
+                                           "button_green", pal::green, "PLAY", 80);
+    play.GetObject().SetLocalScale({0, 0, 0});
+    OnClick(play, MenuAction(menu, &Menu::OnPlayAt_Player));
+    menu.playPS = &play.GetObject();
+
+    engine::Image& locked = kit::Picture(page, "LockPanel", {0, 125}, {1200, 210}, "panel_round",
+                                         pal::dark.WithAlpha(0.7f), {0.5f, 0});
+    Object& l = locked.GetObject();
+    l.SetLocalPosition({0, -250, 0});
+    menu.lockItem = &l;
+    kit::Picture(l, "LockIcon", {-520, 0}, {110, 110}, "icon_lock", pal::white);
+    kit::Picture(l, "Coin", {-400, 0}, {70, 70}, "icon_coin", pal::yellow);
+    menu.priceText = &kit::Label(l, "Price", {-220, 0}, {300, 100}, "0", 56, pal::yellow,
+                                 engine::TextAnchor::MiddleLeft);
+    OnClick(kit::MakeButton(l, "VehicleBuy", {120, 0}, {280, 150}, "button_green", pal::green,
+                            "BUY", 64),
+            MenuAction(menu, &Menu::BuyCarusingCoins));
+    engine::Button& watch =
+        kit::MakeButton(l, "VehicleWatch", {430, 0}, {300, 150}, "button_yellow", pal::orange);
+    OnClick(watch, MenuAction(menu, &Menu::OnWatchToUnlockCar));
+    kit::Picture(watch.GetObject(), "Video", {-80, 0}, {80, 80}, "icon_video", pal::white);
+    menu.watchToUnlockCarNText =
+        &kit::Label(watch.GetObject(), "WatchCount", {40, 0}, {180, 120}, "", 56);
+
+    engine::Image& notice = kit::Picture(page, "RetroLocked", {0, 125}, {1100, 150}, "panel_round",
+                                         pal::red, {0.5f, 0});
+    kit::Label(notice.GetObject(), "Text", {0, 0}, {1060, 130},
+               "Finish Level 5 to unlock the retro set", 50);
+    notice.GetObject().SetActive(false);
+    menu.messagePlayerUnlock = &notice.GetObject();
+}
+
+void BuildStore(Object& canvas, Menu& menu) {
+    Object& page = kit::Fill(canvas, "Shop");
+    page.AddComponent<engine::Image>().color = pal::sky;
+    page.SetLocalPosition({2500, 0, 0});
+    menu.storePage = &page;
+
+    Object& top = EdgeBar(page, "TopBar", true, 150);
+    top.AddComponent<engine::Image>().color = pal::deepBlue;
+    top.SetLocalPosition({0, 258, 0});
+    menu.topBar_Store = &top;
+    OnClick(IconButton(top, "ShopBack", {100, -75}, {130, 120}, "button_red", pal::red, "icon_back",
+                       "", {0, 1}),
+            MenuAction(menu, &Menu::OnShopClose));
+    kit::Label(top, "Title", {0, -75}, {800, 120}, "STORE", 80, pal::white,
+               engine::TextAnchor::MiddleCenter, true, {0.5f, 1});
+    menu.coinsTxt.push_back(&CoinsCounter(top, "ShopCoins", {-220, -75}, {1, 1}));
+
+    // One card per product on sale: bundles on the upper row, coin packs below.
+    const int upper[] = {1, 2, 3, 9, 15, 16};
+    const int lower[] = {4, 5, 6, 7, 8};
+    engine::Ref<Menu> ref(&menu);
+    auto card = [&](int item, Vec2 at) {
+        const sdk::billing::Product* p = sdk::billing::FindProduct(item);
+        const bool coins = p->consumable;
+        const bool deal = item >= 15;
+        engine::Button& b = kit::MakeButton(page, "ShopItem" + std::to_string(item), at, {280, 320},
+                                            "card_shop", deal ? pal::yellow : pal::panel);
+        Object& o = b.GetObject();
+        kit::Picture(o, "Icon", {0, 60}, {120, 120},
+                     coins ? "icon_coin" : (item == 1 ? "icon_noads" : "icon_star"),
+                     coins ? pal::yellow : pal::orange);
+        kit::Label(o, "Title", {0, -40}, {260, 80}, std::string(p->title), 30, pal::dark);
+        engine::Image& tag =
+            kit::Picture(o, "PriceTag", {0, -115}, {200, 64}, "button_green", pal::green);
+        kit::Label(tag.GetObject(), "Price", {0, 0}, {200, 60}, std::string(p->price), 36);
+        if (deal) {
+            engine::Image& flag =
+                kit::Picture(o, "Deal", {90, 140}, {120, 50}, "panel_round", pal::red);
+            kit::Label(flag.GetObject(), "Text", {0, 0}, {120, 50}, "DEAL", 30);
+        }
+        OnClick(b, [ref, item] {
+            if (Menu* m = ref.Get()) m->PurchaseItem(item);
+        });
+    };
+    for (int i = 0; i < 6; ++i)
+        card(upper[i], {-750.0f + 300.0f * static_cast<float>(i), 170});
+    for (int i = 0; i < 5; ++i)
+        card(lower[i], {-750.0f + 300.0f * static_cast<float>(i), -190});
+    engine::Button& free =
+        kit::MakeButton(page, "ShopFreeCoins", {750, -190}, {280, 320}, "card_shop", pal::green);
+    kit::Picture(free.GetObject(), "Icon", {0, 60}, {120, 120}, "icon_video", pal::white);
+    kit::Label(free.GetObject(), "Title", {0, -60}, {260, 120}, "FREE\n500 COINS", 36);
+    OnClick(free, MenuAction(menu, &Menu::OnWatchToGetCoins));
+    OnClick(free, MenuAction(menu, &Menu::ShowRewardVideo));
+
+    Object& bottom = EdgeBar(page, "BottomBar", false, 130);
+    bottom.AddComponent<engine::Image>().color = pal::deepBlue;
+    bottom.SetLocalPosition({0, -258, 0});
+    menu.bottomBar_Store = &bottom;
+    OnClick(kit::MakeButton(bottom, "ShopRestore", {0, 65}, {440, 100}, "button_blue", pal::sky,
+                            "RESTORE PURCHASES", 36, {0.5f, 0}),
+            MenuAction(menu, &Menu::RestorePurchases));
+}
+
+void BuildOffers(Object& canvas) {
+    Object& root = kit::Fill(canvas, "Offers");
+    auto& offers = root.AddComponent<PopUpOffers>();
+    engine::Ref<PopUpOffers> ref(&offers);
+    struct Offer {
+        const char* name;
+        PopUpType type;
+        const char* header;
+        const char* description;
+        const char* price;
+    };
+    const Offer list[] = {
+        {"LevelsOffer", PopUpType::unlockAllLevels, "UNLOCK ALL LEVELS",
+         "Play every level right now - no waiting, no videos", "$2.99"},
+        {"VehiclesOffer", PopUpType::unlockAllJeep, "UNLOCK ALL VEHICLES",
+         "Every rally truck and retro car is yours", "$3.99"},
+    };
+    for (const Offer& o : list) {
+        Object& panel = kit::Fill(root, o.name);
+        panel.AddComponent<engine::Image>().color = pal::dim;
+        panel.SetLocalScale({0, 0, 0});
+        engine::Image& box =
+            kit::Picture(panel, "Box", {0, 0}, {1000, 600}, "panel_round", pal::panel);
+        Object& b = box.GetObject();
+        engine::Image& ribbon = kit::Picture(b, "Ribbon", {0, 260}, {760, 130}, "ribbon", pal::red);
+        PopUpData data;
+        data.popUpType = o.type;
+        data.popUpContent = &panel;
+        data.headerText =
+            &kit::Label(ribbon.GetObject(), "Header", {0, 0}, {740, 120}, o.header, 56);
+        kit::Picture(b, "Icon", {0, 90}, {170, 170}, "icon_star", pal::yellow);
+        data.descriptionText =
+            &kit::Label(b, "Description", {0, -40}, {900, 80}, o.description, 40, pal::dark);
+        const std::string name = o.name;
+        OnClick(kit::MakeButton(b, name + "Buy", {150, -200}, {340, 130}, "button_green",
+                                pal::green, std::string("BUY ") + o.price, 48),
+                [ref] {
+                    if (auto* p = ref.Get()) p->Buy();
+                });
+        OnClick(kit::MakeButton(b, name + "Close", {-200, -200}, {240, 130}, "button_red", pal::red,
+                                "LATER", 44),
+                [ref] {
+                    if (auto* p = ref.Get()) p->Close();
+                });
+        offers.popUpList.push_back(data);
+    }
+}
+
+void BuildExitPage(Object& canvas, Menu& menu) {
+    Object& page = kit::Fill(canvas, "ExitPage");
+    page.AddComponent<engine::Image>().color = pal::dim;
+    engine::Image& box = kit::Picture(page, "Box", {0, 0}, {900, 480}, "panel_round", pal::panel);
+    kit::Label(box.GetObject(), "Question", {0, 100}, {820, 160}, "Leave the park already?", 60,
+               pal::dark);
+    OnClick(kit::MakeButton(box.GetObject(), "ExitQuit", {-180, -120}, {300, 130}, "button_red",
+                            pal::red, "QUIT", 56),
+            MenuAction(menu, &Menu::OnQuit));
+    OnClick(kit::MakeButton(box.GetObject(), "ExitCancel", {180, -120}, {300, 130}, "button_green",
+                            pal::green, "STAY", 56),
+            MenuAction(menu, &Menu::HideExitPage));
+    page.SetActive(false);
+    menu.exitPage = &page;
+}
+
+void BuildLoadingPage(Object& canvas, Menu& menu) {
+    Object& page = kit::Fill(canvas, "Loading");
+    page.AddComponent<engine::Image>().color = pal::deepBlue;
+    kit::Label(page, "Title", {0, 120}, {1200, 160}, "LOADING...", 110, pal::white);
+    engine::Image& track =
+        kit::Picture(page, "Track", {0, -20}, {1000, 50}, "panel_round", pal::dark.WithAlpha(0.5f));
+    engine::Image& bar = kit::Picture(track.GetObject(), "LoadingBar", {0, 0}, {1000, 50},
+                                      "panel_round", pal::green);
+    bar.type = engine::Image::Type::Filled;
+    bar.fillMethod = engine::Image::FillMethod::Horizontal;
+    bar.GetObject().AddComponent<LoadingBarFill>();
+    menu.loadingMsg = &kit::Label(page, "LoadingTip", {0, -160}, {1600, 120}, "", 44, pal::yellow);
+    page.SetActive(false);
+    menu.loadingPage = &page;
+}
+
+void BuildModels(Menu& menu, Object& turntable) {
+    menu.rallyCars.resize(11);
+    menu.retroCars.resize(6);
+    for (int v = 1; v <= 10; ++v) {
+        Object& car = BuildShowroomModel(&turntable, "Rally" + std::to_string(v), 1, v);
+        car.SetLocalPosition(kTurntableSpot);
+        car.SetActive(false);
+        menu.rallyCars[static_cast<std::size_t>(v)] = &car;
+    }
+    for (int v = 1; v <= 5; ++v) {
+        Object& car = BuildShowroomModel(&turntable, "Retro" + std::to_string(v), 2, v);
+        car.SetLocalPosition(kTurntableSpot);
+        car.SetActive(false);
+        menu.retroCars[static_cast<std::size_t>(v)] = &car;
+    }
+    Object& shown = BuildShowroomModel(&turntable, "DefaultCar", 1, 1);
+    shown.SetLocalPosition(kTurntableSpot);
+    menu.defaultCar = &shown;
+}
+
+}  // namespace
 
 void BuildMenuScene() {
-    engine::Object& menu = engine::Object::Create("Menu");
-    menu.AddComponent<Menu>();
+    RegisterClickSound();
+    const Showroom showroom = BuildShowroom();
+
+    Object& music = Object::Create("MenuMusic");
+    auto& source = music.AddComponent<engine::AudioSource>();
+    source.clip = MenuMusicClip();
+    source.loop = true;
+    source.playOnAwake = true;
+    music.AddComponent<SoundBaseOnSlider>();
+
+    Object& menuObj = Object::Create("Menu");
+    Menu& menu = menuObj.AddComponent<Menu>();
+    menu.cam = showroom.camera;
+    menu.bgSource = &source;
+    BuildModels(menu, *showroom.turntable);
+
+    Object& canvas = Object::Create("Canvas");
+    canvas.AddComponent<engine::Canvas>();
+    BuildMainMenu(canvas, menu);
+    BuildSettings(canvas, menu, music);
+    BuildLevelPage(canvas, menu);
+    BuildVehiclePage(canvas, menu);
+    BuildStore(canvas, menu);
+    BuildOffers(canvas);
+    BuildPopUp(canvas);
+    BuildExitPage(canvas, menu);
+    BuildLoadingPage(canvas, menu);
 }
 
 }  // namespace game

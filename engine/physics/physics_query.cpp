@@ -5,19 +5,18 @@
 #include "engine/physics/bullet_math.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_world.h"
+#include "engine/physics/precise_ray.h"
 
 namespace engine {
 namespace {
 
 constexpr float kFarAway = 1e5f;
 
-struct NearestHit : btCollisionWorld::ClosestRayResultCallback {
+struct NearestHit : bt::PreciseRayCallback {
     NearestHit(const btVector3& from, const btVector3& to, bool triggers)
-        : ClosestRayResultCallback(from, to), hitTriggers(triggers) {}
+        : PreciseRayCallback(from, to), hitTriggers(triggers) {}
 
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-        if (!ClosestRayResultCallback::needsCollision(proxy)) return false;
-        const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    bool Accept(const btCollisionObject* o) const override {
         if (o->hasContactResponse()) return true;
         // Without contact response: a trigger, or a body that has no colliders at all.
         return hitTriggers && PhysicsWorld::ColliderOf(o, -1) != nullptr;

@@ -1,0 +1,119 @@
+#pragma once
+
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/math.h"
+#include "engine/core/ref.h"
+#include "engine/physics/physics_world.h"
+#include "sdk/drive/vehicle_spec.h"
+
+class btRaycastVehicle;
+struct btVehicleRaycaster;
+
+namespace engine {
+class Rigidbody;
+class BoxCollider;
+}  // namespace engine
+
+namespace sdk::drive {
+
+// One wheel as the renderer draws it, in the vehicle object's local space.
+struct WheelState {
+    engine::Vec3 localPosition{0};           // wheel centre, suspension included
+    engine::Quat localRotation{1, 0, 0, 0};  // steer about +Y, then spin about the axle (+X)
+    float spinAngle = 0;                     // degrees rolled; grows while rolling forward
+    float steerAngle = 0;                    // degrees; positive turns right
+    float radius = 0;
+    float width = 0;
+    bool grounded = false;
+    bool front = false;
+    bool left = false;
+};
+
+// The per-vehicle controller, on Bullet's raycast vehicle. Put it on the vehicle's root object
+// and call ApplySpec; it adds a Rigidbody and the body collider, a child object named "colBody"
+// with a box of the spec's body size, when they are missing.
+//
+// Driving is arcade style: gas drives in the current direction and brake brakes; braking down to
+// a standstill and holding the brake engages reverse, in which the brake pedal drives backwards
+// (up to the reverse top speed) and gas brakes; gas at a standstill engages forward again. With
+// no pedal pressed at walking pace the vehicle is held still (no creeping, on slopes too), and so
+// it is with the handbrake.
+class VehicleController : public engine::Component, public engine::PhysicsStepListener {
+  public:
+    VehicleController();
+    ~VehicleController() override;
+
+    // Inputs, written every frame by the game (or by the keyboard with the keyboard controller
+    // type). boostInput multiplies the engine force: 1 (or less) is no boost, 2.5 the most.
+    float gasInput = 0;
+    float brakeInput = 0;
+    float steerInput = 0;  // -1 full left .. 1 full right; clamped
+    float handbrakeInput = 0;
+    float boostInput = 1;
+    // May the player control this vehicle now? When not, the pedals and steering count as
+    // released.
+    bool canControl = true;
+    // Driven by the computer: the keyboard is never read for it.
+    bool externalController = false;
+
+    static constexpr float kMaxBoost = 2.5f;
+
+    void ApplySpec(const VehicleSpec& spec);
+    const VehicleSpec& Spec() const { return spec_; }
+
+    float Speed() const { return std::abs(forwardSpeed_) * 3.6f; }  // km/h
+    float ForwardSpeed() const { return forwardSpeed_ * 3.6f; }     // km/h, negative backwards
+    int Direction() const { return direction_; }                    // 1 forward, -1 reverse
+    float EngineRpm() const { return rpm_; }                        // 0 idle .. 1 red line
+    float SteerAngle() const { return steerAngle_; }                // degrees, front wheels
+    bool Holding() const { return holding_; }                       // held still at a standstill
+    const std::vector<WheelState>& Wheels() const { return wheels_; }
+    engine::Rigidbody* Body() const;
+
+    // The player-vehicle-spawned event: called with every vehicle when it starts; listeners tell
+    // the player's vehicles from computer-driven ones by externalController.
+    using SpawnListener = std::function<void(VehicleController&)>;
+    static int AddSpawnListener(SpawnListener fn);
+    static void RemoveSpawnListener(int id);
+
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+    void Start() override;
+    void Update() override;
+
+    void BeforePhysicsStep(float dt) override;
+    void AfterPhysicsStep(float dt) override;
+
+  private:
+    void EnsureParts();
+    bool EnsureVehicle();
+    void DropVehicle();
+    void ReadKeyboard();
+    void Drive(float dt);
+    void HoldStill(float dt);
+    void UpdateWheels();
+
+    VehicleSpec spec_;
+    engine::Ref<engine::Rigidbody> body_;
+    engine::PhysicsWorld* world_ = nullptr;
+    std::unique_ptr<btVehicleRaycaster> raycaster_;
+    std::unique_ptr<btRaycastVehicle> vehicle_;
+    const void* vehicleChassis_ = nullptr;  // the Bullet body the vehicle was built on
+    std::vector<WheelState> wheels_;
+    float forwardSpeed_ = 0;  // m/s
+    int direction_ = 1;
+    float steerAngle_ = 0;
+    float rpm_ = 0.15f;
+    bool holding_ = false;
+    float throttle_ = 0;  // the pedal that drives, this step
+    float suspensionSag_ = 0;
+};
+
+}  // namespace sdk::drive

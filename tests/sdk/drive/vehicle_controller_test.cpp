@@ -1,0 +1,319 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/physics/collider.h"
+#include "vehicle_fixture.h"
+
+namespace sdk::drive::testing {
+namespace {
+
+// ---- straight line ----------------------------------------------------------------------------
+
+struct PresetCase {
+    const char* name;
+    VehicleSpec spec;
+};
+
+class PresetTest : public VehicleTest, public ::testing::WithParamInterface<PresetCase> {};
+
+TEST_P(PresetTest, AcceleratesToRoughlyItsTopSpeedAndBrakesToAStop) {
+    Ground();
+    const VehicleSpec spec = GetParam().spec;
+    auto& v = Spawn(spec);
+    Object& o = v.GetObject();
+    Drive(v, 0.5, {});
+    EXPECT_NEAR(o.Position().y, 0, 0.03f)
+        << "the loaded vehicle stands with its origin on the ground";
+
+    Drive(v, 2, {.gas = 1});
+    EXPECT_GT(v.ForwardSpeed(), 10) << "it gets going";
+    Drive(v, 40, {.gas = 1});
+    EXPECT_NEAR(v.ForwardSpeed(), spec.topSpeedKmh, spec.topSpeedKmh * 0.08f);
+    EXPECT_LT(v.ForwardSpeed(), spec.topSpeedKmh + 1);
+    EXPECT_GT(v.EngineRpm(), 0.8f);
+    EXPECT_NEAR(o.Position().x, 0, 0.05f) << "straight ahead";
+    EXPECT_NEAR(Heading(o), 0, 0.2f);
+
+    // Brake until it has stopped; it must not run on or turn round.
+    float minSpeed = 1e9f;
+    float stopDistance = 0;
+    const float z0 = o.Position().z;
+    Drive(v, 8, {.brake = 1}, [&] {
+        if (v.Direction() > 0) {
+            minSpeed = std::min(minSpeed, v.ForwardSpeed());
+            stopDistance = o.Position().z - z0;
+        }
+    });
+    EXPECT_LT(minSpeed, 2.0f);
+    const float top = spec.topSpeedKmh / 3.6f;
+    EXPECT_LT(stopDistance, top * top / (2 * 5.0f)) << "at least 5 m/s^2 of braking";
+    EXPECT_GT(stopDistance, top * top / (2 * 15.0f)) << "no more than 15 m/s^2";
+    EXPECT_NEAR(Heading(o), 0, 1.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Presets, PresetTest,
+                         ::testing::Values(PresetCase{"Compact", VehicleSpec::Compact()},
+                                           PresetCase{"Truck", VehicleSpec::Truck()},
+                                           PresetCase{"Sporty", VehicleSpec::Sporty()}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(VehicleTest, TruckAcceleratesSlowerThanCompact) {
+    Ground();
+    auto& car = Spawn(VehicleSpec::Compact(), Vec3(-10, 0, 0));
+    auto& truck = Spawn(VehicleSpec::Truck(), Vec3(10, 0, 0), Quat(1, 0, 0, 0), "Truck");
+    Drive(car, 0.5, {});
+    for (int i = 0; i < 300; ++i) {  // 5 s full gas for both
+        truck.gasInput = 1;
+        Drive(car, 1.0 / 60, {.gas = 1});
+    }
+    EXPECT_GT(car.ForwardSpeed(), truck.ForwardSpeed() * 1.3f);
+}
+
+TEST_F(VehicleTest, BoostRaisesTheSpeed) {
+    Ground();
+    auto& plain = Spawn(VehicleSpec::Compact(), Vec3(-10, 0, 0));
+    auto& boosted = Spawn(VehicleSpec::Compact(), Vec3(10, 0, 0), Quat(1, 0, 0, 0), "Boosted");
+    Drive(plain, 0.5, {});
+    for (int i = 0; i < 180; ++i) {
+        boosted.gasInput = 1;
+        boosted.boostInput = VehicleController::kMaxBoost;
+        Drive(plain, 1.0 / 60, {.gas = 1, .boost = 1});
+    }
+    EXPECT_GT(boosted.ForwardSpeed(), plain.ForwardSpeed() * 1.4f);
+}
+
+// ---- reverse ---------------------------------------------------------------------------------
+
+TEST_F(VehicleTest, HoldingBrakeAtAStandstillReversesAndGasThenBrakes) {
+    Ground();
+    auto& v = Spawn(VehicleSpec::Compact());
+    Object& o = v.GetObject();
+    Drive(v, 0.5, {});
+    ASSERT_EQ(v.Direction(), 1);
+    Drive(v, 4, {.brake = 1});
+    EXPECT_EQ(v.Direction(), -1);
+    EXPECT_LT(o.Position().z, -3) << "drove backwards";
+    EXPECT_NEAR(v.ForwardSpeed(), -v.Spec().reverseTopSpeedKmh, 2.0f)
+        << "at the modest reverse top";
+
+    // Gas while rolling backwards brakes first, then drives forward once stopped.
+    bool stoppedInReverse = false;
+    Drive(v, 3, {.gas = 1}, [&] {
+        if (v.Direction() < 0 && std::abs(v.ForwardSpeed()) < 2) stoppedInReverse = true;
+    });
+    EXPECT_TRUE(stoppedInReverse);
+    EXPECT_EQ(v.Direction(), 1);
+    EXPECT_GT(v.ForwardSpeed(), 5);
+}
+
+TEST_F(VehicleTest, BrakingWhileRollingDoesNotReverse) {
+    Ground();
+    auto& v = Spawn(VehicleSpec::Compact());
+    Drive(v, 3, {.gas = 1});
+    Drive(v, 0.5, {.brake = 1});
+    EXPECT_EQ(v.Direction(), 1) << "still rolling forward: the brake only brakes";
+    EXPECT_GT(v.ForwardSpeed(), 0);
+}
+
+// ---- steering ------------------------------------------------------------------------------
+
+TEST_F(VehicleTest, SteeringTurnsTheHeadingAndTheWheels) {
+    Ground();
+    auto& v = Spawn(VehicleSpec::Compact());
+    Object& o = v.GetObject();
+    Drive(v, 2, {.gas = 0.5f});
+    Drive(v, 1, {.gas = 0.3f, .steer = 1});
+    EXPECT_GT(Heading(o), 20) << "right steer turns right (+X)";
+    EXPECT_GT(o.Position().x, 0.5f);
+    EXPECT_GT(v.SteerAngle(), 20);
+    EXPECT_EQ(v.Wheels()[0].steerAngle, v.SteerAngle());
+    EXPECT_EQ(v.Wheels()[2].steerAngle, 0) << "rear wheels do not steer";
+    const float h = Heading(o);
+    Drive(v, 1, {.gas = 0.3f, .steer = -1});
+    EXPECT_LT(Heading(o), h - 20) << "left steer turns back";
+}
+
+TEST_F(VehicleTest, SteeringLockShrinksWithSpeed) {
+    Ground();
+    auto& v = Spawn(VehicleSpec::Compact());
+    Drive(v, 0.5, {.steer = 1});
+    const float standing = v.SteerAngle();
+    EXPECT_NEAR(standing, v.Spec().maxSteerAngle, 0.5f) << "full lock for parking";
+    Drive(v, 12, {.gas = 1});
+    Drive(v, 0.5, {.gas = 1, .steer = 1});
+    EXPECT_LT(v.SteerAngle(), standing * 0.5f);
+}
+
+// The turning radius at walking pace and full lock, from speed over yaw rate.
+float TurningRadius(VehicleTest& t, VehicleController& v) {
+    float radius = 0;
+    t.Drive(v, 1, {});
+    // Creep forward at full lock; keep the speed low with part throttle.
+    for (int i = 0; i < 360; ++i) {
+        const float speed = std::abs(v.ForwardSpeed());
+        t.Drive(v, 1.0 / 60, {.gas = speed < 8 ? 0.5f : 0.0f, .steer = 1});
+    }
+    const float yawRate = std::abs(v.Body()->AngularVelocity().y);
+    radius = yawRate > 1e-3f ? std::abs(v.ForwardSpeed() / 3.6f) / yawRate : 1e9f;
+    return radius;
+}
+
+TEST_F(VehicleTest, TruckTurnsWiderThanCompact) {
+    Ground();
+    auto& car = Spawn(VehicleSpec::Compact(), Vec3(-50, 0, 0));
+    const float carRadius = TurningRadius(*this, car);
+    auto& truck = Spawn(VehicleSpec::Truck(), Vec3(50, 0, 0), Quat(1, 0, 0, 0), "Truck");
+    const float truckRadius = TurningRadius(*this, truck);
+    EXPECT_GT(carRadius, 2.5f);
+    EXPECT_LT(carRadius, 8.0f);
+    EXPECT_GT(truckRadius, carRadius * 1.5f);
+}
+
+// ---- standing still ---------------------------------------------------------------------------
+
+TEST_F(VehicleTest, DoesNotCreepWithNoInput) {
+    Ground();
+    auto& v = Spawn(VehicleSpec::Compact(), Vec3(3, 0.3f, -2));  // dropped from a little height
+    Object& o = v.GetObject();
+    Drive(v, 2, {});
+    const Vec3 start = o.Position();
+    const float heading = Heading(o);
+    Drive(v, 10, {});
+    EXPECT_LT(glm::length(o.Position() - start), 0.01f);
+    EXPECT_NEAR(Heading(o), heading, 0.05f);
+    EXPECT_TRUE(v.Holding());
+    EXPECT_NEAR(v.ForwardSpeed(), 0, 0.01f);
+}
+
+TEST_F(VehicleTest, StopsDeadAfterCoastingDown) {
+    Ground();
+    auto& v = Spawn(VehicleSpec::Compact());
+    Object& o = v.GetObject();
+    Drive(v, 2, {.gas = 1});
+    Drive(v, 20, {});
+    const Vec3 p = o.Position();
+    Drive(v, 5, {});
+    EXPECT_LT(glm::length(o.Position() - p), 0.01f);
+}
+
+struct SlopeCase {
+    const char* name;
+    float uphillHeading;  // 0: nose uphill, 180: nose downhill
+};
+
+class SlopeTest : public VehicleTest, public ::testing::WithParamInterface<SlopeCase> {};
+
+TEST_P(SlopeTest, HandbrakeHoldsOnATenDegreeSlope) {
+    // The ground rises towards -Z by 10 degrees (a rotation about +X tilts +Z downwards).
+    Object& g = Ground(10);
+    const Quat tilt = g.Rotation();
+    const Quat yaw = glm::angleAxis(glm::radians(GetParam().uphillHeading + 180), Vec3(0, 1, 0));
+    auto& v = Spawn(VehicleSpec::Compact(), Vec3(0), tilt * yaw);
+    Object& o = v.GetObject();
+    Drive(v, 1.5, {.handbrake = 1});
+    const Vec3 start = o.Position();
+    Drive(v, 8, {.handbrake = 1});
+    EXPECT_LT(glm::length(o.Position() - start), 0.02f);
+    Drive(v, 4, {});
+    EXPECT_LT(glm::length(o.Position() - start), 0.03f) << "nor without input";
+}
+
+INSTANTIATE_TEST_SUITE_P(Facing, SlopeTest,
+                         ::testing::Values(SlopeCase{"Uphill", 0}, SlopeCase{"Downhill", 180},
+                                           SlopeCase{"Across", 90}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(VehicleTest, ReleasedOnASlopeWithGasItClimbs) {
+    Object& g = Ground(10);
+    auto& v = Spawn(VehicleSpec::Compact(), Vec3(0),
+                    g.Rotation() * glm::angleAxis(glm::radians(180.0f), Vec3(0, 1, 0)));
+    Object& o = v.GetObject();
+    Drive(v, 1, {});
+    const float y = o.Position().y;
+    Drive(v, 3, {.gas = 1});
+    EXPECT_GT(o.Position().y, y + 1) << "gas overrides the hold and climbs";
+}
+
+// ---- control flags and wiring --------------------------------------------------------------
+
+TEST_F(VehicleTest, WithoutControlThePedalsCountAsReleased) {
+    Ground();
+    auto& v = Spawn(VehicleSpec::Compact());
+    v.canControl = false;
+    Object& o = v.GetObject();
+    Drive(v, 3, {.gas = 1, .steer = 1});
+    EXPECT_LT(glm::length(o.Position()), 0.02f);
+}
+
+TEST_F(VehicleTest, AddsTheBodyColliderAndRigidbody) {
+    auto& v = Spawn(VehicleSpec::Truck());
+    Object* col = v.GetObject().Find("colBody");
+    ASSERT_NE(col, nullptr);
+    auto* box = col->GetComponent<engine::BoxCollider>();
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->size, VehicleSpec::Truck().bodySize);
+    EXPECT_NEAR(box->center.y, 0.45f + 2.9f / 2, 1e-5f);
+    ASSERT_NE(v.Body(), nullptr);
+    EXPECT_EQ(v.Body()->Mass(), 7000);
+    v.ApplySpec(VehicleSpec::Compact());
+    EXPECT_EQ(v.GetObject().ChildCount(), 1u) << "a new spec reuses the body collider";
+    EXPECT_EQ(box->size, VehicleSpec::Compact().bodySize);
+}
+
+TEST_F(VehicleTest, WheelStateFollowsTheWheels) {
+    Ground();
+    const VehicleSpec spec = VehicleSpec::Compact();
+    auto& v = Spawn(spec);
+    Drive(v, 1, {});
+    ASSERT_EQ(v.Wheels().size(), 4u);
+    for (const WheelState& w : v.Wheels()) {
+        EXPECT_TRUE(w.grounded);
+        EXPECT_NEAR(w.localPosition.y, spec.wheelRadius, 0.03f);
+        EXPECT_NEAR(std::abs(w.localPosition.x), spec.trackWidth / 2, 1e-3f);
+        EXPECT_NEAR(std::abs(w.localPosition.z), spec.wheelbase / 2, 1e-3f);
+        EXPECT_EQ(w.front, w.localPosition.z > 0);
+        EXPECT_EQ(w.left, w.localPosition.x < 0);
+        EXPECT_EQ(w.radius, spec.wheelRadius);
+    }
+    const float spin = v.Wheels()[0].spinAngle;
+    Drive(v, 0.25, {.gas = 1});
+    EXPECT_GT(v.Wheels()[0].spinAngle, spin) << "rolling forward spins the wheels forward";
+}
+
+TEST_F(VehicleTest, SpawnEventNamesEveryStartingVehicle) {
+    std::vector<std::pair<std::string, bool>> seen;
+    const int id = VehicleController::AddSpawnListener(
+        [&](VehicleController& v) { seen.emplace_back(v.GetObject().name, v.externalController); });
+    Ground();
+    Spawn(VehicleSpec::Compact(), Vec3(0), Quat(1, 0, 0, 0), "Player");
+    auto& ai = Spawn(VehicleSpec::Compact(), Vec3(10, 0, 0), Quat(1, 0, 0, 0), "Bot");
+    ai.externalController = true;
+    engine->Frame(1.0 / 60);
+    VehicleController::RemoveSpawnListener(id);
+    Spawn(VehicleSpec::Compact(), Vec3(-10, 0, 0), Quat(1, 0, 0, 0), "Late");
+    engine->Frame(1.0 / 60);
+    EXPECT_EQ(seen, (std::vector<std::pair<std::string, bool>>{{"Player", false}, {"Bot", true}}));
+}
+
+TEST_F(VehicleTest, DeactivatingAndDestroyingADrivingVehicleIsSafe) {
+    Ground();
+    auto& v = Spawn(VehicleSpec::Compact());
+    Object& o = v.GetObject();
+    Drive(v, 1, {.gas = 1});
+    o.SetActive(false);
+    for (int i = 0; i < 30; ++i)
+        engine->Frame(1.0 / 60);
+    o.SetActive(true);
+    Drive(v, 1, {.gas = 1});
+    EXPECT_GT(v.ForwardSpeed(), 5);
+    engine->Destroy(*v.Body());
+    Drive(v, 0.5, {.gas = 1});
+    engine->Destroy(o);
+    for (int i = 0; i < 30; ++i)
+        engine->Frame(1.0 / 60);
+    EXPECT_EQ(engine::PhysicsWorld::Get().BodyCount(), 0u);
+}
+
+}  // namespace
+}  // namespace sdk::drive::testing

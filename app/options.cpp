@@ -1,5 +1,6 @@
 #include "app/options.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdlib>
 
@@ -32,6 +33,21 @@ void RegisterOption(std::string name, bool takesValue, std::string help) {
         if (o.name == name) return;
     }
     ExtraOptions().push_back({std::move(name), takesValue, std::move(help)});
+}
+
+namespace {
+std::optional<Options>& Current() {
+    static std::optional<Options> options;
+    return options;
+}
+}  // namespace
+
+const Options* CurrentOptions() {
+    return Current() ? &*Current() : nullptr;
+}
+
+void SetCurrentOptions(const Options& options) {
+    Current() = options;
 }
 
 std::optional<std::string> Options::Extra(std::string_view name) const {
@@ -128,7 +144,7 @@ std::string HelpText() {
         "  --verbose           echo the game's log to stderr\n";
     for (const auto& e : ExtraOptions()) {
         std::string left = "  " + e.name + (e.takesValue ? " V" : "");
-        if (left.size() < 22) left.resize(22, ' ');
+        left.resize(std::max<std::size_t>(left.size() + 1, 22), ' ');
         text += left + e.help + "\n";
     }
     text += "\nSave data: " + (engine::DefaultDataDir() / engine::kPrefsFileName).string() +

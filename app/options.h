@@ -33,4 +33,9 @@ std::string HelpText();
 // value, and a line of help. Register before parsing.
 void RegisterOption(std::string name, bool takesValue, std::string help);
 
+// The command line of the running game, for boot hooks that act on their options; null when the
+// session was not started from a command line (tests).
+const Options* CurrentOptions();
+void SetCurrentOptions(const Options& options);
+
 }  // namespace app

@@ -55,6 +55,7 @@ int RunHeadless(const Options& options, GameSession& session, ScenarioRunner* sc
 
 int RunGame(const Options& options) {
     engine::Log::SetEcho(options.verbose);
+    SetCurrentOptions(options);
     GameSession session(options.dataDir.value_or(engine::DefaultDataDir()));
     session.Boot();
     const bool headless = options.headless || !WindowDriver();

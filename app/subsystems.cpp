@@ -1,3 +1,5 @@
+#include "app/ads_subsystem.h"
+#include "app/menu_subsystem.h"
 #include "app/scenario.h"
 
 namespace app {
@@ -10,6 +12,8 @@ void RegisterSubsystems() {
     done = true;
     RegisterCoreCommands();
     RegisterInputCommands();
+    RegisterMenuSubsystem();
+    RegisterAdsSubsystem();
 }
 
 }  // namespace app

@@ -1,0 +1,99 @@
+// Command-line options of the simulated ad network, applied when the game boots, so that a
+// player of the desktop build sees ads behave as on a phone.
+#include <cstdio>
+
+#include "app/ads_subsystem.h"
+#include "app/game_session.h"
+#include "app/options.h"
+#include "engine/core/log.h"
+
+namespace app {
+
+sdk::adnet::SimulationSettings AdSettingsFromOptions(const Options* options, std::string& error) {
+    using ads_detail::ParseNumber;
+    using ads_detail::ParseYesNo;
+    sdk::adnet::SimulationSettings s;
+    s.autoClose = !options || options->headless;
+    if (!options) return s;
+    auto bad = [&error](const std::string& option, const std::string& value,
+                        const std::string& wanted) {
+        if (!error.empty()) error += "; ";
+        error += option + " takes " + wanted + ", not \"" + value + "\"";
+    };
+    if (auto v = options->Extra("--ad-fill-rate")) {
+        const auto p = ParseNumber(*v);
+        if (p && *p >= 0 && *p <= 1) {
+            s.fillRate = *p;
+        } else {
+            bad("--ad-fill-rate", *v, "a chance from 0 to 1");
+        }
+    }
+    if (auto v = options->Extra("--ad-latency")) {
+        const auto p = ParseNumber(*v);
+        if (p && *p >= 0) {
+            s.loadLatency = *p;
+        } else {
+            bad("--ad-latency", *v, "seconds");
+        }
+    }
+    if (options->Extra("--ad-fail-show")) s.failShow = true;
+    if (options->Extra("--ad-init-fail")) s.initFails = true;
+    if (auto v = options->Extra("--ad-reward-watched")) {
+        if (auto b = ParseYesNo(*v)) {
+            s.rewardWatched = *b;
+        } else {
+            bad("--ad-reward-watched", *v, "yes or no");
+        }
+    }
+    if (auto v = options->Extra("--ad-auto-close")) {
+        if (auto b = ParseYesNo(*v)) {
+            s.autoClose = *b;
+        } else {
+            bad("--ad-auto-close", *v, "yes or no");
+        }
+    }
+    if (auto v = options->Extra("--ad-consent")) {
+        if (*v == "required" || *v == "not-required") {
+            s.consentRequired = *v == "required";
+        } else {
+            bad("--ad-consent", *v, "required or not-required");
+        }
+    }
+    if (auto v = options->Extra("--ad-seed")) {
+        const auto p = ParseNumber(*v);
+        if (p && *p >= 0 && *p == static_cast<double>(static_cast<std::uint64_t>(*p))) {
+            s.seed = static_cast<std::uint64_t>(*p);
+        } else {
+            bad("--ad-seed", *v, "a whole number");
+        }
+    }
+    return s;
+}
+
+namespace ads_detail {
+
+void RegisterAdOptions() {
+    RegisterOption("--ad-fill-rate", true, "ads: chance 0 to 1 that an ad request is filled (1)");
+    RegisterOption("--ad-latency", true, "ads: seconds from an ad request to its answer (0.5)");
+    RegisterOption("--ad-fail-show", false, "ads: full-screen ads fail to open");
+    RegisterOption("--ad-reward-watched", true,
+                   "ads: yes|no, the player watches rewarded videos to the end (yes)");
+    RegisterOption("--ad-auto-close", true,
+                   "ads: yes|no, full-screen ads close themselves (yes headless, no in a window)");
+    RegisterOption("--ad-consent", true,
+                   "ads: required|not-required, whether a consent form is asked for (required)");
+    RegisterOption("--ad-init-fail", false, "ads: the ad network fails to initialise");
+    RegisterOption("--ad-seed", true, "ads: seed of the simulated network's choices (1)");
+    GameSession::AddBootHook([](GameSession&) {
+        std::string error;
+        const auto settings = AdSettingsFromOptions(CurrentOptions(), error);
+        if (!error.empty()) {
+            std::fprintf(stderr, "trailpark: %s (ignored)\n", error.c_str());
+            engine::Log::Error(error);
+        }
+        sdk::adnet::Simulation::Configure(settings);
+    });
+}
+
+}  // namespace ads_detail
+}  // namespace app

@@ -1,5 +1,4 @@
 #include "app/ads_subsystem.h"
-#include "app/menu_subsystem.h"
 #include "app/scenario.h"
 
 namespace app {
@@ -12,7 +11,6 @@ void RegisterSubsystems() {
     done = true;
     RegisterCoreCommands();
     RegisterInputCommands();
-    RegisterMenuSubsystem();
     RegisterAdsSubsystem();
 }
 

@@ -1,4 +1,5 @@
 #include "app/ads_subsystem.h"
+#include "app/menu_subsystem.h"
 #include "app/scenario.h"
 
 namespace app {
@@ -11,6 +12,7 @@ void RegisterSubsystems() {
     done = true;
     RegisterCoreCommands();
     RegisterInputCommands();
+    RegisterMenuSubsystem();
     RegisterAdsSubsystem();
 }
 

@@ -91,6 +91,7 @@ void PopUpManager::SetMessage(TypeOfButton tB, TypeOfMessage tm) {
     SetMessage(title, desT, desM, desB, tm);
     TweenScale(1);
     shown_ = true;
+    layout_ = static_cast<int>(tB);
 }
 
 void PopUpManager::SetMessage(engine::Ref<engine::Text>& title, engine::Ref<engine::Text>& desT,

@@ -68,8 +68,10 @@ class PopUpManager : public engine::Component {
     void OnShare() {}
     void HideAllAds() {}
 
-    // Shown means scale one on x and y (possibly still growing).
+    // Whether the last call showed the popup (it may still be growing) rather than closed it.
     bool IsShown() const;
+    // The layout of the last message shown; -1 before the first.
+    int Layout() const { return layout_; }
 
     ENGINE_CALLABLE(PopUpManager, OnClosePopUP, OnWatchToGetCoins, OnWatchToGetGmes, OnStore,
                     ShowRewardVideo, OnShare, HideAllAds)
@@ -77,6 +79,7 @@ class PopUpManager : public engine::Component {
   private:
     void TweenScale(float to);
     bool shown_ = false;
+    int layout_ = -1;
 };
 
 // Lays out the popup's widget tree under a canvas (object "PopUp", hidden at scale zero) and

@@ -1,0 +1,118 @@
+#include "sdk/drive/camera_rig.h"
+
+#include <cmath>
+
+#include "engine/core/camera.h"
+#include "engine/core/object.h"
+#include "engine/core/time.h"
+#include "sdk/drive/vehicle_controller.h"
+
+namespace sdk::drive {
+
+using engine::Quat;
+using engine::Vec3;
+
+namespace {
+
+constexpr float kPi = 3.14159265f;
+
+float WrapAngle(float a) {
+    while (a > kPi)
+        a -= 2 * kPi;
+    while (a < -kPi)
+        a += 2 * kPi;
+    return a;
+}
+
+float HeadingOf(const engine::Object& o, float fallback) {
+    const Vec3 f = o.Forward();
+    return f.x * f.x + f.z * f.z > 1e-4f ? std::atan2(f.x, f.z) : fallback;
+}
+
+}  // namespace
+
+void CameraRig::Awake() {
+    if (!GetComponent<engine::Camera>())
+        GetObject().AddComponent<engine::Camera>().mainCamera = true;
+}
+
+engine::Camera& CameraRig::GetCamera() {
+    auto* cam = GetComponent<engine::Camera>();
+    if (!cam) {
+        cam = &GetObject().AddComponent<engine::Camera>();
+        cam->mainCamera = true;
+    }
+    return *cam;
+}
+
+void CameraRig::SetTarget(engine::Object* vehicle) {
+    target_ = vehicle;
+    placed_ = false;
+}
+
+void CameraRig::SetTarget(VehicleController* vehicle) {
+    SetTarget(vehicle ? &vehicle->GetObject() : nullptr);
+}
+
+void CameraRig::ChangeCamera() {
+    view = static_cast<View>((static_cast<int>(view) + 1) % kViewCount);
+}
+
+void CameraRig::Snap() {
+    placed_ = false;
+    if (target_) Place(1);
+}
+
+void CameraRig::LateUpdate() {
+    if (!target_) return;
+    if (!placed_) {
+        Place(1);
+        return;
+    }
+    const float dt = engine::Time::DeltaTime();
+    if (dt <= 0) return;
+    Place(1 - std::exp(-followSharpness * dt));
+}
+
+// Moves the camera by `blend` (0 stays, 1 arrives) towards the view's place.
+void CameraRig::Place(float blend) {
+    const engine::Object& t = *target_;
+    float length = 4, height = 1.5f;
+    if (const auto* v = t.GetComponent<VehicleController>()) {
+        length = v->Spec().bodySize.z;
+        height = v->Spec().groundClearance + v->Spec().bodySize.y;
+    }
+    const float heading = HeadingOf(t, yaw_);
+    if (!placed_) {
+        yaw_ = heading;
+    } else {
+        const float dt = engine::Time::DeltaTime();
+        yaw_ = WrapAngle(yaw_ + WrapAngle(heading - yaw_) * (1 - std::exp(-turnSharpness * dt)));
+    }
+    const Vec3 ahead(std::sin(yaw_), 0, std::cos(yaw_));
+    const Vec3 up(0, 1, 0);
+    const bool chase = view == View::Chase;
+    const Vec3 wanted = chase
+                            ? -ahead * (length * 0.5f + chaseDistance) + up * (height + chaseHeight)
+                            : up * (height + topDownHeight) - ahead * 0.01f;
+    offset_ = placed_ ? offset_ + (wanted - offset_) * blend : wanted;
+    placed_ = true;
+
+    const Vec3 focus = t.Position();
+    const Vec3 pos = focus + offset_;
+    const Vec3 aim = chase ? focus + ahead * lookAhead + up * (height * 0.5f) : focus;
+    Vec3 look = aim - pos;
+    if (glm::length(look) < 1e-4f) look = ahead;
+    look = glm::normalize(look);
+    // Straight down, the heading is "up" on the screen.
+    const Vec3 upHint = std::abs(look.y) > 0.99f ? ahead : up;
+    engine::Object& self = GetObject();
+    self.SetPosition(pos);
+    self.SetRotation(glm::quatLookAtLH(look, upHint));
+
+    engine::Camera& cam = GetCamera();
+    const float fov = chase ? chaseFieldOfView : topDownFieldOfView;
+    cam.fieldOfView += (fov - cam.fieldOfView) * blend;
+}
+
+}  // namespace sdk::drive

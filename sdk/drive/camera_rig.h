@@ -1,0 +1,60 @@
+#pragma once
+
+#include "engine/core/component.h"
+#include "engine/core/math.h"
+#include "engine/core/ref.h"
+
+namespace engine {
+class Camera;
+class Object;
+}  // namespace engine
+
+namespace sdk::drive {
+
+class VehicleController;
+
+// Follows a vehicle with the camera on the same object (a main Camera is added when there is
+// none). The chase view sits behind and above the vehicle looking a little ahead of it; the top
+// view looks straight down with the vehicle's heading up the screen. The camera swings round
+// smoothly when the vehicle turns and when the view changes. It runs in late update on game
+// time, so it holds while the game is paused.
+class CameraRig : public engine::Component {
+  public:
+    enum class View { Chase, TopDown };
+    static constexpr int kViewCount = 2;
+
+    View view = View::Chase;
+    float chaseDistance = 5.0f;  // behind the vehicle's tail
+    float chaseHeight = 1.8f;    // above its roof
+    float lookAhead = 3.0f;      // the aim point ahead of the vehicle's middle
+    float chaseFieldOfView = 60;
+    float topDownHeight = 14;  // above the roof
+    float topDownFieldOfView = 50;
+    float followSharpness = 6;  // per second: how quickly the camera settles on its place
+    float turnSharpness = 3;    // per second: how quickly it swings round behind the vehicle
+
+    void SetTarget(engine::Object* vehicle);
+    void SetTarget(VehicleController* vehicle);
+    engine::Object* Target() const { return target_.Get(); }
+
+    // The next view (chase, top, chase, ...).
+    void ChangeCamera();
+    // Jumps to the current view's place at once (after a teleport of the vehicle).
+    void Snap();
+    engine::Camera& GetCamera();
+
+    void Awake() override;
+    void LateUpdate() override;
+
+    ENGINE_CALLABLE(CameraRig, ChangeCamera, Snap)
+
+  private:
+    void Place(float blend);
+
+    engine::Ref<engine::Object> target_;
+    float yaw_ = 0;  // smoothed heading of the vehicle, radians
+    engine::Vec3 offset_{0};
+    bool placed_ = false;
+};
+
+}  // namespace sdk::drive

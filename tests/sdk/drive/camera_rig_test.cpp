@@ -1,0 +1,114 @@
+#include "sdk/drive/camera_rig.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/core/camera.h"
+#include "vehicle_fixture.h"
+
+namespace sdk::drive::testing {
+namespace {
+
+class CameraRigTest : public VehicleTest {
+  public:
+    Object& car = Object::Create("Car");
+    CameraRig& rig = Object::Create("Rig").AddComponent<CameraRig>();
+
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i)
+            engine->Frame(1.0 / 60);
+    }
+    Vec3 CamPos() const { return rig.GetObject().Position(); }
+    Vec3 CamForward() const { return rig.GetObject().Forward(); }
+};
+
+TEST_F(CameraRigTest, ChasesFromBehindAndAboveLookingAhead) {
+    rig.SetTarget(&car);
+    Frames(1);
+    EXPECT_LT(CamPos().z, -4) << "behind the car, which faces +Z";
+    EXPECT_GT(CamPos().y, 2);
+    EXPECT_NEAR(CamPos().x, 0, 1e-4f);
+    EXPECT_GT(CamForward().z, 0.8f);
+    EXPECT_LT(CamForward().y, 0) << "looking slightly down";
+    EXPECT_EQ(engine::Camera::Main(), rig.GetComponent<engine::Camera>());
+    EXPECT_NEAR(engine::Camera::Main()->fieldOfView, rig.chaseFieldOfView, 1e-4f);
+    // Screen right is world right when looking along +Z.
+    EXPECT_GT(rig.GetObject().Right().x, 0.99f);
+}
+
+TEST_F(CameraRigTest, SwingsRoundSmoothlyWhenTheCarTurns) {
+    rig.SetTarget(&car);
+    Frames(1);
+    car.SetEulerAngles(Vec3(0, 90, 0));  // now facing +X
+    Frames(1);
+    EXPECT_LT(CamPos().z, -4) << "no jump in one frame";
+    Frames(240);
+    EXPECT_LT(CamPos().x, -4) << "settled behind the new heading";
+    EXPECT_NEAR(CamPos().z, 0, 0.1f);
+    EXPECT_GT(CamForward().x, 0.8f);
+}
+
+TEST_F(CameraRigTest, FollowsAMovingCarWithoutFallingBehind) {
+    rig.SetTarget(&car);
+    Frames(1);
+    const Vec3 offset = CamPos() - car.Position();
+    for (int i = 0; i < 120; ++i) {
+        car.SetPosition(car.Position() + Vec3(0, 0, 0.5f));  // 30 m/s
+        Frames(1);
+    }
+    EXPECT_NEAR(glm::length(CamPos() - car.Position() - offset), 0, 0.01f);
+}
+
+TEST_F(CameraRigTest, ChangeCameraSwitchesBetweenChaseAndTopView) {
+    rig.SetTarget(&car);
+    Frames(1);
+    rig.ChangeCamera();
+    EXPECT_EQ(rig.view, CameraRig::View::TopDown);
+    Frames(180);
+    EXPECT_NEAR(CamPos().x, 0, 0.05f);
+    EXPECT_NEAR(CamPos().z, 0, 0.05f);
+    EXPECT_GT(CamPos().y, 10);
+    EXPECT_LT(CamForward().y, -0.99f) << "straight down";
+    EXPECT_GT(rig.GetObject().Up().z, 0.99f) << "the heading is up on the screen";
+    EXPECT_NEAR(rig.GetComponent<engine::Camera>()->fieldOfView, rig.topDownFieldOfView, 0.01f);
+    EXPECT_TRUE(rig.GetObject().SendMessage("ChangeCamera")) << "callable by name for buttons";
+    EXPECT_EQ(rig.view, CameraRig::View::Chase);
+    Frames(180);
+    EXPECT_LT(CamPos().z, -4);
+}
+
+TEST_F(CameraRigTest, SizesTheChaseToTheVehicle) {
+    Ground();
+    auto& truck = Spawn(VehicleSpec::Truck(), Vec3(0), Quat(1, 0, 0, 0), "Truck");
+    rig.SetTarget(&truck);
+    Frames(1);
+    const float truckBack = -CamPos().z;
+    const float truckUp = CamPos().y;
+    auto& compact = Spawn(VehicleSpec::Compact(), Vec3(0, 0, 50));
+    rig.SetTarget(&compact);
+    Frames(1);
+    EXPECT_GT(truckBack, 50 - CamPos().z + 2);
+    EXPECT_GT(truckUp, CamPos().y + 1);
+}
+
+TEST_F(CameraRigTest, HoldsWithoutATargetAndWhilePaused) {
+    Frames(2);
+    EXPECT_EQ(CamPos(), Vec3(0));
+    rig.SetTarget(&car);
+    Frames(1);
+    const Vec3 p = CamPos();
+    engine::Time::SetTimeScale(0);
+    car.SetEulerAngles(Vec3(0, 90, 0));
+    Frames(30);
+    EXPECT_EQ(CamPos(), p);
+    engine->Destroy(car);
+    Frames(1);
+    engine::Time::SetTimeScale(1);
+    Frames(3);
+    EXPECT_EQ(rig.Target(), nullptr);
+    EXPECT_EQ(CamPos(), p);
+}
+
+}  // namespace
+}  // namespace sdk::drive::testing

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/input/scripted_input.h"
 #include "engine/physics/collider.h"
 #include "vehicle_fixture.h"
 
@@ -313,6 +314,55 @@ TEST_F(VehicleTest, DeactivatingAndDestroyingADrivingVehicleIsSafe) {
     for (int i = 0; i < 30; ++i)
         engine->Frame(1.0 / 60);
     EXPECT_EQ(engine::PhysicsWorld::Get().BodyCount(), 0u);
+}
+
+}  // namespace
+}  // namespace sdk::drive::testing
+
+namespace sdk::drive::testing {
+namespace {
+
+// With the keyboard controller type the package reads the keys itself.
+TEST_F(VehicleTest, KeyboardControllerTypeDrivesFromTheKeys) {
+    using engine::Key;
+    DriveSettings::Instance().controllerType = ControllerType::Keyboard;
+    engine::ScriptedInput keys;
+    Ground();
+    auto& v = Spawn(VehicleSpec::Compact());
+    auto& bot = Spawn(VehicleSpec::Compact(), Vec3(20, 0, 0), Quat(1, 0, 0, 0), "Bot");
+    bot.externalController = true;
+    const auto frames = [&](int n) {
+        for (int i = 0; i < n; ++i)
+            engine->Frame(1.0 / 60);
+    };
+    keys.PressKey(Key::W);
+    keys.PressKey(Key::D);
+    frames(2);
+    EXPECT_EQ(v.gasInput, 1);
+    EXPECT_EQ(v.steerInput, 1);
+    EXPECT_EQ(v.boostInput, 1);
+    EXPECT_EQ(bot.gasInput, 0) << "computer-driven vehicles ignore the keyboard";
+    keys.PressKey(Key::LeftShift);
+    keys.PressKey(Key::Space);
+    keys.PressKey(Key::A);
+    frames(1);
+    EXPECT_EQ(v.boostInput, VehicleController::kMaxBoost);
+    EXPECT_EQ(v.handbrakeInput, 1);
+    EXPECT_EQ(v.steerInput, 0) << "left and right together cancel";
+    keys.ReleaseKey(Key::W);
+    keys.ReleaseKey(Key::D);
+    keys.ReleaseKey(Key::Space);
+    keys.PressKey(Key::Down);
+    frames(1);
+    EXPECT_EQ(v.gasInput, 0);
+    EXPECT_EQ(v.brakeInput, 1);
+    EXPECT_EQ(v.steerInput, -1);
+    EXPECT_EQ(v.handbrakeInput, 0);
+
+    DriveSettings::Instance().controllerType = ControllerType::Mobile;
+    v.brakeInput = 0.25f;
+    frames(1);
+    EXPECT_EQ(v.brakeInput, 0.25f) << "with the mobile type the game's values stand";
 }
 
 }  // namespace

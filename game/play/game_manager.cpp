@@ -1,5 +1,6 @@
 // Scene start, vehicle placement and the in-level controls of the level controller.
 #include "game/play/game_manager.h"
+
 #include <cmath>
 
 #include "engine/core/engine.h"

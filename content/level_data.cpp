@@ -1,0 +1,252 @@
+#include "content/level_data.h"
+
+#include <algorithm>
+#include <cctype>
+#include <regex>
+
+#include "content/content_dir.h"
+#include "content/json_reader.h"
+#include "content/vehicle_catalogue.h"
+
+namespace game {
+namespace {
+
+const std::vector<std::string> kPrimitives{"box",    "cylinder", "cone",  "capsule",
+                                           "sphere", "plane",    "wedge", "torus"};
+const std::vector<std::string> kAxes{"x", "y", "z"};
+const std::vector<std::string> kPatterns{"plain",   "checker", "grass", "dirt", "asphalt",
+                                         "stripes", "parking", "wood",  "tiles"};
+
+ShapeData ReadShape(const JsonReader& r, bool solidByDefault) {
+    ShapeData s;
+    s.name = r.Text("name", "");
+    s.primitive = static_cast<engine::Primitive>(r.Choice("shape", kPrimitives, 0));
+    s.axis = static_cast<engine::Axis>(r.Choice("axis", kAxes, 1));
+    s.position = r.Vector("position");
+    if (r.Has("rotation")) {
+        s.rotation = r.Vector("rotation");
+    } else {
+        s.rotation = {0, r.Number("yaw", 0), 0};
+    }
+    s.size = r.Vector("size");
+    if (s.size.x <= 0 || s.size.y <= 0 || s.size.z <= 0) r.Fail("size", "three sizes above 0");
+    s.color = r.Colour("color");
+    s.secondColor = r.Colour("second", s.color);
+    s.pattern = static_cast<engine::Pattern>(r.Choice("pattern", kPatterns, 0));
+    s.patternScale = r.Number("patternScale", 1);
+    s.emissive = r.Colour("emissive", engine::Color::clear);
+    s.solid = r.Flag("solid", solidByDefault);
+    return s;
+}
+
+// A shape entry may stand for a row of copies: "repeat": {"count": n, "step": [x, y, z]}.
+void ReadShapes(const JsonReader& parent, const char* key, bool solidByDefault,
+                std::vector<ShapeData>& out) {
+    for (const JsonReader& r : parent.Objects(key)) {
+        const ShapeData s = ReadShape(r, solidByDefault);
+        const auto repeat = r.OptionalObject("repeat");
+        if (!repeat) {
+            out.push_back(s);
+            continue;
+        }
+        const int count = repeat->Integer("count");
+        if (count < 1 || count > 200) repeat->Fail("count", "a count from 1 to 200");
+        const engine::Vec3 step = repeat->Vector("step");
+        for (int i = 0; i < count; ++i) {
+            ShapeData copy = s;
+            copy.position += step * static_cast<float>(i);
+            if (!copy.name.empty()) copy.name += " " + std::to_string(i + 1);
+            out.push_back(copy);
+        }
+    }
+}
+
+VolumeData ReadVolume(const JsonReader& r) {
+    VolumeData v;
+    v.position = r.Vector("position");
+    v.size = r.Vector("size");
+    if (v.size.x <= 0 || v.size.y <= 0 || v.size.z <= 0) r.Fail("size", "three sizes above 0");
+    v.yaw = r.Number("yaw", 0);
+    return v;
+}
+
+// The three parts of a bay of the given size, for vehicles from a short car to a long truck:
+// the middle part holds the vehicle's centre within 0.9 m, the end parts its two ends.
+std::vector<ParkingPartData> StandardParts(engine::Vec2 size) {
+    const float half = size.y * 0.5f;
+    const float width = std::max(1.0f, size.x - 0.8f);
+    return {
+        {"Front", kParkFrontCollider, {0, 1.5f, half - 2.25f}, {width, 3, 2.7f}},
+        {"Back", kParkBackCollider, {0, 1.5f, -(half - 2.25f)}, {width, 3, 2.7f}},
+        {"Middle", kParkMiddleCollider, {0, 1.5f, 0}, {width, 3, 1.8f}},
+    };
+}
+
+ParkingSpotData ReadParking(const JsonReader& r) {
+    ParkingSpotData p;
+    p.position = r.Vector("position");
+    p.yaw = r.Number("yaw", 0);
+    p.size = r.Vector2("size", {4.5f, 10});
+    if (p.size.x < 2 || p.size.y < 5) r.Fail("size", "a bay of at least 2 by 5 metres");
+    if (!r.Has("parts")) {
+        p.parts = StandardParts(p.size);
+        return p;
+    }
+    for (const JsonReader& part : r.Objects("parts", true)) {
+        ParkingPartData d;
+        d.message = part.Text("message");
+        d.colliderName = part.Text("colliderName");
+        d.center = part.Vector("center");
+        d.size = part.Vector("size");
+        p.parts.push_back(d);
+    }
+    if (p.parts.empty()) r.Fail("parts", "at least one trigger");
+    return p;
+}
+
+GateData ReadGate(const JsonReader& r) {
+    GateData g;
+    g.name = r.Text("name", "Gate");
+    g.hinge = r.Vector("hinge");
+    g.yaw = r.Number("yaw", 0);
+    ReadShapes(r, "parts", true, g.parts);
+    if (g.parts.empty()) r.Fail("parts", "at least one drawn part");
+    g.closedRotation = r.Vector("closed", {0, 0, 0});
+    g.openRotation = r.Vector("open", {0, 0, 0});
+    g.openOffset = r.Vector("openOffset", {0, 0, 0});
+    g.blendTime = r.Number("blend", 0.6f);
+    if (g.blendTime < 0) r.Fail("blend", "seconds of at least 0");
+    g.obstacle = r.Flag("obstacle", true);
+    return g;
+}
+
+LevelData ReadLevel(const JsonReader& r) {
+    LevelData l;
+    l.title = r.Text("title");
+    l.sky = r.Text("sky", "");
+    const JsonReader start = r.Object("start");
+    l.startPosition = start.Vector("position");
+    l.startYaw = start.Number("yaw", 0);
+    ReadShapes(r, "ground", true, l.ground);
+    if (l.ground.empty()) r.Fail("ground", "at least one ground piece");
+    ReadShapes(r, "obstacles", true, l.obstacles);
+    l.parking = ReadParking(r.Object("parking"));
+    if (r.Has("stars")) {
+        for (const auto& row : r.NumberRows("stars", 3, 3))
+            l.stars.emplace_back(row[0], row[1], row[2]);
+    }
+    if (r.Has("coins")) {
+        for (const auto& row : r.NumberRows("coins", 3, 3))
+            l.coins.emplace_back(row[0], row[1], row[2]);
+    }
+    for (const JsonReader& s : r.Objects("savePoints"))
+        l.savePoints.push_back({ReadVolume(s)});
+    for (const JsonReader& d : r.Objects("directions")) {
+        l.directions.push_back({ReadVolume(d), d.Integer("index")});
+    }
+    for (const JsonReader& m : r.Objects("movers")) {
+        MoverData mover;
+        mover.body = ReadShape(m.Object("body"), true);
+        mover.destination = m.Vector("destination");
+        mover.speed = m.Number("speed", 5);
+        if (mover.speed <= 0) m.Fail("speed", "a speed above 0");
+        mover.trigger = ReadVolume(m.Object("trigger"));
+        l.movers.push_back(mover);
+    }
+    for (const JsonReader& b : r.Objects("buttons")) {
+        l.buttons.push_back({ReadVolume(b.Object("plate")), ReadGate(b.Object("gate"))});
+    }
+    if (auto f = r.OptionalObject("finish")) l.finish = ReadVolume(*f);
+    const JsonReader solution = r.Object("solution");
+    l.solutionSpeed = solution.Number("speed", 8);
+    if (l.solutionSpeed <= 0) solution.Fail("speed", "a speed above 0");
+    for (const auto& row : solution.NumberRows("points", 2, 3)) {
+        l.solution.push_back({{row[0], 0, row[1]}, row.size() > 2 ? row[2] : 0});
+    }
+    if (l.solution.size() < 2) solution.Fail("points", "at least 2 points");
+    return l;
+}
+
+int NumberFromName(const std::string& name) {
+    static const std::regex pattern("level_(\\d+)\\.json");
+    std::smatch m;
+    if (!std::regex_match(name, m, pattern)) return -1;
+    return std::stoi(m[1].str());
+}
+
+}  // namespace
+
+std::optional<LevelData> ParseLevel(const std::string& text, const std::string& name,
+                                    std::string& error) {
+    try {
+        nlohmann::json j;
+        try {
+            j = nlohmann::json::parse(text);
+        } catch (const nlohmann::json::parse_error& e) {
+            throw ContentError(name + ": (file): expected JSON, " + e.what());
+        }
+        LevelData l = ReadLevel(JsonReader(j, name));
+        l.file = name;
+        l.number = std::max(0, NumberFromName(name));
+        return l;
+    } catch (const ContentError& e) {
+        error = e.what();
+        return std::nullopt;
+    }
+}
+
+std::optional<LevelData> LoadLevelFile(const std::filesystem::path& file, std::string& error) {
+    const std::string name = file.filename().string();
+    try {
+        const nlohmann::json j = JsonReader::ParseFile(file.string(), name);
+        LevelData l = ReadLevel(JsonReader(j, name));
+        l.file = name;
+        l.number = std::max(0, NumberFromName(name));
+        return l;
+    } catch (const ContentError& e) {
+        error = e.what();
+        return std::nullopt;
+    }
+}
+
+LevelLibrary LevelLibrary::Load(const std::filesystem::path& folder) {
+    LevelLibrary lib;
+    std::error_code ec;
+    std::vector<std::filesystem::path> files;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+        if (NumberFromName(entry.path().filename().string()) > 0) files.push_back(entry.path());
+    }
+    if (ec) {
+        lib.errors_.push_back(folder.string() + ": (folder): expected a readable folder of levels");
+        return lib;
+    }
+    for (const auto& f : files) {
+        std::string error;
+        if (auto level = LoadLevelFile(f, error)) {
+            lib.levels_.push_back(std::move(*level));
+        } else {
+            lib.errors_.push_back(error);
+        }
+    }
+    std::sort(lib.levels_.begin(), lib.levels_.end(),
+              [](const LevelData& a, const LevelData& b) { return a.number < b.number; });
+    return lib;
+}
+
+const LevelLibrary& LevelLibrary::Get() {
+    static const LevelLibrary lib = Load(ContentDir() / "levels");
+    return lib;
+}
+
+const LevelData* LevelLibrary::Level(int n) const {
+    for (const auto& l : levels_) {
+        if (l.number == n) return &l;
+    }
+    return nullptr;
+}
+
+int LevelLibrary::Count() const {
+    return levels_.empty() ? 0 : levels_.back().number;
+}
+
+}  // namespace game

@@ -1,0 +1,147 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/math.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/ui/color.h"
+
+namespace game {
+
+// One drawn piece of a level: a primitive with its colour and pattern, placed by position (its
+// centre) and rotation (Euler degrees). A solid piece also gets a matching collider (a box for
+// boxes, wedges and planes, a capsule-free cylinder hull for cylinders).
+struct ShapeData {
+    std::string name;
+    engine::Primitive primitive = engine::Primitive::Box;
+    engine::Axis axis = engine::Axis::Y;
+    engine::Vec3 position{0};
+    engine::Vec3 rotation{0};
+    engine::Vec3 size{1};
+    engine::Color color = engine::Color::white;
+    engine::Color secondColor = engine::Color::white;
+    engine::Pattern pattern = engine::Pattern::Plain;
+    float patternScale = 1;
+    engine::Color emissive = engine::Color::clear;
+    bool solid = true;
+};
+
+// A trigger volume: a box centred at position, turned by yaw degrees about the vertical.
+struct VolumeData {
+    engine::Vec3 position{0};
+    engine::Vec3 size{1};
+    float yaw = 0;
+};
+
+// One of the three triggers of the parking spot, in the spot's own axes (+Z is the front).
+struct ParkingPartData {
+    std::string message;       // "Front", "Back" or "Middle"
+    std::string colliderName;  // the vehicle collider it waits for
+    engine::Vec3 center{0};
+    engine::Vec3 size{1};
+};
+
+struct ParkingSpotData {
+    engine::Vec3 position{0};  // on the ground, at the middle of the bay
+    float yaw = 0;             // the direction a parked vehicle faces
+    engine::Vec2 size{4, 10};  // painted bay, width and length
+    std::vector<ParkingPartData> parts;
+};
+
+struct SavePointData {
+    VolumeData volume;  // the trigger; a continue puts the vehicle 5 units above its centre
+};
+
+struct DirectionData {
+    VolumeData volume;
+    int index = 0;  // the direction picture to show
+};
+
+// A mover: a drawn obstacle with a navigation agent that drives to `destination` once the
+// vehicle enters its trigger.
+struct MoverData {
+    ShapeData body;
+    engine::Vec3 destination{0};
+    float speed = 5;
+    VolumeData trigger;
+};
+
+// A gate that a pressure button opens: drawn parts around a hinge that turns (and moves)
+// between the closed and the open pose.
+struct GateData {
+    std::string name;
+    engine::Vec3 hinge{0};
+    float yaw = 0;
+    std::vector<ShapeData> parts;  // relative to the hinge
+    engine::Vec3 closedRotation{0};
+    engine::Vec3 openRotation{0, 0, 0};
+    engine::Vec3 openOffset{0};  // local move of the hinge when open
+    float blendTime = 0.6f;
+    bool obstacle = true;  // its solid parts are tagged "Obstacle"
+};
+
+struct ButtonData {
+    VolumeData plate;  // the pressure plate's trigger (drawn flat on the ground)
+    GateData gate;
+};
+
+// A point of the driven solution path, with the speed (m/s) to hold on the way to it.
+struct WaypointData {
+    engine::Vec3 position{0};
+    float speed = 0;  // 0: the path's cruise speed
+};
+
+// One level as its file describes it.
+struct LevelData {
+    std::string file;  // file name, for messages
+    int number = 0;    // from the file name level_NN.json
+    std::string title;
+    std::string sky;  // a sky preset name, or empty for the level controller's choice
+    engine::Vec3 startPosition{0};
+    float startYaw = 0;
+    std::vector<ShapeData> ground;     // ground and static geometry
+    std::vector<ShapeData> obstacles;  // tagged "Obstacle"
+    ParkingSpotData parking;
+    std::vector<engine::Vec3> stars;
+    std::vector<engine::Vec3> coins;
+    std::vector<SavePointData> savePoints;
+    std::vector<DirectionData> directions;
+    std::vector<MoverData> movers;
+    std::vector<ButtonData> buttons;
+    std::optional<VolumeData> finish;
+    std::vector<WaypointData> solution;
+    float solutionSpeed = 8;  // cruise speed of the solution path, m/s
+};
+
+// Reads one level file. On a fault returns nullopt and sets error to a message that names the
+// file, the field and what was expected.
+std::optional<LevelData> LoadLevelFile(const std::filesystem::path& file, std::string& error);
+// The same from JSON text (tests); `name` stands for the file in messages.
+std::optional<LevelData> ParseLevel(const std::string& text, const std::string& name,
+                                    std::string& error);
+
+// Every level of the content folder, read once per run: levels/level_NN.json by number.
+class LevelLibrary {
+  public:
+    static const LevelLibrary& Get();
+    // Reads the levels of a folder (tests; Get uses ContentDir()/levels).
+    static LevelLibrary Load(const std::filesystem::path& folder);
+
+    // Level n, or null when there is no such file (or it failed to load).
+    const LevelData* Level(int n) const;
+    // The highest level number that loaded; levels are numbered from 1 without gaps in a
+    // healthy content folder.
+    int Count() const;
+    const std::vector<LevelData>& All() const { return levels_; }
+    // One message per file that failed to load.
+    const std::vector<std::string>& Errors() const { return errors_; }
+
+  private:
+    std::vector<LevelData> levels_;  // by number, ascending
+    std::vector<std::string> errors_;
+};
+
+}  // namespace game

@@ -1,0 +1,125 @@
+#include "content/vehicle_catalogue.h"
+
+#include "content/content_dir.h"
+#include "content/json_reader.h"
+#include "engine/core/log.h"
+
+namespace game {
+namespace {
+
+const std::vector<std::string> kBases{"compact", "truck", "sporty"};
+const std::vector<std::string> kStyles{"jeep", "buggy", "pickup", "truck", "van", "coupe"};
+const std::vector<std::string> kDrives{"front", "rear", "all"};
+
+VehicleEntry ReadVehicle(const JsonReader& r) {
+    VehicleEntry v;
+    v.name = r.Text("name");
+    switch (r.Choice("base", kBases, 0)) {
+        case 1:
+            v.spec = sdk::drive::VehicleSpec::Truck();
+            break;
+        case 2:
+            v.spec = sdk::drive::VehicleSpec::Sporty();
+            break;
+        default:
+            v.spec = sdk::drive::VehicleSpec::Compact();
+            break;
+    }
+    v.spec.name = v.name;
+    v.style = static_cast<VehicleStyle>(r.Choice("style", kStyles, 0));
+    sdk::drive::VehicleSpec& s = v.spec;
+    s.bodySize = r.Vector("body");
+    if (s.bodySize.x < 1 || s.bodySize.y < 0.8f || s.bodySize.z < 2.5f || s.bodySize.z > 12) {
+        r.Fail("body", "a body of at least 1 x 0.8 x 2.5 metres and at most 12 metres long");
+    }
+    s.groundClearance = r.Number("clearance", s.groundClearance);
+    s.mass = r.Number("mass");
+    if (s.mass < 100) r.Fail("mass", "a mass of at least 100 kg");
+    s.engineForce = r.Number("engineForce");
+    if (s.engineForce <= 0) r.Fail("engineForce", "a force above 0");
+    s.brakeForce = r.Number("brakeForce", s.brakeForce);
+    s.handbrakeForce = r.Number("handbrakeForce", s.handbrakeForce);
+    s.topSpeedKmh = r.Number("topSpeed");
+    if (s.topSpeedKmh < 20) r.Fail("topSpeed", "a top speed of at least 20 km/h");
+    s.reverseTopSpeedKmh = r.Number("reverseTopSpeed", s.reverseTopSpeedKmh);
+    s.maxSteerAngle = r.Number("steeringLock");
+    if (s.maxSteerAngle < 10 || s.maxSteerAngle > 60) {
+        r.Fail("steeringLock", "an angle from 10 to 60 degrees");
+    }
+    s.wheelbase = r.Number("wheelbase", s.wheelbase);
+    if (s.wheelbase <= 0 || s.wheelbase >= s.bodySize.z) {
+        r.Fail("wheelbase", "a wheelbase shorter than the body");
+    }
+    s.trackWidth = r.Number("trackWidth", s.trackWidth);
+    s.wheelRadius = r.Number("wheelRadius", s.wheelRadius);
+    s.wheelWidth = r.Number("wheelWidth", s.wheelWidth);
+    s.centerOfMassHeight = r.Number("centerOfMass", s.centerOfMassHeight);
+    s.tireGrip = r.Number("grip", s.tireGrip);
+    s.drive = static_cast<sdk::drive::DriveWheels>(r.Choice("drive", kDrives, 2));
+    const JsonReader colours = r.Object("colors");
+    v.body = colours.Colour("body");
+    v.cabin = colours.Colour("cabin", v.body);
+    v.stripe = colours.Colour("stripe", engine::Color::white);
+    v.rim = colours.Colour("rim", engine::Color{0.75f, 0.75f, 0.78f, 1});
+    return v;
+}
+
+}  // namespace
+
+std::optional<VehicleCatalogue> VehicleCatalogue::Parse(const std::string& text,
+                                                        const std::string& name,
+                                                        std::string& error) {
+    try {
+        nlohmann::json j;
+        try {
+            j = nlohmann::json::parse(text);
+        } catch (const nlohmann::json::parse_error& e) {
+            throw ContentError(name + ": (file): expected JSON, " + e.what());
+        }
+        const JsonReader r(j, name);
+        VehicleCatalogue c;
+        for (const JsonReader& v : r.Objects("rally", true))
+            c.rally_.push_back(ReadVehicle(v));
+        for (const JsonReader& v : r.Objects("retro", true))
+            c.retro_.push_back(ReadVehicle(v));
+        if (c.rally_.empty()) r.Fail("rally", "at least one vehicle");
+        if (c.retro_.empty()) r.Fail("retro", "at least one vehicle");
+        return c;
+    } catch (const ContentError& e) {
+        error = e.what();
+        return std::nullopt;
+    }
+}
+
+std::optional<VehicleCatalogue> VehicleCatalogue::LoadFile(const std::filesystem::path& file,
+                                                           std::string& error) {
+    const std::string name = file.filename().string();
+    try {
+        const nlohmann::json j = JsonReader::ParseFile(file.string(), name);
+        return Parse(j.dump(), name, error);
+    } catch (const ContentError& e) {
+        error = e.what();
+        return std::nullopt;
+    }
+}
+
+const VehicleCatalogue& VehicleCatalogue::Get() {
+    static const VehicleCatalogue catalogue = [] {
+        std::string error;
+        auto c = LoadFile(ContentDir() / "vehicles.json", error);
+        if (c) return *c;
+        engine::Log::Error(error);
+        VehicleCatalogue empty;
+        empty.error_ = error;
+        return empty;
+    }();
+    return catalogue;
+}
+
+const VehicleEntry* VehicleCatalogue::Find(int carMode, int number) const {
+    const auto& set = Set(carMode);
+    if (number < 1 || number > static_cast<int>(set.size())) return nullptr;
+    return &set[static_cast<std::size_t>(number - 1)];
+}
+
+}  // namespace game

@@ -4,6 +4,7 @@
 
 #include "engine/input/scripted_input.h"
 #include "engine/physics/collider.h"
+#include "engine/physics/collision.h"
 #include "vehicle_fixture.h"
 
 namespace sdk::drive::testing {
@@ -363,6 +364,36 @@ TEST_F(VehicleTest, KeyboardControllerTypeDrivesFromTheKeys) {
     v.brakeInput = 0.25f;
     frames(1);
     EXPECT_EQ(v.brakeInput, 0.25f) << "with the mobile type the game's values stand";
+}
+
+}  // namespace
+}  // namespace sdk::drive::testing
+
+namespace sdk::drive::testing {
+namespace {
+
+class CrashLog : public engine::Component {
+  public:
+    std::vector<std::string> hits;
+    void OnCollisionEnter(engine::Collision& c) override {
+        hits.push_back(c.GetObject().name + "/" + c.GetObject().tag + "/" + c.collider->Name());
+    }
+};
+
+TEST_F(VehicleTest, DrivingIntoAnObstacleReachesTheVehicleRoot) {
+    Ground();
+    Object& wall = Object::Create("Barrier");
+    wall.tag = "Obstacle";
+    wall.SetPosition(Vec3(0, 1, 15));
+    wall.AddComponent<engine::BoxCollider>().size = Vec3(6, 2, 0.5f);
+    auto& v = Spawn(VehicleSpec::Compact());
+    auto& log = v.GetObject().AddComponent<CrashLog>();
+    Drive(v, 4, {.gas = 1});
+    // It may bounce off and, on full gas, touch again; the ground is met by the wheel rays only.
+    ASSERT_FALSE(log.hits.empty());
+    for (const auto& h : log.hits)
+        EXPECT_EQ(h, "Barrier/Obstacle/Barrier");
+    EXPECT_LT(v.GetObject().Position().z, 15 - 2.0f) << "the body box stopped at the barrier";
 }
 
 }  // namespace

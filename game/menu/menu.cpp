@@ -47,10 +47,8 @@ std::vector<std::string> Menu::DefaultLoadingTips() {
 }
 
 void Menu::Awake() {
-    // A view narrower than 1.4 : 1 is tablet-shaped.
-    const engine::Camera* main = engine::Camera::Main();
-    const float aspect = main ? main->aspect : engine::Screen::Aspect();
-    if (aspect < 1.4f) {
+    // A screen narrower than 1.4 : 1 is tablet-shaped (the main camera fills the screen).
+    if (engine::Screen::Aspect() < 1.4f) {
         for (const auto& o : phoneObj)
             if (o) o->SetActive(false);
         for (const auto& o : tabObj)

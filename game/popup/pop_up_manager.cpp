@@ -163,12 +163,20 @@ void PopUpManager::OnClosePopUP() {
 }
 
 void PopUpManager::OnWatchToGetCoins() {
-    if (auto* menu = Menu::instance.Get()) menu->OnWatchForDouble();
+    if (auto* menu = Menu::instance.Get()) {
+        menu->OnWatchForDouble();
+        // "Watch again" means a video: the double reward comes with it.
+        ShowRewardVideo();
+    }
     OnClosePopUP();
 }
 
 void PopUpManager::OnWatchToGetGmes() {
-    if (auto* menu = Menu::instance.Get()) menu->OnWatchForDouble();
+    if (auto* menu = Menu::instance.Get()) {
+        menu->OnWatchForDouble();
+        // "Watch again" means a video: the double reward comes with it.
+        ShowRewardVideo();
+    }
     OnClosePopUP();
 }
 

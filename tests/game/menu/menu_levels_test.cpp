@@ -1,0 +1,215 @@
+// The level page: button states and captions, choosing an open level, unlocking by videos (also
+// counted together with the vehicle videos of the same visit), the scroll position and the
+// loading routine.
+#include <algorithm>
+
+#include "engine/ui/rect_transform.h"
+#include "tests/game/menu/menu_fixture.h"
+
+namespace game {
+namespace {
+
+using testing::MenuFixture;
+
+class MenuLevelsTest : public MenuFixture {
+  protected:
+    bool Locked(int level) {
+        LevelButtons& b = LevelButton(level);
+        return b.lockObj->ActiveSelf() && !b.unlockObj->ActiveSelf() &&
+               b.watchText->GetObject().ActiveSelf();
+    }
+    void Reward() { M().OnCallBackVideo(); }
+};
+
+TEST_F(MenuLevelsTest, AFreshSaveShowsLevelOneOpenAndTheOthersLocked) {
+    LoadMenu();
+    EXPECT_FALSE(Locked(1));
+    EXPECT_TRUE(LevelButton(1).unlockObj->ActiveSelf());
+    for (int level = 2; level <= 16; ++level)
+        EXPECT_TRUE(Locked(level)) << level;
+    EXPECT_EQ(LevelButton(2).levelText->text, "Level 2");
+    EXPECT_EQ(LevelButton(2).watchText->text, "Watch 2X");
+    EXPECT_EQ(LevelButton(9).watchText->text, "Watch 6X");
+    EXPECT_EQ(LevelButton(16).watchText->text, "Watch 9X");
+}
+
+TEST_F(MenuLevelsTest, ButtonsShowBestScoresAndStars) {
+    engine::Prefs::SetInt("LevelBest1OffMode1", 1234);
+    GameData::SetCurrentLevelStar(1, 2, 1);
+    GameData::SetCurrentLevelStar(2, 7, 1);  // more than the button has: all of them
+    GameData::UnlockLevel(2, 1);
+    LoadMenu();
+    EXPECT_EQ(LevelButton(1).levelBest->text, "1234");
+    EXPECT_EQ(LevelButton(2).levelBest->text, "0");
+    const auto lit = [&](int level) {
+        int n = 0;
+        for (const auto& s : LevelButton(level).stars)
+            n += s->ActiveSelf() ? 1 : 0;
+        return n;
+    };
+    EXPECT_EQ(lit(1), 2);
+    EXPECT_EQ(lit(2), 3);
+    EXPECT_EQ(lit(3), 0);
+    EXPECT_FALSE(Locked(2));
+}
+
+TEST_F(MenuLevelsTest, TappingAnOpenLevelStoresItAndOpensTheVehiclePage) {
+    GameData::UnlockLevel(3, 1);
+    LoadMenu();
+    OpenLevelPage();
+    Click("Level3");
+    EXPECT_EQ(GameData::GetLevel(), 3);
+    EXPECT_EQ(M().levelToUnlock, 3);
+    EXPECT_TRUE(engine::Log::Contains("OnClick"));
+    Run(0.6);
+    EXPECT_EQ(M().currentPage, "LevelSelection");
+    Run(0.1);
+    EXPECT_EQ(M().currentPage, "PlayerSelection");
+    EXPECT_FALSE(VideoRequested());
+}
+
+TEST_F(MenuLevelsTest, ALockedLevelOpensAfterItsVideos) {
+    LoadMenu();
+    OpenLevelPage();
+    Click("Level2Watch");
+    EXPECT_EQ(M().rewardFor, "Level");
+    EXPECT_EQ(M().levelToUnlock, 2);
+    EXPECT_EQ(GameData::GetLevel(), 1);  // not chosen to play
+    EXPECT_TRUE(VideoRequested());
+    EXPECT_FALSE(PopUp().IsShown());  // no popup for a level video
+
+    Reward();
+    EXPECT_EQ(GameData::AlreadyWatchVideo(2, "Level"), 1);
+    EXPECT_TRUE(Locked(2));
+    EXPECT_FALSE(PopUp().IsShown());
+    Run(0.45);
+    EXPECT_FALSE(VideoRequested());
+    Run(0.1);
+    EXPECT_TRUE(VideoRequested());  // the next video starts by itself
+
+    Reward();
+    EXPECT_TRUE(GameData::IsLevelUnlock(2, 1));
+    EXPECT_FALSE(Locked(2));
+    EXPECT_TRUE(PopUp().IsShown());
+    EXPECT_EQ(PopUp().Layout(), PopUpManager::yesNo);
+    EXPECT_EQ(PopUp().destMTxt->text, "You just unlock a new Level");
+    EXPECT_EQ(M().currentPage, "LevelSelection");  // the player taps the level again to play
+    Run(1);
+    EXPECT_FALSE(VideoRequested());
+}
+
+TEST_F(MenuLevelsTest, VideosOfOneVisitCountTowardsTheNextLevelToo) {
+    LoadMenu();
+    OpenLevelPage();
+    M().OnLevelClick(2, &LevelButton(2));
+    Reward();
+    Reward();  // level 2 (two videos) opens; the count is not reset
+    ASSERT_TRUE(GameData::IsLevelUnlock(2, 1));
+    M().OnLevelClick(3, &LevelButton(3));
+    Reward();  // level 3 needs three: one more is enough in this visit
+    EXPECT_TRUE(GameData::IsLevelUnlock(3, 1));
+    EXPECT_EQ(M().watchCount, 3);
+}
+
+TEST_F(MenuLevelsTest, VehicleVideosCountForLevelsUntilAVehicleOpens) {
+    GameData::UnlockLevel(1, 1);
+    LoadMenu();
+    OpenVehiclePage();
+    M().OnNextPlayer();  // vehicle 2: six videos
+    M().OnWatchToUnlockCar();
+    Reward();
+    Reward();
+    EXPECT_EQ(M().watchCount, 2);
+    // The player gives up and goes to a locked level that needs three videos.
+    M().OnPlayerSelectionClose();
+    Run(1);
+    M().OnLevelClick(3, &LevelButton(3));
+    Reward();
+    EXPECT_TRUE(GameData::IsLevelUnlock(3, 1));
+
+    // Opening a vehicle by videos resets the count: level 4 then needs all three.
+    M().OnLevelClick(1, &LevelButton(1));
+    Run(1);
+    M().OnWatchToUnlockCar();
+    for (int i = 0; i < 6 && !GameData::IsVehicleUnlock(2, 1); ++i)
+        Reward();
+    ASSERT_TRUE(GameData::IsVehicleUnlock(2, 1));
+    EXPECT_EQ(M().watchCount, 0);
+    M().OnPlayerSelectionClose();
+    Run(1);
+    M().OnLevelClick(4, &LevelButton(4));
+    Reward();
+    Reward();
+    EXPECT_FALSE(GameData::IsLevelUnlock(4, 1));
+    Reward();
+    EXPECT_TRUE(GameData::IsLevelUnlock(4, 1));
+}
+
+TEST_F(MenuLevelsTest, ARewardForADestroyedButtonStillCounts) {
+    LoadMenu();
+    OpenLevelPage();
+    M().OnLevelClick(2, &LevelButton(2));
+    engine_->DestroyImmediate(LevelButton(2).GetObject());
+    M().OnCallBackVideo();
+    EXPECT_EQ(GameData::AlreadyWatchVideo(2, "Level"), 1);
+}
+
+TEST_F(MenuLevelsTest, TheStoredLevelScrollsTheListOnTheFirstOpeningOnly) {
+    const std::pair<int, float> cases[] = {{1, 0},      {3, 0},      {4, -700},   {6, -700},
+                                           {7, -1419},  {9, -1419},  {10, -2055}, {12, -2055},
+                                           {13, -2675}, {14, -2675}, {15, -3211}, {22, -3211}};
+    for (const auto& [level, x] : cases) {
+        SCOPED_TRACE(level);
+        SetUp();
+        GameData::SetLevel(level);
+        LoadMenu();
+        OpenLevelPage();
+        EXPECT_EQ(M().contentLevelSelection->anchoredPosition, engine::Vec2(x, 0));
+    }
+}
+
+TEST_F(MenuLevelsTest, LaterOpeningsKeepWhereThePlayerScrolled) {
+    GameData::SetLevel(10);
+    LoadMenu();
+    OpenLevelPage();
+    EXPECT_TRUE(M().isSetAlready);
+    M().contentLevelSelection->anchoredPosition = {-300, 0};  // the player scrolls
+    GameData::SetLevel(15);
+    M().OnLevelSeletionClose();
+    Run(1);
+    OpenLevelPage();
+    EXPECT_EQ(M().contentLevelSelection->anchoredPosition, engine::Vec2(-300, 0));
+}
+
+TEST_F(MenuLevelsTest, TheLevelPageMovesInAndIsParkedOnTheRightWhenClosed) {
+    LoadMenu();
+    OpenLevelPage();
+    EXPECT_EQ(M().levelSelectPage->LocalPosition(), engine::Vec3(0, 0, 0));
+    EXPECT_EQ(M().top_LS->LocalPosition(), engine::Vec3(0, 0, 0));
+    EXPECT_EQ(M().bottomPage_LS->LocalPosition(), engine::Vec3(0, 0, 0));
+    M().OnLevelSeletionClose();
+    Run(1);
+    EXPECT_TRUE(M().levelSelectPage->ActiveSelf());
+    EXPECT_EQ(M().levelSelectPage->LocalPosition(), engine::Vec3(7000, 0, 0));
+    EXPECT_EQ(M().top_LS->LocalPosition(), engine::Vec3(0, 250, 0));
+    EXPECT_EQ(M().bottomPage_LS->LocalPosition(), engine::Vec3(0, -250, 0));
+}
+
+TEST_F(MenuLevelsTest, PlayLoadsTheLevelSceneFourAndAHalfSecondsLaterBehindATip) {
+    LoadMenu();
+    OpenVehiclePage();
+    M().OnPlayAt_Player();
+    EXPECT_TRUE(M().loadingPage->ActiveSelf());
+    const std::string tip = M().loadingMsg->text;
+    const auto tips = Menu::DefaultLoadingTips();
+    EXPECT_NE(std::find(tips.begin(), tips.end(), tip), tips.end()) << tip;
+    M().OnPlayAt_Player();  // a second tap while loading changes nothing
+    Run(4.45);
+    EXPECT_EQ(engine_->ActiveScene().name, "Menu");
+    Run(0.1);
+    EXPECT_EQ(engine_->ActiveScene().name, "InGame");
+    EXPECT_FALSE(Menu::instance.Alive());
+}
+
+}  // namespace
+}  // namespace game

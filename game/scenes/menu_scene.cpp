@@ -483,7 +483,7 @@ void BuildVehiclePage(Object& canvas, Menu& menu) {
     menu.lockItem = &l;
     kit::Picture(l, "LockIcon", {-520, 0}, {110, 110}, "icon_lock", pal::white);
     kit::Picture(l, "Coin", {-400, 0}, {70, 70}, "icon_coin", pal::yellow);
-    menu.priceText = &kit::Label(l, "Price", {-220, 0}, {300, 100}, "0", 56, pal::yellow,
+    menu.priceText = &kit::Label(l, "VehiclePrice", {-220, 0}, {300, 100}, "0", 56, pal::yellow,
                                  engine::TextAnchor::MiddleLeft);
     OnClick(kit::MakeButton(l, "VehicleBuy", {120, 0}, {280, 150}, "button_green", pal::green,
                             "BUY", 64),

@@ -1,0 +1,64 @@
+#include "engine/render/gl_util.h"
+
+#include <vector>
+
+namespace engine::gl {
+namespace {
+
+GLuint Compile(GLenum type, const char* body, std::string& error) {
+    const char* sources[] = {"#version 300 es\nprecision highp float;\nprecision highp int;\n",
+                             body};
+    const GLuint s = glCreateShader(type);
+    glShaderSource(s, 2, sources, nullptr);
+    glCompileShader(s);
+    GLint ok = 0;
+    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        GLint len = 0;
+        glGetShaderiv(s, GL_INFO_LOG_LENGTH, &len);
+        std::vector<char> log(static_cast<std::size_t>(len > 0 ? len : 1));
+        glGetShaderInfoLog(s, len, nullptr, log.data());
+        error = std::string(type == GL_VERTEX_SHADER ? "vertex" : "fragment") +
+                " shader: " + log.data();
+        glDeleteShader(s);
+        return 0;
+    }
+    return s;
+}
+
+}  // namespace
+
+GLuint BuildProgram(const char* vertex, const char* fragment, std::string& error) {
+    const GLuint vs = Compile(GL_VERTEX_SHADER, vertex, error);
+    if (!vs) return 0;
+    const GLuint fs = Compile(GL_FRAGMENT_SHADER, fragment, error);
+    if (!fs) {
+        glDeleteShader(vs);
+        return 0;
+    }
+    const GLuint p = glCreateProgram();
+    glAttachShader(p, vs);
+    glAttachShader(p, fs);
+    glLinkProgram(p);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint ok = 0;
+    glGetProgramiv(p, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        GLint len = 0;
+        glGetProgramiv(p, GL_INFO_LOG_LENGTH, &len);
+        std::vector<char> log(static_cast<std::size_t>(len > 0 ? len : 1));
+        glGetProgramInfoLog(p, len, nullptr, log.data());
+        error = std::string("link: ") + log.data();
+        glDeleteProgram(p);
+        return 0;
+    }
+    return p;
+}
+
+Counter& Calls() {
+    static Counter c;
+    return c;
+}
+
+}  // namespace engine::gl

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <epoxy/gl.h>
+
+#include <string>
+
+namespace engine::gl {
+
+// Compiles and links a program from GLSL ES 3.00 sources (without the #version line); on
+// failure returns 0 and puts the compiler's log in error.
+GLuint BuildProgram(const char* vertex, const char* fragment, std::string& error);
+
+// The location of a uniform, cached by the caller.
+inline GLint Uniform(GLuint program, const char* name) {
+    return glGetUniformLocation(program, name);
+}
+
+// Counts the draw calls of a frame.
+struct Counter {
+    int drawCalls = 0;
+};
+Counter& Calls();
+
+}  // namespace engine::gl

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/math.h"
+
+namespace engine {
+
+struct MeshVertex {
+    Vec3 position{0, 0, 0};
+    Vec3 normal{0, 1, 0};
+    Vec2 uv{0, 0};
+};
+
+// A triangle mesh. Triangles wind so that (b - a) × (c - a) points out of the shape.
+struct MeshData {
+    std::vector<MeshVertex> vertices;
+    std::vector<std::uint32_t> indices;
+
+    std::size_t TriangleCount() const { return indices.size() / 3; }
+};
+
+// The unit shapes the renderer draws, centred on the origin in a 1 × 1 × 1 box, built along +Y.
+namespace meshes {
+MeshData Box();
+MeshData Plane();  // facing +Y at y = 0
+MeshData Cylinder(int segments = 28);
+MeshData Cone(int segments = 28);
+MeshData Sphere(int rings = 14, int segments = 24);
+// A capsule whose length is `aspect` times its diameter (aspect >= 1), squeezed into the unit
+// box so that the object's scale gives round ends.
+MeshData Capsule(float aspect, int rings = 8, int segments = 24);
+MeshData Wedge();
+// A torus whose tube is `thickness` of the outer diameter (0 to 0.5).
+MeshData Torus(float thickness, int rings = 28, int sides = 12);
+// The convex hull of the points, flat-shaded; empty for fewer than four points not in a plane.
+MeshData ConvexHull(const std::vector<Vec3>& points);
+}  // namespace meshes
+
+}  // namespace engine

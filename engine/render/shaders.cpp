@@ -1,0 +1,442 @@
+#include "engine/render/shaders.h"
+
+namespace engine::shaders {
+
+const char* const kSceneVertex = R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 iM0;
+layout(location = 4) in vec4 iM1;
+layout(location = 5) in vec4 iM2;
+layout(location = 6) in vec4 iM3;
+layout(location = 7) in vec3 iN0;
+layout(location = 8) in vec3 iN1;
+layout(location = 9) in vec3 iN2;
+layout(location = 10) in vec4 iColor;
+layout(location = 11) in vec4 iColor2;
+layout(location = 12) in vec4 iEmissive;
+layout(location = 13) in vec4 iParams;
+uniform mat4 uViewProj;
+uniform mat4 uShadowMatrix;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec2 vUv;
+out vec4 vShadow;
+out vec3 vLocal;
+flat out vec4 vColor;
+flat out vec4 vColor2;
+flat out vec4 vEmissive;
+flat out vec4 vParams;
+flat out vec2 vSize;
+void main() {
+    mat4 model = mat4(iM0, iM1, iM2, iM3);
+    vec4 world = model * vec4(aPos, 1.0);
+    vWorld = world.xyz;
+    vNormal = mat3(iN0, iN1, iN2) * aNormal;
+    vUv = aUv;
+    vLocal = aPos;
+    vShadow = uShadowMatrix * world;
+    vColor = iColor;
+    vColor2 = iColor2;
+    vEmissive = iEmissive;
+    vParams = iParams;
+    vSize = vec2(length(iM0.xyz), length(iM2.xyz));
+    gl_Position = uViewProj * world;
+}
+)";
+
+const char* const kSceneFragment = R"(
+in vec3 vWorld;
+in vec3 vNormal;
+in vec2 vUv;
+in vec4 vShadow;
+in vec3 vLocal;
+flat in vec4 vColor;
+flat in vec4 vColor2;
+flat in vec4 vEmissive;
+flat in vec4 vParams;
+flat in vec2 vSize;
+uniform vec3 uSunDir;
+uniform vec3 uSunColor;
+uniform vec3 uSkyAmbient;
+uniform vec3 uGroundAmbient;
+uniform vec3 uCameraPos;
+uniform vec3 uFogColor;
+uniform float uFogDistance;
+uniform float uShadowOn;
+uniform highp sampler2DShadow uShadowMap;
+out vec4 outColor;
+
+float hash(vec2 p) {
+    p = fract(p * vec2(0.1031, 0.1030));
+    p += dot(p, p.yx + 33.33);
+    return fract((p.x + p.y) * p.x);
+}
+float noise(vec2 p) {
+    vec2 i = floor(p);
+    vec2 f = fract(p);
+    f = f * f * (3.0 - 2.0 * f);
+    return mix(mix(hash(i), hash(i + vec2(1.0, 0.0)), f.x),
+               mix(hash(i + vec2(0.0, 1.0)), hash(i + vec2(1.0, 1.0)), f.x), f.y);
+}
+vec3 toLinear(vec3 c) { return c * c; }
+
+// The surface colour with the pattern painted on (linear).
+vec3 albedo(out float gloss) {
+    vec3 a = toLinear(vColor.rgb);
+    vec3 b = toLinear(vColor2.rgb);
+    gloss = vParams.z;
+    int pattern = int(vParams.x + 0.5);
+    float s = max(vParams.y, 0.01);
+    vec2 w = vWorld.xz / s;
+    if (pattern == 1) {  // checker
+        float c = mod(floor(w.x) + floor(w.y), 2.0);
+        return mix(a, b, c);
+    } else if (pattern == 2) {  // grass
+        float n = noise(w * 0.35) * 0.55 + noise(w * 1.7) * 0.3 + noise(w * 7.0) * 0.15;
+        vec3 g = mix(a * 0.78, a * 1.12, n);
+        float patch = smoothstep(0.55, 0.8, noise(w * 0.08 + 7.0));
+        g = mix(g, b, patch * 0.35);
+        float blades = noise(w * 23.0);
+        return g * (0.93 + 0.14 * blades);
+    } else if (pattern == 3) {  // dirt track
+        float n = noise(w * 0.6) * 0.6 + noise(w * 3.0) * 0.4;
+        vec3 d = mix(a * 0.85, a * 1.1, n);
+        float pebble = step(0.86, noise(w * 11.0));
+        return mix(d, b, pebble * 0.5);
+    } else if (pattern == 4) {  // asphalt
+        float n = noise(w * 9.0) * 0.5 + noise(w * 40.0) * 0.5;
+        gloss = max(gloss, 0.15);
+        return a * (0.85 + 0.3 * n);
+    } else if (pattern == 5) {  // hazard stripes
+        float t = fract((vWorld.x + vWorld.y + vWorld.z) / s);
+        return mix(a, b, step(0.5, t));
+    } else if (pattern == 6) {  // parking bay, in the plane's own units
+        vec2 m = vUv * vSize;  // metres from one corner
+        vec2 edge = min(m, vSize - m);
+        float line = 0.16;
+        float border = 1.0 - step(line, min(edge.x, edge.y));
+        // A dashed inner frame and corner ticks for the painted look.
+        float inner = step(line * 2.5, min(edge.x, edge.y)) * (1.0 - step(line * 3.2, min(edge.x, edge.y)));
+        float dash = step(0.5, fract((m.x + m.y) * 0.8));
+        float paint = max(border, inner * dash * 0.85);
+        return mix(a, b, paint);
+    } else if (pattern == 7) {  // wooden planks along x
+        float plank = floor(vWorld.z / (s * 0.25));
+        float grain = noise(vec2(vWorld.x * 0.8, plank * 13.0)) * 0.5 + noise(vec2(vWorld.x * 6.0, plank * 7.0 + vWorld.z * 20.0)) * 0.5;
+        float seam = smoothstep(0.0, 0.04, fract(vWorld.z / (s * 0.25)));
+        return mix(a * 0.8, a * 1.1, grain) * (0.6 + 0.4 * seam) * (0.9 + 0.2 * hash(vec2(plank, 3.0)));
+    } else if (pattern == 8) {  // tiles
+        vec2 f = fract(w);
+        float grout = step(0.94, max(f.x, f.y));
+        float tone = 0.92 + 0.16 * hash(floor(w));
+        return mix(a * tone, b, grout);
+    }
+    return a;
+}
+
+void main() {
+    vec3 n = normalize(vNormal);
+    if (!gl_FrontFacing) n = -n;
+    float gloss;
+    vec3 base = albedo(gloss);
+    float shadow = 1.0;
+    if (uShadowOn > 0.5) {
+        vec3 sc = vShadow.xyz / vShadow.w;
+        if (sc.x > 0.0 && sc.x < 1.0 && sc.y > 0.0 && sc.y < 1.0 && sc.z < 1.0) {
+            float bias = 0.0015 + 0.002 * (1.0 - max(dot(n, uSunDir), 0.0));
+            shadow = texture(uShadowMap, vec3(sc.xy, sc.z - bias));
+            shadow = mix(1.0, shadow, 0.82);
+        }
+    }
+    vec3 v = normalize(uCameraPos - vWorld);
+    float ndl = max(dot(n, uSunDir), 0.0);
+    vec3 ambient = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
+    vec3 h = normalize(uSunDir + v);
+    float specPow = mix(12.0, 120.0, gloss);
+    float fres = 0.04 + 0.96 * pow(1.0 - max(dot(n, v), 0.0), 5.0);
+    vec3 spec = uSunColor * pow(max(dot(n, h), 0.0), specPow) * (0.15 + gloss) * shadow * ndl;
+    vec3 rim = uSkyAmbient * fres * gloss * 0.6;
+    vec3 c = base * (ambient + uSunColor * ndl * shadow) + spec + rim;
+    c += toLinear(vEmissive.rgb) * vEmissive.a;
+    float dist = length(vWorld - uCameraPos);
+    float fog = 1.0 - exp(-pow(dist / max(uFogDistance, 1.0), 2.0) * 2.0);
+    c = mix(c, toLinear(uFogColor), fog);
+    c = c / (1.0 + c * 0.12);  // soft shoulder instead of hard clipping
+    outColor = vec4(sqrt(max(c, vec3(0.0))), vColor.a);
+}
+)";
+
+const char* const kShadowVertex = R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 3) in vec4 iM0;
+layout(location = 4) in vec4 iM1;
+layout(location = 5) in vec4 iM2;
+layout(location = 6) in vec4 iM3;
+uniform mat4 uLightViewProj;
+void main() {
+    gl_Position = uLightViewProj * mat4(iM0, iM1, iM2, iM3) * vec4(aPos, 1.0);
+}
+)";
+
+const char* const kShadowFragment = R"(
+out vec4 outColor;
+void main() { outColor = vec4(1.0); }
+)";
+
+const char* const kSkyVertex = R"(
+out vec2 vNdc;
+void main() {
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+    vNdc = p;
+    gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+const char* const kSkyFragment = R"(
+in vec2 vNdc;
+uniform mat4 uInvViewProj;
+uniform vec3 uCameraPos;
+uniform vec3 uZenith;
+uniform vec3 uHorizon;
+uniform vec3 uGroundHaze;
+uniform vec3 uSunDir;
+uniform vec3 uSunColor;
+uniform vec3 uCloudColor;
+uniform float uCloudCover;
+uniform float uTime;
+out vec4 outColor;
+float hash(vec2 p) {
+    p = fract(p * vec2(0.1031, 0.1030));
+    p += dot(p, p.yx + 33.33);
+    return fract((p.x + p.y) * p.x);
+}
+float noise(vec2 p) {
+    vec2 i = floor(p);
+    vec2 f = fract(p);
+    f = f * f * (3.0 - 2.0 * f);
+    return mix(mix(hash(i), hash(i + vec2(1.0, 0.0)), f.x),
+               mix(hash(i + vec2(0.0, 1.0)), hash(i + vec2(1.0, 1.0)), f.x), f.y);
+}
+void main() {
+    vec4 far = uInvViewProj * vec4(vNdc, 1.0, 1.0);
+    vec3 dir = normalize(far.xyz / far.w - uCameraPos);
+    float y = dir.y;
+    vec3 c;
+    if (y >= 0.0) {
+        float t = pow(y, 0.55);
+        c = mix(uHorizon, uZenith, t);
+        // Clouds on a far layer above.
+        vec2 uv = dir.xz / (y + 0.12) * 1.6 + vec2(uTime * 0.01, uTime * 0.004);
+        float n = noise(uv) * 0.55 + noise(uv * 2.3) * 0.3 + noise(uv * 5.1) * 0.15;
+        float cover = smoothstep(1.0 - uCloudCover, 1.0 - uCloudCover + 0.3, n);
+        cover *= smoothstep(0.0, 0.18, y);
+        float lit = 0.85 + 0.15 * dot(dir, uSunDir);
+        c = mix(c, uCloudColor * lit, cover * 0.85);
+    } else {
+        c = mix(uHorizon, uGroundHaze, smoothstep(0.0, 0.08, -y));
+    }
+    float sd = max(dot(dir, normalize(uSunDir)), 0.0);
+    c += uSunColor * (pow(sd, 900.0) * 2.5 + pow(sd, 40.0) * 0.25 + pow(sd, 6.0) * 0.08);
+    outColor = vec4(c, 1.0);
+}
+)";
+
+const char* const kParticleVertex = R"(
+layout(location = 0) in vec2 aCorner;
+layout(location = 1) in vec4 iPosSize;
+layout(location = 2) in vec4 iColor;
+layout(location = 3) in vec2 iAngleLook;
+uniform mat4 uViewProj;
+uniform vec3 uRight;
+uniform vec3 uUp;
+out vec2 vCorner;
+out vec4 vColor;
+flat out float vLook;
+out float vShade;
+void main() {
+    float a = radians(iAngleLook.x);
+    float look = iAngleLook.y;
+    vec2 c = aCorner;
+    vShade = 1.0;
+    if (look > 0.5 && look < 1.5) {  // confetti: a flake that flips as it spins
+        float flip = cos(a * 1.7);
+        c.x *= 0.35 + 0.65 * abs(flip);
+        c.y *= 0.6;
+        vShade = 0.7 + 0.3 * flip;
+    }
+    vec2 r = vec2(c.x * cos(a) - c.y * sin(a), c.x * sin(a) + c.y * cos(a));
+    if (look > 1.5 && look < 2.5) r = c;  // smoke does not spin
+    vec3 p = iPosSize.xyz + (uRight * r.x + uUp * r.y) * iPosSize.w;
+    vCorner = aCorner;
+    vColor = iColor;
+    vLook = look;
+    gl_Position = uViewProj * vec4(p, 1.0);
+}
+)";
+
+const char* const kParticleFragment = R"(
+in vec2 vCorner;
+in vec4 vColor;
+flat in float vLook;
+in float vShade;
+out vec4 outColor;
+void main() {
+    vec2 p = vCorner * 2.0;  // -1 .. 1
+    float r = length(p);
+    int look = int(vLook + 0.5);
+    vec3 rgb = vColor.rgb;
+    float a = vColor.a;
+    float glow = 0.0;  // share added rather than blended over
+    if (look == 0) {  // spark
+        float core = exp(-r * r * 7.0);
+        a *= core;
+        glow = 0.7;
+        rgb = mix(rgb, vec3(1.0), exp(-r * r * 30.0) * 0.6);
+    } else if (look == 1) {  // confetti
+        rgb *= vShade;
+    } else if (look == 2) {  // smoke
+        a *= smoothstep(1.0, 0.2, r) * 0.6;
+    } else if (look == 3) {  // debris chip
+        float e = max(abs(p.x), abs(p.y));
+        rgb *= 0.75 + 0.25 * step(0.6, 1.0 - e);
+    } else {  // star: five points
+        float ang = atan(p.y, p.x) - 1.5707963;
+        float edge = mix(0.42, 0.95, pow(0.5 + 0.5 * cos(ang * 5.0), 2.0));
+        a *= smoothstep(edge, edge - 0.12, r);
+        glow = 0.4;
+    }
+    if (a < 0.003) discard;
+    outColor = vec4(rgb * a, a * (1.0 - glow));
+}
+)";
+
+const char* const kUiVertex = R"(
+layout(location = 0) in vec2 aPos;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec2 aLocal;
+layout(location = 4) in vec2 aHalf;
+layout(location = 5) in vec4 aParams;
+layout(location = 6) in vec4 aClip;
+uniform vec2 uScreen;
+out vec2 vUv;
+out vec4 vColor;
+out vec2 vLocal;
+out vec2 vPix;
+flat out vec2 vHalf;
+flat out vec4 vParams;
+flat out vec4 vClip;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    vLocal = aLocal;
+    vHalf = aHalf;
+    vParams = aParams;
+    vClip = aClip;
+    vPix = aPos;
+    gl_Position = vec4(aPos / uScreen * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* const kUiFragment = R"(
+in vec2 vUv;
+in vec4 vColor;
+in vec2 vLocal;
+in vec2 vPix;
+flat in vec2 vHalf;
+flat in vec4 vParams;
+flat in vec4 vClip;
+uniform sampler2D uIcons;
+uniform sampler2D uGlyphs;
+out vec4 outColor;
+
+float roundBox(vec2 p, vec2 b, float r) {
+    vec2 q = abs(p) - b + r;
+    return length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
+}
+// Whether the point at angle from the fill origin is inside the filled share.
+float radialMask(vec2 p, float amount, float origin, float clockwise) {
+    if (amount >= 0.9999) return 1.0;
+    if (amount <= 0.0001) return 0.0;
+    // Angle from the origin side (0 bottom, 1 right, 2 top, 3 left), running clockwise or not.
+    float start = -1.5707963 + origin * 1.5707963;  // bottom, then right, top, left
+    float ang = atan(p.y, p.x) - start;
+    if (clockwise > 0.5) ang = -ang;
+    ang = mod(ang, 6.2831853);
+    return step(ang, amount * 6.2831853);
+}
+vec4 over(vec4 top, vec4 below) { return top + below * (1.0 - top.a); }
+
+void main() {
+    if (vPix.x < vClip.x || vPix.y < vClip.y || vPix.x > vClip.z || vPix.y > vClip.w) discard;
+    int mode = int(vParams.x + 0.5);
+    vec4 c = vColor;
+    vec4 result;
+    if (mode == 0) {  // plain rectangle
+        result = vec4(c.rgb * c.a, c.a);
+    } else if (mode == 1) {  // rounded rectangle with a soft shadow; style in z
+        float radius = vParams.y;
+        float style = vParams.z;
+        float d = roundBox(vLocal, vHalf, radius);
+        float aa = 0.75;
+        float shape = clamp(0.5 - d / aa, 0.0, 1.0);
+        vec3 rgb = c.rgb;
+        float t = clamp(vLocal.y / max(vHalf.y, 1.0), -1.0, 1.0);  // -1 bottom, 1 top
+        if (style > 0.5 && style < 1.5) {  // button: lit top, darker lip at the bottom
+            rgb *= 1.0 + 0.10 * t;
+            float lip = smoothstep(-vHalf.y + 0.24 * vHalf.y, -vHalf.y + 0.18 * vHalf.y, vLocal.y);
+            rgb = mix(rgb, rgb * 0.72, lip);
+            float gloss = smoothstep(vHalf.y * 0.2, vHalf.y * 0.9, vLocal.y) *
+                          (1.0 - smoothstep(vHalf.y * 0.85, vHalf.y, vLocal.y));
+            rgb = mix(rgb, vec3(1.0), gloss * 0.12);
+        } else if (style > 1.5) {  // panel: a gentle gradient and a lighter rim
+            rgb *= 1.0 + 0.05 * t;
+            float rim = clamp(0.5 - abs(d + 2.0) / 1.5, 0.0, 1.0);
+            rgb = mix(rgb, vec3(1.0), rim * 0.25);
+        }
+        vec4 body = vec4(rgb * c.a * shape, c.a * shape);
+        float shadowStrength = vParams.w;
+        if (shadowStrength > 0.0) {
+            float ds = roundBox(vLocal + vec2(0.0, 4.0), vHalf, radius);
+            float sh = (1.0 - smoothstep(-4.0, 8.0, ds)) * shadowStrength * c.a;
+            result = over(body, vec4(0.0, 0.0, 0.0, sh));
+        } else {
+            result = body;
+        }
+    } else if (mode == 2) {  // picture from the icon atlas (premultiplied)
+        vec4 t = texture(uIcons, vUv);
+        result = vec4(t.rgb * c.rgb, t.a) * c.a;
+    } else if (mode == 3) {  // text: signed distance glyphs, with a soft shadow
+        float dist = texture(uGlyphs, vUv).r;
+        float w = max(fwidth(dist), 0.001) * 0.75;
+        float weight = 0.5 - vParams.y;
+        float a = smoothstep(weight - w, weight + w, dist);
+        vec4 text = vec4(c.rgb, 1.0) * a * c.a;
+        if (vParams.z > 0.0) {
+            float sd = texture(uGlyphs, vUv + vec2(-vParams.w, vParams.w)).r;
+            float sa = smoothstep(weight - 0.12, weight + 0.05, sd) * vParams.z * c.a;
+            text = over(text, vec4(0.0, 0.0, 0.0, sa));
+        }
+        result = text;
+    } else if (mode == 4) {  // radially filled picture
+        vec4 t = texture(uIcons, vUv);
+        float m = radialMask(vLocal, vParams.y, vParams.z, vParams.w);
+        result = vec4(t.rgb * c.rgb, t.a) * c.a * m;
+    } else {  // mode 5: radially filled disc or ring without a picture
+        float r = length(vLocal);
+        float outer = min(vHalf.x, vHalf.y);
+        float thick = vParams.y > 0.0 ? vParams.y : outer;
+        float d = max(r - outer, (outer - thick) - r);
+        float code = vParams.w;  // fill origin * 2 + clockwise
+        float a = clamp(0.5 - d, 0.0, 1.0) *
+                  radialMask(vLocal, vParams.z, floor(code / 2.0), mod(code, 2.0));
+        result = vec4(c.rgb, 1.0) * a * c.a;
+    }
+    if (result.a <= 0.0005) discard;
+    outColor = result;
+}
+)";
+
+}  // namespace engine::shaders

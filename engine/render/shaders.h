@@ -1,0 +1,30 @@
+#pragma once
+
+namespace engine::shaders {
+
+// GLSL ES 3.00 sources, without the #version line (gl::BuildProgram adds it).
+extern const char* const kSceneVertex;
+extern const char* const kSceneFragment;
+extern const char* const kShadowVertex;
+extern const char* const kShadowFragment;
+extern const char* const kSkyVertex;
+extern const char* const kSkyFragment;
+extern const char* const kParticleVertex;
+extern const char* const kParticleFragment;
+extern const char* const kUiVertex;
+extern const char* const kUiFragment;
+
+// Vertex attribute locations shared by the scene and shadow programs.
+enum SceneAttrib {
+    kPosition = 0,
+    kNormal = 1,
+    kUv = 2,
+    kModel0 = 3,   // 4 columns: 3..6
+    kNormal0 = 7,  // 3 columns: 7..9
+    kColor = 10,
+    kColor2 = 11,
+    kEmissive = 12,
+    kParams = 13,
+};
+
+}  // namespace engine::shaders

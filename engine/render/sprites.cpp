@@ -1,0 +1,163 @@
+#include "engine/render/sprites.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstring>
+
+#include "engine/render/icon_painter.h"
+
+namespace engine {
+namespace {
+
+std::string Lower(std::string_view s) {
+    std::string out(s);
+    for (char& c : out)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return out;
+}
+
+bool Has(const std::string& s, const char* word) {
+    return s.find(word) != std::string::npos;
+}
+
+struct NamedColor {
+    const char* name;
+    Color color;
+};
+
+// The button colours of the game's palette: bright and a little warm.
+const NamedColor kButtonColors[] = {
+    {"green", {0.30f, 0.78f, 0.30f, 1}}, {"red", {0.93f, 0.30f, 0.27f, 1}},
+    {"yellow", {1.0f, 0.78f, 0.16f, 1}}, {"orange", {1.0f, 0.58f, 0.15f, 1}},
+    {"blue", {0.22f, 0.58f, 0.95f, 1}},  {"purple", {0.62f, 0.38f, 0.90f, 1}},
+    {"pink", {0.96f, 0.42f, 0.68f, 1}},  {"grey", {0.62f, 0.66f, 0.72f, 1}},
+    {"gray", {0.62f, 0.66f, 0.72f, 1}},  {"white", {1, 1, 1, 1}},
+    {"dark", {0.22f, 0.25f, 0.32f, 1}},  {"black", {0.15f, 0.16f, 0.2f, 1}},
+    {"cyan", {0.2f, 0.8f, 0.9f, 1}},
+};
+
+}  // namespace
+
+SpriteLook LookOf(std::string_view sprite) {
+    SpriteLook look;
+    if (sprite.empty()) return look;
+    const std::string s = Lower(sprite);
+    if (Has(s, "button")) {
+        look.kind = SpriteLook::Kind::RoundedRect;
+        look.style = 1;
+        look.shadow = 0.28f;
+        look.radius = Has(s, "round") || Has(s, "circle") ? 0.5f : 0.3f;
+        for (const NamedColor& c : kButtonColors) {
+            if (Has(s, c.name)) look.base = c.color;
+        }
+        return look;
+    }
+    if (Has(s, "knob") || Has(s, "handle") || Has(s, "thumb")) {
+        look.kind = SpriteLook::Kind::RoundedRect;
+        look.style = 1;
+        look.radius = 0.5f;
+        look.shadow = 0.35f;
+        return look;
+    }
+    if (s == "circle" || s == "disc" || s == "dot" || Has(s, "circle_fill")) {
+        look.kind = SpriteLook::Kind::Disc;
+        return look;
+    }
+    if (Has(s, "ring") && !Has(s, "ribbon")) {
+        look.kind = SpriteLook::Kind::Ring;
+        look.thickness = Has(s, "thin") ? 0.08f : 0.16f;
+        return look;
+    }
+    if (Has(s, "card")) {
+        look.kind = SpriteLook::Kind::RoundedRect;
+        look.style = 2;
+        look.radius = 0.12f;
+        look.shadow = 0.3f;
+        return look;
+    }
+    if (Has(s, "panel") || Has(s, "frame") || Has(s, "bar") || Has(s, "box_round") ||
+        Has(s, "rounded") || Has(s, "pill") || Has(s, "bg_round")) {
+        look.kind = SpriteLook::Kind::RoundedRect;
+        look.style = Has(s, "flat") ? 0 : 2;
+        look.radius = Has(s, "pill") || Has(s, "bar") ? 0.5f : 0.2f;
+        look.shadow = Has(s, "flat") ? 0.0f : 0.18f;
+        return look;
+    }
+    if (Has(s, "square") || s == "white" || s == "rect" || s == "background" || s == "bg") {
+        return look;  // a plain rectangle
+    }
+    if (IconLibrary::Has(s)) {
+        look.kind = SpriteLook::Kind::Picture;
+        look.picture = s;
+        return look;
+    }
+    // Unknown: a soft rounded rectangle reads better than a hard one.
+    look.kind = SpriteLook::Kind::RoundedRect;
+    look.radius = 0.18f;
+    return look;
+}
+
+IconLibrary::IconLibrary() : pixels_(static_cast<std::size_t>(kAtlasSize) * kAtlasSize * 4, 0) {}
+
+bool IconLibrary::Has(std::string_view name) {
+    return FindPicture(name) != nullptr;
+}
+
+std::vector<std::string> IconLibrary::Names() {
+    std::vector<std::string> names;
+    for (const PictureDef& d : Pictures())
+        names.emplace_back(d.name);
+    return names;
+}
+
+const IconLibrary::Entry& IconLibrary::Get(const std::string& name) {
+    if (auto it = entries_.find(name); it != entries_.end()) return it->second;
+    Entry e;
+    const PictureDef* def = FindPicture(name);
+    if (!def) return entries_[name] = e;
+    const float aspect = def->aspect;
+    const int cells = std::clamp(static_cast<int>(std::lround(aspect)), 1, kGrid);
+    // Wide pictures need their cells in one row.
+    int cell = nextCell_;
+    if (cell % kGrid + cells > kGrid) cell = (cell / kGrid + 1) * kGrid;
+    if (cell + cells > kGrid * kGrid) {
+        return entries_[name] = e;  // the atlas is full: drawn as a plain shape
+    }
+    IconPainter painter(kCell * cells, kCell);
+    def->paint(painter);
+    nextCell_ = cell + cells;
+    const int cx = (cell % kGrid) * kCell;
+    const int cy = (cell / kGrid) * kCell;
+    const auto& src = painter.Pixels();
+    const int w = painter.Width();
+    for (int y = 0; y < kCell; ++y) {
+        std::memcpy(&pixels_[(static_cast<std::size_t>(cy + y) * kAtlasSize +
+                              static_cast<std::size_t>(cx)) *
+                             4],
+                    &src[static_cast<std::size_t>(y) * static_cast<std::size_t>(w) * 4],
+                    static_cast<std::size_t>(w) * 4);
+    }
+    const float inv = 1.0f / static_cast<float>(kAtlasSize);
+    // Half a texel in so that filtering never reaches the next cell.
+    e.found = true;
+    e.uv0 = {(static_cast<float>(cx) + 0.5f) * inv, (static_cast<float>(cy + kCell) - 0.5f) * inv};
+    e.uv1 = {(static_cast<float>(cx + w) - 0.5f) * inv, (static_cast<float>(cy) + 0.5f) * inv};
+    e.aspect = static_cast<float>(w) / static_cast<float>(kCell);
+    dirty_ = true;
+    dirtyFirst_ = std::min(dirtyFirst_, cy);
+    dirtyLast_ = std::max(dirtyLast_, cy + kCell - 1);
+    return entries_[name] = e;
+}
+
+bool IconLibrary::TakeDirty(int& firstRow, int& lastRow) {
+    const bool d = dirty_;
+    firstRow = dirtyFirst_;
+    lastRow = dirtyLast_;
+    dirty_ = false;
+    dirtyFirst_ = kAtlasSize;
+    dirtyLast_ = -1;
+    return d;
+}
+
+}  // namespace engine

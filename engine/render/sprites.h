@@ -1,0 +1,86 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/math.h"
+#include "engine/ui/color.h"
+
+namespace engine {
+
+// How a sprite name is drawn. The widget's colour tints whatever the sprite draws.
+//   ""                  a plain rectangle of the widget's colour
+//   "panel_*", "card_*" rounded panels (cards carry a soft shadow)
+//   "button_<colour>"   a glossy rounded button in that colour (green, red, yellow, blue,
+//                       purple, orange, grey, white); "button_round" is a round one
+//   "circle", "disc"    a filled circle; "ring" a ring (radial fills run along it)
+//   "knob"              a slider knob
+//   "icon_*" and the other picture names (see IconLibrary::Names)  a picture drawn in code
+// An unknown name is drawn as a rounded rectangle of the widget's colour.
+struct SpriteLook {
+    enum class Kind { Plain, RoundedRect, Disc, Ring, Picture };
+    Kind kind = Kind::Plain;
+    Color base = Color::white;  // multiplied by the widget's colour
+    float radius = 0.22f;       // corner radius, a share of the shorter side
+    int style = 0;              // 0 flat, 1 button, 2 panel
+    float shadow = 0;           // drop shadow strength
+    float thickness = 0.16f;    // ring thickness, a share of the diameter
+    std::string picture;        // the picture's name in the library
+};
+
+SpriteLook LookOf(std::string_view sprite);
+
+class IconPainter;
+
+// The pictures drawn in code, by name, baked on first use into one RGBA atlas of square cells
+// (wide pictures take several cells in a row).
+class IconLibrary {
+  public:
+    static constexpr int kCell = 128;
+    static constexpr int kGrid = 16;
+    static constexpr int kAtlasSize = kCell * kGrid;
+
+    struct Entry {
+        bool found = false;
+        Vec2 uv0{0, 0}, uv1{0, 0};  // lower-left and upper-right in the atlas
+        float aspect = 1;           // width over height
+    };
+
+    IconLibrary();
+    // The picture, painted now if it is new; found is false for a name without a picture.
+    const Entry& Get(const std::string& name);
+    static bool Has(std::string_view name);
+    static std::vector<std::string> Names();
+
+    const std::vector<std::uint8_t>& Pixels() const { return pixels_; }
+    // True once after pictures were added, with the rows of the atlas they changed.
+    bool TakeDirty(int& firstRow, int& lastRow);
+    std::size_t Count() const { return entries_.size(); }
+
+  private:
+    std::vector<std::uint8_t> pixels_;
+    int dirtyFirst_ = 0, dirtyLast_ = kAtlasSize - 1;
+    std::unordered_map<std::string, Entry> entries_;
+    int nextCell_ = 0;
+    bool dirty_ = true;
+};
+
+// A picture drawn in code: how wide it is (width over height) and how to paint it.
+struct PictureDef {
+    const char* name;
+    const char* words;  // matched in a sprite name ("|" separates alternatives)
+    float aspect;
+    void (*paint)(IconPainter&);
+};
+// The picture for a sprite name (case-insensitive; "icon_" and similar prefixes ignored):
+// exact names first, then the first picture whose word the name contains; null for none.
+const PictureDef* FindPicture(std::string_view name);
+const std::vector<PictureDef>& Pictures();
+// The font letters in pictures are cut from (null: pictures without letters).
+class FontAtlas;
+void SetPictureFont(FontAtlas* font);
+
+}  // namespace engine

@@ -20,6 +20,7 @@ namespace game::kit {
 // The game's palette: bright, saturated colours on a sky-blue background.
 namespace palette {
 inline constexpr engine::Color sky{0.31f, 0.67f, 0.96f, 1};
+inline constexpr engine::Color blue{0.20f, 0.55f, 0.95f, 1};
 inline constexpr engine::Color deepBlue{0.11f, 0.27f, 0.55f, 1};
 inline constexpr engine::Color panel{0.98f, 0.96f, 0.90f, 1};
 inline constexpr engine::Color green{0.30f, 0.78f, 0.27f, 1};

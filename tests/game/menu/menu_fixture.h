@@ -110,7 +110,7 @@ class MenuFixture : public ::testing::Test {
     // Opens a page through the player's own buttons and waits for it to settle.
     void OpenLevelPage() {
         M().OnPlayAtMenu();
-        Run(1);
+        Run(1.2);  // 0.6 s, then the bars' 0.25 s after 0.25 s
     }
     void OpenVehiclePage(int level = 1) {
         OpenLevelPage();

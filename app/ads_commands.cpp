@@ -1,10 +1,12 @@
 // Scenario commands that script the simulated ad network and play the player's part in front
 // of an advert.
+#include <algorithm>
 #include <functional>
 #include <map>
 
 #include "app/ads_subsystem.h"
 #include "app/scenario.h"
+#include "engine/core/log.h"
 #include "game/ads/ad_controller.h"
 #include "game/ads/admob_manager.h"
 #include "sdk/adnet/app_open_ad.h"
@@ -66,6 +68,38 @@ Step SetFlag(const Args& a, bool sdk::adnet::SimulationSettings::*field) {
     if (!v) return Step::Fail("takes yes or no, not \"" + a[0] + "\"");
     Simulation::Settings().*field = *v;
     return {};
+}
+
+// Exact log lines written since the last ad-mark: the ad manager writes many lines more than
+// once, so a scenario checks the ones that follow a step.
+std::size_t& LogMark() {
+    static std::size_t mark = 0;
+    return mark;
+}
+
+Step AdMark(const Args&, ScenarioRunner&) {
+    LogMark() = engine::Log::Lines().size();
+    return {};
+}
+
+bool LineSinceMark(const std::string& text) {
+    const auto& lines = engine::Log::Lines();
+    for (std::size_t i = std::min(LogMark(), lines.size()); i < lines.size(); ++i) {
+        if (lines[i].text == text) return true;
+    }
+    return false;
+}
+
+Step ExpectAdLine(const Args& a, ScenarioRunner&) {
+    const std::string text = a.Rest(0);
+    if (LineSinceMark(text)) return {};
+    return Step::Fail("no line \"" + text + "\" since the last ad-mark");
+}
+
+Step ExpectNoAdLine(const Args& a, ScenarioRunner&) {
+    const std::string text = a.Rest(0);
+    if (!LineSinceMark(text)) return {};
+    return Step::Fail("a line \"" + text + "\" was written since the last ad-mark");
 }
 
 Step AdClose(const Args&, ScenarioRunner&) {
@@ -217,6 +251,10 @@ void RegisterAdCommands() {
     ScenarioRunner::Register(
         "ad-auto-close", "ad-auto-close yes|no", 1, 1,
         [](const Args& a, ScenarioRunner&) { return SetFlag(a, &S::autoClose); });
+    ScenarioRunner::Register("ad-mark", "ad-mark", 0, 0, AdMark);
+    ScenarioRunner::Register("expect-ad-line", "expect-ad-line TEXT", 1, SIZE_MAX, ExpectAdLine);
+    ScenarioRunner::Register("expect-no-ad-line", "expect-no-ad-line TEXT", 1, SIZE_MAX,
+                             ExpectNoAdLine);
     ScenarioRunner::Register("ad-close", "ad-close", 0, 0, AdClose);
     ScenarioRunner::Register("ad-click", "ad-click", 0, 0, AdClick);
     ScenarioRunner::Register(

@@ -50,7 +50,8 @@ std::optional<json> AdsSection() {
         out["appOpen"] = Held(m->_appOpenAd);
         if (m->_appOpenAd) {
             out["appOpen"]["expiresInSeconds"] =
-                std::chrono::duration<double>(m->_expireTime - m->clock()).count();
+                std::chrono::duration_cast<std::chrono::seconds>(m->_expireTime - m->clock())
+                    .count();
         }
         out["rewardedInterstitial"] = Held(m->_rewardedInterstitialAd);
         out["isInterstitialIsShowing"] = m->isInterstitialIsShowing;

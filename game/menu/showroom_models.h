@@ -8,8 +8,9 @@ class Object;
 
 namespace game {
 
-// Stand-in vehicle models for the menu's turntable, built from the renderer's primitives: a
-// rally truck (car mode 1) or a rounded retro car (car mode 2), coloured by vehicle number.
+// The vehicle models of the menu's turntable, built from the renderer's primitives: the catalogue
+// vehicle of that set and number in its colours and proportions, or, without a catalogue entry,
+// a stand-in rally truck (car mode 1) or rounded retro car (car mode 2).
 engine::Object& BuildShowroomModel(engine::Object* parent, std::string name, int carMode,
                                    int vehicleNo);
 

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "content/vehicle_catalogue.h"
 #include "engine/anim/animator.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/camera.h"
@@ -69,6 +70,21 @@ class LoadingBarFill : public engine::Component {
         if (auto* image = GetComponent<engine::Image>()) {
             image->SetFillAmount(image->FillAmount() + engine::Time::DeltaTime() / seconds);
         }
+    }
+};
+
+// Shows the name of the vehicle on the turntable, from the catalogue.
+class ShownVehicleName : public engine::Component {
+  public:
+    void Update() override {
+        const Menu* menu = Menu::instance.Get();
+        auto* text = GetComponent<engine::Text>();
+        if (!menu || !text) return;
+        const int mode = GameData::GetCarMode();
+        const VehicleEntry* v = VehicleCatalogue::Get().Find(mode, menu->GetCurrentPlayerIndex());
+        text->text = v ? v->name
+                       : std::string(mode == 1 ? "RALLY " : "RETRO ") +
+                             std::to_string(menu->GetCurrentPlayerIndex());
     }
 };
 
@@ -449,6 +465,12 @@ void BuildVehiclePage(Object& canvas, Menu& menu) {
         }
     }
     menu.coinsTxt.push_back(&CoinsCounter(top, "VehicleCoins", {-220, -75}, {1, 1}));
+    engine::Image& plate = kit::Picture(top, "NamePlate", {0, -215}, {640, 90}, "panel_round",
+                                        pal::dark.WithAlpha(0.6f), {0.5f, 1});
+    plate.raycastTarget = false;
+    kit::Label(plate.GetObject(), "VehicleName", {0, 0}, {620, 80}, "", 52, pal::white)
+        .GetObject()
+        .AddComponent<ShownVehicleName>();
     OnClick(IconButton(top, "VehicleShop", {-480, -75}, {130, 120}, "button_yellow", pal::orange,
                        "icon_cart", "", {1, 1}),
             MenuAction(menu, &Menu::OnShop));

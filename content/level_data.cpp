@@ -71,13 +71,14 @@ VolumeData ReadVolume(const JsonReader& r) {
 }
 
 // The three parts of a bay of the given size, for vehicles from a short car to a long truck:
-// the middle part holds the vehicle's centre within 0.9 m, the end parts its two ends.
+// the middle part holds the vehicle's centre within 0.9 m, the end parts its two ends
+// (between 0.9 and 3.9 m from the middle of a 10 m bay).
 std::vector<ParkingPartData> StandardParts(engine::Vec2 size) {
     const float half = size.y * 0.5f;
     const float width = std::max(1.0f, size.x - 0.8f);
     return {
-        {"Front", kParkFrontCollider, {0, 1.5f, half - 2.25f}, {width, 3, 2.7f}},
-        {"Back", kParkBackCollider, {0, 1.5f, -(half - 2.25f)}, {width, 3, 2.7f}},
+        {"Front", kParkFrontCollider, {0, 1.5f, half - 2.4f}, {width, 3, 3.0f}},
+        {"Back", kParkBackCollider, {0, 1.5f, -(half - 2.4f)}, {width, 3, 3.0f}},
         {"Middle", kParkMiddleCollider, {0, 1.5f, 0}, {width, 3, 1.8f}},
     };
 }

@@ -55,11 +55,25 @@ const std::vector<SoundDef>& Sounds() {
     return defs;
 }
 
+// Clips that audio sources of the scene play; not resources of their own.
+const std::vector<SoundDef>& Clips() {
+    static const std::vector<SoundDef> defs{
+        {kCrashClip, {{90, 0.12f}, {60, 0.4f}}, 6},
+        {kEngineStartClip, {{70, 0.2f}, {95, 0.25f}, {120, 0.3f}}, 3},
+        {kJingleWin, {{523, 0.15f}, {659, 0.15f}, {784, 0.15f}, {1047, 0.45f}}, 4},
+        {kJingleFail, {{392, 0.25f}, {330, 0.25f}, {262, 0.6f}}, 3},
+    };
+    return defs;
+}
+
 }  // namespace
 
 void RegisterLevelSounds() {
     engine::Engine& e = engine::Engine::Current();
     auto& clips = engine::AudioClipLibrary::Get();
+    for (const SoundDef& def : Clips()) {
+        if (!clips.Has(def.name)) clips.Register(Synthesise(def.name, def.tones, def.decay));
+    }
     for (const SoundDef& def : Sounds()) {
         if (e.HasResource(def.name)) continue;
         if (!clips.Has(def.name)) clips.Register(Synthesise(def.name, def.tones, def.decay));

@@ -8,6 +8,13 @@ class Object;
 
 namespace game {
 
+// Clips of the level's own audio sources (not resources): the crash, the engine start after a
+// continue and the jingles of the level-complete and level-failed pages.
+inline constexpr const char* kCrashClip = "Crash";
+inline constexpr const char* kEngineStartClip = "EngineStart";
+inline constexpr const char* kJingleWin = "LevelCompleteJingle";
+inline constexpr const char* kJingleFail = "LevelFailedJingle";
+
 // The one-shot sound resources of the gameplay scene: "BeapSound", "StarSound", "CoinSound",
 // "ButtonIn", "ButtonOut" and "PickUp". Each is an object that plays its clip once when it is
 // created and removes itself when the clip is over. Registering again does nothing.

@@ -1,0 +1,420 @@
+// The widget trees of the "InGame" scene: the in-level controls with the gear lever, and every
+// page of the level (pause, time-up, crash continue, level failed, level complete, minutes
+// reward, loading) with their resting states: pages that tween in rest at scale zero, the
+// others are inactive. Object names are unique in the scene (docs/ingame-names.md).
+#include <memory>
+#include <string>
+
+#include "engine/anim/animator.h"
+#include "engine/audio/audio_clip_library.h"
+#include "engine/audio/audio_source.h"
+#include "engine/core/engine.h"
+#include "engine/core/object.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/raw_image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "game/ads/ad_controller.h"
+#include "game/level/level_sounds.h"
+#include "game/play/game_manager.h"
+#include "game/play/hud_counters.h"
+#include "game/popup/pop_up_manager.h"
+#include "game/popup/widget_kit.h"
+#include "game/scenes/ingame_builders.h"
+#include "game/vehicle/gear_manager.h"
+
+namespace game {
+namespace {
+
+using engine::Color;
+using engine::Object;
+using engine::Vec2;
+using engine::Vec3;
+namespace pal = kit::palette;
+
+constexpr Vec2 kTop{0.5f, 1};
+constexpr Vec2 kTopLeft{0, 1};
+constexpr Vec2 kTopRight{1, 1};
+constexpr Vec2 kBottomRight{1, 0};
+constexpr Color kShadow{0.05f, 0.08f, 0.18f, 0.85f};
+constexpr Color kHudBack{0.06f, 0.1f, 0.22f, 0.72f};
+
+engine::RectTransform& Rt(Object& o) {
+    return *o.GetComponent<engine::RectTransform>();
+}
+
+// Runs an action of the level controller while it is alive.
+template <class F>
+void Bind(engine::Button& b, GameManager& gm, F action) {
+    engine::Ref<GameManager> ref(&gm);
+    b.onClick.AddLayoutListener([ref, action] {
+        if (GameManager* g = ref.Get()) action(*g);
+    });
+}
+
+// A dark veil over the whole screen behind a page; it catches the pointer so that nothing
+// beneath the page can be pressed.
+void Veil(Object& page, float alpha = 0.6f) {
+    Object& veil = kit::Fill(page, "Veil");
+    veil.AddComponent<engine::Image>().color = pal::dark.WithAlpha(alpha);
+}
+
+// A rounded panel with a ribbon title; returns the panel.
+Object& Board(Object& page, const std::string& title, Vec2 size, Color ribbon) {
+    engine::Image& box = kit::Picture(page, "Box", {0, -20}, size, "panel_round", pal::panel);
+    Object& b = box.GetObject();
+    engine::Image& band =
+        kit::Picture(b, "Ribbon", {0, size.y * 0.5f}, {size.x * 0.8f, 150}, "ribbon", ribbon);
+    kit::Label(band.GetObject(), "Title", {0, 8}, {size.x * 0.8f, 120}, title, 72, pal::white);
+    return b;
+}
+
+engine::Button& Action(Object& parent, const std::string& name, Vec2 pos, Vec2 size,
+                       const char* sprite, Color color, const std::string& caption,
+                       int fontSize = 48) {
+    return kit::MakeButton(parent, name, pos, size, sprite, color, caption, fontSize);
+}
+
+// A number shown twice: a dark border text behind the plain one.
+void Number(Object& parent, const std::string& name, Vec2 pos, engine::Ref<engine::Text>& plain,
+            engine::Ref<engine::Text>& border, Color color) {
+    border = &kit::Label(parent, name + "BorderTxt", pos + Vec2(4, -4), {420, 90}, "0", 64, kShadow,
+                         engine::TextAnchor::MiddleLeft);
+    plain = &kit::Label(parent, name + "Txt", pos, {420, 90}, "0", 64, color,
+                        engine::TextAnchor::MiddleLeft);
+}
+
+void AddJingle(Object& page, const char* clip) {
+    auto& src = page.AddComponent<engine::AudioSource>();
+    src.clip = engine::AudioClipLibrary::Get().Find(clip);
+    src.playOnAwake = true;
+    src.SetEnabled(false);  // switched on when the page comes up
+}
+
+// ---- the in-level controls -------------------------------------------------------------------
+
+void BuildGearLever(Object& hud, GameManager& gm) {
+    engine::Image& lever = kit::Picture(hud, "GearLever", {-150, 330}, {230, 470}, "panel_round",
+                                        kHudBack, kBottomRight);
+    Object& l = lever.GetObject();
+    auto& gear = l.AddComponent<GearManager>();
+    kit::Picture(l, "GearTrack", {20, 0}, {40, 300}, "gear_track", pal::dark);
+    kit::Picture(l, "GearDogleg", {48, -90}, {70, 30}, "gear_track", pal::dark);
+    const auto marker = [&](const char* name, Vec2 at) -> Object& {
+        Object& m = kit::Widget(l, name, {0, 0}, {10, 10});
+        m.SetLocalPosition({at.x, at.y, 0});
+        return m;
+    };
+    gear.pointP = &marker("PointP", {20, 130});
+    gear.pointD = &marker("PointD", {20, 10});
+    gear.pointBtw = &marker("PointBtw", {75, -50});
+    gear.pointR = &marker("PointR", {75, -130});
+    engine::Image& knob = kit::Picture(l, "GearKnob", {0, 0}, {90, 90}, "gear_knob", pal::orange);
+    knob.GetObject().SetLocalPosition({20, 10, 0});
+    knob.raycastTarget = false;
+    gear.gearObj = &knob.GetObject();
+
+    engine::Ref<GearManager> g(&gear);
+    const auto button = [&](const char* name, const char* letter, Vec2 at, Color color,
+                            void (GearManager::*op)()) {
+        engine::Button& b = Action(l, name, at, {86, 86}, "button_round", color, letter, 52);
+        b.onClick.AddLayoutListener([g, op] {
+            if (GearManager* m = g.Get()) (m->*op)();
+        });
+    };
+    button("GearP", "P", {-65, 130}, pal::red, &GearManager::OnParkPadal);
+    button("GearD", "D", {-65, 10}, pal::green, &GearManager::OnDrive);
+    button("GearR", "R", {-65, -130}, pal::deepBlue, &GearManager::OnReverse);
+    gm.InGameContent.emplace_back(&lever);
+}
+
+void BuildHud(Object& canvas, GameManager& gm) {
+    Object& hud = kit::Fill(canvas, "HUD");
+
+    engine::Image& timer =
+        kit::Picture(hud, "TimerPanel", {0, -80}, {360, 120}, "panel_round", kHudBack, kTop);
+    Object& t = timer.GetObject();
+    kit::Picture(t, "TimerIcon", {-120, 0}, {72, 72}, "icon_timer", pal::yellow).raycastTarget =
+        false;
+    gm.timerText = &kit::Label(t, "TimerText", {30, 0}, {240, 110}, "0:00", 76, pal::white);
+    engine::Image& dirBack =
+        kit::Picture(t, "DirectionBg", {0, -170}, {170, 170}, "panel_round", kHudBack);
+    dirBack.raycastTarget = false;
+    Object& dir = kit::Widget(t, "DirectionImage", {0, -170}, {140, 140});
+    auto& raw = dir.AddComponent<engine::RawImage>();
+    raw.color = pal::white;
+    raw.raycastTarget = false;
+    raw.SetEnabled(false);  // until the first hint
+    gm.directionImage = &raw;
+    gm.dImage = {"arrow_up", "arrow_left", "arrow_right", "arrow_uturn", "arrow_park"};
+    gm.InGameContent.emplace_back(&timer);
+    gm.ingameImages.emplace_back(&dirBack);
+
+    engine::Button& pause =
+        Action(hud, "PauseBtn", {100, -100}, {130, 130}, "button_round", pal::orange, "", 40);
+    Rt(pause.GetObject()).SetAnchor(kTopLeft);
+    kit::Picture(pause.GetObject(), "Icon", {0, 0}, {70, 70}, "icon_pause", pal::white)
+        .raycastTarget = false;
+    Bind(pause, gm, [](GameManager& g) { g.OnPauseBtn(); });
+    gm.InGameContent.emplace_back(pause.GetObject().GetComponent<engine::Image>());
+
+    engine::Image& starsPanel = kit::Picture(hud, "StarsPanel", {-190, -80}, {300, 110},
+                                             "panel_round", kHudBack, kTopRight);
+    Object& s = starsPanel.GetObject();
+    kit::Picture(s, "StarIcon", {-85, 0}, {80, 80}, "icon_star", pal::yellow).raycastTarget = false;
+    engine::Text& stars = kit::Label(s, "StarCount", {40, 0}, {160, 100}, "3", 64, pal::white);
+    s.AddComponent<StarCounter>().text = &stars;
+    gm.InGameContent.emplace_back(&starsPanel);
+
+    // The parking progress ring in the middle of the screen, shown while the check runs.
+    engine::Image& ring =
+        kit::Picture(hud, "ParkingRing", {0, 140}, {240, 240}, "ring", pal::green);
+    ring.type = engine::Image::Type::Filled;
+    ring.fillMethod = engine::Image::FillMethod::Radial;
+    ring.SetFillAmount(0);
+    ring.raycastTarget = false;
+    kit::Label(ring.GetObject(), "Letter", {0, 0}, {200, 200}, "P", 110, pal::white);
+    ring.GetObject().SetActive(false);
+    gm.parkingImage = &ring;
+
+    BuildGearLever(hud, gm);
+}
+
+// ---- pages -------------------------------------------------------------------------------
+
+void BuildPausePage(Object& canvas, GameManager& gm) {
+    Object& page = kit::Fill(canvas, "PausePanel");
+    Veil(page, 0.7f);
+    Object& box = Board(page, "PAUSED", {820, 640}, pal::deepBlue);
+    Bind(Action(box, "ResumeBtn", {0, 110}, {520, 130}, "button_green", pal::green, "RESUME"), gm,
+         [](GameManager& g) { g.OnHidePause(); });
+    Bind(
+        Action(box, "RetryPauseBtn", {0, -50}, {520, 130}, "button_yellow", pal::yellow, "RESTART"),
+        gm, [](GameManager& g) { g.OnRetryPause(); });
+    Bind(Action(box, "HomePauseBtn", {0, -210}, {520, 130}, "button_blue", pal::deepBlue, "HOME"),
+         gm, [](GameManager& g) { g.OnHomePause(); });
+    page.SetActive(false);
+    gm.pausePanel = &page;
+}
+
+void BuildTimeUpPage(Object& canvas, GameManager& gm) {
+    Object& page = kit::Fill(canvas, "SaveMePanel");
+    Veil(page);
+    Object& box = Board(page, "TIME UP!", {900, 700}, pal::red);
+    kit::Label(box, "Offer", {0, 150}, {800, 100}, "Need more time? Get +1:00", 52, pal::dark);
+    engine::Button& coins = Action(box, "CoinsContinueBtn", {-190, -30}, {330, 150},
+                                   "button_yellow", pal::yellow, "", 48);
+    kit::Picture(coins.GetObject(), "Coin", {-90, 0}, {80, 80}, "icon_coin", pal::white)
+        .raycastTarget = false;
+    kit::Label(coins.GetObject(), "Price", {40, 0}, {180, 120}, "200", 60, pal::dark);
+    Bind(coins, gm, [](GameManager& g) { g.OnUseCoinsToContinue(); });
+    engine::Button& video =
+        Action(box, "VideoContinueBtn", {190, -30}, {330, 150}, "button_green", pal::green, "", 48);
+    kit::Picture(video.GetObject(), "Video", {-90, 0}, {80, 80}, "icon_video", pal::white)
+        .raycastTarget = false;
+    kit::Label(video.GetObject(), "Caption", {40, 0}, {200, 120}, "FREE", 56, pal::white);
+    // The video button records the purpose and asks for the video; the reward comes back
+    // through the reward router to OnCallBackVideo.
+    Bind(video, gm, [](GameManager& g) {
+        g.OnWatchToContinue();
+        if (AdController* ads = AdController::instance.Get()) ads->ShowRewardAd(2);
+    });
+    Bind(Action(box, "CloseSaveMeBtn", {0, -220}, {360, 110}, "button_red", pal::red, "NO THANKS",
+                42),
+         gm, [](GameManager& g) { g.OnCloseSaveMe(); });
+    page.SetLocalScale({0, 0, 1});
+    gm.saveMePanel = &page;
+}
+
+void BuildCrashPage(Object& canvas, GameManager& gm) {
+    Object& page = kit::Fill(canvas, "SaveMeCrash");
+    Veil(page);
+    Object& box = Board(page, "CRASHED!", {900, 700}, pal::orange);
+    kit::Label(box, "Offer", {0, 150}, {820, 100}, "Continue from the last save point?", 48,
+               pal::dark);
+    engine::Button& video =
+        Action(box, "SaveMeCrashBtn", {0, -20}, {520, 160}, "button_green", pal::green, "", 48);
+    kit::Picture(video.GetObject(), "Video", {-170, 0}, {90, 90}, "icon_video", pal::white)
+        .raycastTarget = false;
+    kit::Label(video.GetObject(), "Caption", {50, 0}, {340, 120}, "CONTINUE", 56, pal::white);
+    Bind(video, gm, [](GameManager& g) { g.OnSaveMeCrash(); });
+    engine::Button& no =
+        Action(box, "NoThanksSC", {0, -220}, {360, 110}, "button_red", pal::red, "NO THANKS", 42);
+    Bind(no, gm, [](GameManager& g) { g.OnCancleSaveMeCrash(); });
+    no.GetObject().SetLocalScale(Vec3(0));
+    page.SetLocalScale(Vec3(0));
+    gm.saveMeCrash = &page;
+    gm.noThanksSC = &no.GetObject();
+}
+
+void BuildFailedPage(Object& canvas, GameManager& gm) {
+    Object& page = kit::Fill(canvas, "LevelFailed");
+    Veil(page, 0.7f);
+    Object& box = Board(page, "LEVEL FAILED", {900, 620}, pal::red);
+    kit::Label(box, "Line", {0, 110}, {800, 100}, "Don't give up, try again!", 52, pal::dark);
+    Bind(Action(box, "RetryFailBtn", {-190, -110}, {330, 140}, "button_green", pal::green, "RETRY"),
+         gm, [](GameManager& g) { g.OnRetryFail(); });
+    Bind(Action(box, "HomeFailBtn", {190, -110}, {330, 140}, "button_blue", pal::deepBlue, "HOME"),
+         gm, [](GameManager& g) { g.OnHomeFail(); });
+    AddJingle(page, kJingleFail);
+    page.SetLocalScale({0, 0, 1});
+    gm.levelFailedObj = &page;
+}
+
+std::shared_ptr<const engine::AnimatorController> PulseMachine() {
+    auto c = std::make_shared<engine::AnimatorController>();
+    engine::AnimState pulse{"Pulse", {}, 0};
+    pulse.pulseAmount = 0.08f;
+    pulse.pulsePeriod = 1.1f;
+    c->states = {pulse};
+    return c;
+}
+
+Object& Offer(Object& parent, const char* name, const char* caption, Color color) {
+    engine::Image& badge = kit::Picture(parent, name, {0, -330}, {560, 110}, "panel_round", color);
+    kit::Picture(badge.GetObject(), "Icon", {-220, 0}, {80, 80}, "icon_vip", pal::white)
+        .raycastTarget = false;
+    kit::Label(badge.GetObject(), "Text", {30, 0}, {460, 100}, caption, 44, pal::white);
+    Object& o = badge.GetObject();
+    o.AddComponent<engine::Animator>().controller = PulseMachine();
+    o.SetActive(false);
+    return o;
+}
+
+void BuildCompletePage(Object& canvas, GameManager& gm) {
+    Object& fade = kit::Fill(canvas, "BlackFadeCom");
+    fade.AddComponent<engine::Image>().color = pal::dark.WithAlpha(0.75f);
+    fade.SetActive(false);
+    gm.blackFadeCom = &fade;
+
+    Object& page = kit::Fill(canvas, "LevelCompletedPanel");
+    Object& box = Board(page, "", {1180, 860}, pal::green);
+    Object& ribbon = *box.Find("Ribbon");
+    gm.levelcleared =
+        &kit::Label(ribbon, "LevelCleared", {0, 8}, {900, 120}, "LEVEL COMPLETE!", 72, pal::white)
+             .GetObject();
+    Object& win =
+        kit::Label(ribbon, "GameWin", {0, 8}, {900, 120}, "CHAMPION!", 80, pal::yellow).GetObject();
+    win.SetActive(false);
+    gm.gamewin = &win;
+
+    for (int i = 0; i < 5; ++i) {
+        const float x = (static_cast<float>(i) - 2) * 130;
+        kit::Picture(box, "StarSlot" + std::to_string(i + 1), {x, 250}, {120, 120}, "icon_star",
+                     pal::dark.WithAlpha(0.25f))
+            .raycastTarget = false;
+        engine::Image& star = kit::Picture(box, "Star" + std::to_string(i + 1), {x, 250},
+                                           {120, 120}, "icon_star", pal::yellow);
+        star.raycastTarget = false;
+        star.GetObject().SetActive(false);
+        gm.stars.emplace_back(&star.GetObject());
+    }
+    const auto row = [&](const char* label, float y, const std::string& name,
+                         engine::Ref<engine::Text>& plain, engine::Ref<engine::Text>& border,
+                         Color color) {
+        kit::Label(box, std::string(label) + "Label", {-230, y}, {420, 90}, label, 54, pal::dark,
+                   engine::TextAnchor::MiddleRight);
+        Number(box, name, {230, y}, plain, border, color);
+    };
+    row("SCORE", 110, "Score", gm.scoreTxt, gm.scoreBorderTxt, pal::orange);
+    row("BEST", 10, "Levelbest", gm.levelbestTxt, gm.levelbestborderTxt, pal::green);
+    row("TOTAL", -90, "Total", gm.totalTxt, gm.totalborderTxt, pal::deepBlue);
+
+    Object& bottom = kit::Widget(box, "BottomContent", {0, -230}, {1100, 200});
+    bottom.SetLocalPosition({0, -1400, 0});  // below the screen until it bounces in
+    gm.bottomContent = &bottom;
+    engine::Button& next =
+        Action(bottom, "PlayLC", {250, 0}, {380, 150}, "button_green", pal::green, "NEXT", 60);
+    Bind(next, gm, [](GameManager& g) { g.OnPlayCom(); });
+    next.GetObject().SetLocalScale(Vec3(0));
+    gm.playLC = &next.GetObject();
+    Bind(Action(bottom, "RetryCom", {-40, 0}, {150, 150}, "button_yellow", pal::yellow, "", 40), gm,
+         [](GameManager& g) { g.OnRetryCom(); });
+    kit::Picture(*bottom.Find("RetryCom"), "Icon", {0, 0}, {80, 80}, "icon_retry", pal::dark)
+        .raycastTarget = false;
+    engine::Button& home =
+        Action(bottom, "PlayExit", {-240, 0}, {150, 150}, "button_blue", pal::deepBlue, "", 40);
+    kit::Picture(home.GetObject(), "Icon", {0, 0}, {80, 80}, "icon_home", pal::white)
+        .raycastTarget = false;
+    Bind(home, gm, [](GameManager& g) { g.OnHomeCom(); });
+    home.GetObject().SetActive(false);
+    gm.playExit = &home.GetObject();
+    engine::Button& rate = Action(box, "RateByWin", {0, -330}, {420, 110}, "button_purple",
+                                  pal::purple, "RATE US", 48);
+    Bind(rate, gm, [](GameManager& g) {
+        g.OnRateNormal();
+        g.OnRateByWin();
+    });
+    rate.GetObject().SetActive(false);
+    gm.ratebyWin = &rate.GetObject();
+    gm.ifVip = &Offer(box, "IfVip", "VIP BONUS: SCORE x2", pal::purple);
+    gm.ifNoVip = &Offer(box, "IfNoVip", "GO VIP FOR DOUBLE SCORE", pal::orange);
+
+    AddJingle(page, kJingleWin);
+    page.SetLocalScale({0, 0, 1});
+    page.SetActive(false);
+    gm.LevelCompletedPanel = &page;
+}
+
+void BuildMinutesReward(Object& canvas, GameManager& gm) {
+    Object& page = kit::Fill(canvas, "MinutesRewards");
+    Veil(page);
+    Object& box = Board(page, "FREE COINS!", {860, 640}, pal::yellow);
+    kit::Picture(box, "Coin", {-120, 120}, {130, 130}, "icon_coin", pal::white).raycastTarget =
+        false;
+    kit::Label(box, "Amount", {70, 120}, {300, 130}, "250", 90, pal::orange);
+    Bind(Action(box, "ClaimMinutesBtn", {-180, -120}, {320, 140}, "button_green", pal::green,
+                "CLAIM"),
+         gm, [](GameManager& g) { g.OnClaim10Min(); });
+    engine::Button& video = Action(box, "WatchMinutesBtn", {180, -120}, {320, 140}, "button_purple",
+                                   pal::purple, "", 48);
+    kit::Picture(video.GetObject(), "Video", {-90, 0}, {80, 80}, "icon_video", pal::white)
+        .raycastTarget = false;
+    kit::Label(video.GetObject(), "Caption", {40, 0}, {200, 120}, "x4", 60, pal::white);
+    Bind(video, gm, [](GameManager& g) { g.XCoinsClaim(); });
+    page.SetLocalScale(Vec3(0));
+    gm.minutesRewards = &page;
+
+    Object& shower = kit::Fill(canvas, "CoinsAnimationPack");
+    for (int i = 0; i < 12; ++i) {
+        const float x = static_cast<float>((i * 337) % 1600) - 800;
+        const float y = static_cast<float>((i * 211) % 700) - 100;
+        kit::Picture(shower, "Coin" + std::to_string(i + 1), {x, y}, {90, 90}, "icon_coin",
+                     pal::white)
+            .raycastTarget = false;
+    }
+    shower.SetActive(false);
+    gm.coinsAnimationPack = &shower;
+}
+
+void BuildLoadingPage(Object& canvas, GameManager& gm) {
+    Object& page = kit::Fill(canvas, "LoadingPanel");
+    page.AddComponent<engine::Image>().color = pal::deepBlue;
+    kit::Picture(page, "Backdrop", {0, 0}, {1920, 1080}, "loading_bg", pal::white).raycastTarget =
+        false;
+    kit::Label(page, "Title", {0, 120}, {1200, 160}, "LOADING...", 110, pal::white);
+    gm.loadingMsg = &kit::Label(page, "LoadingTip", {0, -120}, {1600, 120}, "", 44, pal::yellow);
+    page.SetActive(false);
+    gm.loadingPanel = &page;
+}
+
+}  // namespace
+
+Object& BuildInGameCanvas(GameManager& gm) {
+    Object& canvas = Object::Create("Canvas");
+    canvas.AddComponent<engine::Canvas>();
+    BuildHud(canvas, gm);
+    BuildPausePage(canvas, gm);
+    BuildTimeUpPage(canvas, gm);
+    BuildCrashPage(canvas, gm);
+    BuildFailedPage(canvas, gm);
+    BuildCompletePage(canvas, gm);
+    BuildMinutesReward(canvas, gm);
+    BuildPopUp(canvas);
+    BuildLoadingPage(canvas, gm);
+    return canvas;
+}
+
+}  // namespace game

@@ -108,19 +108,25 @@ void FromCatalogue(engine::Object& car, const VehicleEntry& v) {
     float cabinZ = -b.z * 0.08f;
     switch (v.style) {
         case VehicleStyle::Buggy:
-            hull = b.y * 0.42f, cabinLen = b.z * 0.4f;
+            hull = b.y * 0.42f;
+            cabinLen = b.z * 0.4f;
             break;
         case VehicleStyle::Pickup:
-            cabinLen = b.z * 0.32f, cabinZ = b.z * 0.1f;
+            cabinLen = b.z * 0.32f;
+            cabinZ = b.z * 0.1f;
             break;
         case VehicleStyle::Truck:
-            hull = b.y * 0.4f, cabinLen = b.z * 0.24f, cabinZ = b.z * 0.36f;
+            hull = b.y * 0.4f;
+            cabinLen = b.z * 0.24f;
+            cabinZ = b.z * 0.36f;
             break;
         case VehicleStyle::Van:
-            hull = b.y * 0.45f, cabinLen = b.z * 0.78f;
+            hull = b.y * 0.45f;
+            cabinLen = b.z * 0.78f;
             break;
         case VehicleStyle::Coupe:
-            hull = b.y * 0.48f, cabinLen = b.z * 0.42f;
+            hull = b.y * 0.48f;
+            cabinLen = b.z * 0.42f;
             break;
         case VehicleStyle::Jeep:
             break;

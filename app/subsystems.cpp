@@ -1,5 +1,6 @@
 #include "app/ads_subsystem.h"
 #include "app/menu_subsystem.h"
+#include "app/play_subsystem.h"
 #include "app/scenario.h"
 
 namespace app {
@@ -14,6 +15,7 @@ void RegisterSubsystems() {
     RegisterInputCommands();
     RegisterMenuSubsystem();
     RegisterAdsSubsystem();
+    RegisterPlaySubsystem();
 }
 
 }  // namespace app

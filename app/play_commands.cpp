@@ -1,0 +1,176 @@
+// Scenario commands of level play: the gear lever, the driving inputs, the autopilot that drives
+// a level's solution path, and a position check.
+#include <cmath>
+#include <cstdlib>
+#include <map>
+#include <string>
+
+#include "app/play_detail.h"
+#include "app/scenario.h"
+#include "content/level_data.h"
+#include "engine/core/engine.h"
+#include "engine/core/time.h"
+#include "engine/ui/button.h"
+#include "game/play/autopilot.h"
+#include "game/play/game_manager.h"
+#include "sdk/drive/vehicle_controller.h"
+
+namespace app {
+namespace {
+
+using Args = ScenarioRunner::Args;
+using Step = ScenarioRunner::Step;
+
+bool ToNumber(const std::string& text, double& out) {
+    char* end = nullptr;
+    out = std::strtod(text.c_str(), &end);
+    return !text.empty() && end && *end == '\0' && std::isfinite(out);
+}
+
+sdk::drive::VehicleController* PlayerController(std::string& error) {
+    game::GameManager* gm = game::GameManager::instance.Get();
+    if (!gm) {
+        error = "the level is not loaded";
+        return nullptr;
+    }
+    engine::Object* car = gm->player.Get();
+    auto* c = car ? car->GetComponent<sdk::drive::VehicleController>() : nullptr;
+    if (!c) error = "the level has no player vehicle";
+    return c;
+}
+
+// Holds scripted driving inputs on the player's vehicle for a while. It writes after every
+// frame, after the game's own input writers, and lets each input go when its time is up.
+class ScriptedDriving : public engine::Component {
+  public:
+    struct Held {
+        float value;
+        double until;  // game time
+    };
+    std::map<std::string, Held> held;
+
+    void LateUpdate() override {
+        auto* c = GetComponent<sdk::drive::VehicleController>();
+        if (!c) return;
+        const double now = engine::Time::GameTime();
+        for (auto it = held.begin(); it != held.end();) {
+            const bool over = now + 1e-9 >= it->second.until;
+            Write(*c, it->first, over ? Rest(it->first) : it->second.value);
+            it = over ? held.erase(it) : std::next(it);
+        }
+    }
+    static float Rest(const std::string& control) { return control == "boost" ? 1.0f : 0.0f; }
+    static void Write(sdk::drive::VehicleController& c, const std::string& control, float v) {
+        if (control == "gas") c.gasInput = v;
+        if (control == "brake") c.brakeInput = v;
+        if (control == "steer") c.steerInput = v;
+        if (control == "handbrake") c.handbrakeInput = v;
+        if (control == "boost") c.boostInput = v;
+    }
+};
+
+Step Gear(const Args& a, ScenarioRunner&) {
+    const std::string& pos = a[0];
+    if (pos != "P" && pos != "R" && pos != "D") {
+        return Step::Fail("gear takes P, R or D, not \"" + pos + "\"");
+    }
+    const std::string name = "Gear" + pos;
+    engine::Object* obj = engine::Game().FindObject(name);
+    if (!obj) {
+        return Step::Fail(engine::Game().FindObject(name, true)
+                              ? "the gear lever is hidden (" + name + " is not active)"
+                              : "no gear lever in this scene");
+    }
+    auto* button = obj->GetComponent<engine::Button>();
+    if (!button || !button->IsInteractable()) return Step::Fail(name + " cannot be pressed");
+    button->Click();
+    return Step::Frames(1);
+}
+
+Step Drive(const Args& a, ScenarioRunner&) {
+    const std::string& control = a[0];
+    if (control != "gas" && control != "brake" && control != "steer" && control != "handbrake" &&
+        control != "boost") {
+        return Step::Fail("drive controls are gas, brake, steer, handbrake and boost, not \"" +
+                          control + "\"");
+    }
+    double value = 0, seconds = 0;
+    if (!ToNumber(a[1], value)) return Step::Fail("\"" + a[1] + "\" is not a number");
+    if (!ToNumber(a[2], seconds) || seconds < 0) {
+        return Step::Fail("drive takes seconds, not \"" + a[2] + "\"");
+    }
+    std::string error;
+    sdk::drive::VehicleController* c = PlayerController(error);
+    if (!c) return Step::Fail(error);
+    auto* driving = c->GetComponent<ScriptedDriving>();
+    if (!driving) driving = &c->GetObject().AddComponent<ScriptedDriving>();
+    driving->held[control] = {static_cast<float>(value), engine::Time::GameTime() + seconds};
+    ScriptedDriving::Write(*c, control, static_cast<float>(value));
+    return {};
+}
+
+Step AutopilotCmd(const Args&, ScenarioRunner&) {
+    std::string error;
+    sdk::drive::VehicleController* c = PlayerController(error);
+    if (!c) return Step::Fail(error);
+    game::GameManager* gm = game::GameManager::instance.Get();
+    const game::LevelData* level = game::LevelLibrary::Get().Level(gm->shownLevel);
+    if (!level) return Step::Fail("level " + std::to_string(gm->shownLevel) + " has no content");
+    auto& pilot = c->GetObject().AddComponent<game::Autopilot>();
+    for (const auto& w : level->solution)
+        pilot.path.push_back({w.position, w.speed});
+    pilot.cruiseSpeed = level->solutionSpeed;
+    engine::Ref<game::Autopilot> ref(&pilot);
+    Step step;
+    // Until the vehicle stands at the end of the path, or a page (time-up, failure) came up.
+    step.waitUntil = [ref] {
+        game::Autopilot* p = ref.Get();
+        game::GameManager* g = game::GameManager::instance.Get();
+        if (!p || !g) return true;
+        if (p->Done() || g->isPageThere) {
+            engine::Game().Destroy(*p);
+            return true;
+        }
+        return false;
+    };
+    step.waitUntilTimeout = 300;
+    return step;
+}
+
+Step ExpectNear(const Args& a, ScenarioRunner&) {
+    engine::Object* obj = engine::Game().FindObject(a[0], true);
+    if (!obj) return Step::Fail("no object \"" + a[0] + "\"");
+    double v[4];
+    for (int i = 0; i < 4; ++i) {
+        if (!ToNumber(a[static_cast<std::size_t>(i + 1)], v[i])) {
+            return Step::Fail("\"" + a[static_cast<std::size_t>(i + 1)] + "\" is not a number");
+        }
+    }
+    const engine::Vec3 want(static_cast<float>(v[0]), static_cast<float>(v[1]),
+                            static_cast<float>(v[2]));
+    const engine::Vec3 at = obj->Position();
+    const float d = glm::length(at - want);
+    if (d > v[3]) {
+        char buf[200];
+        std::snprintf(buf, sizeof buf,
+                      "\"%s\" is at (%.2f, %.2f, %.2f), %.2f from (%.2f, %.2f, %.2f)", a[0].c_str(),
+                      at.x, at.y, at.z, d, want.x, want.y, want.z);
+        return Step::Fail(buf);
+    }
+    return {};
+}
+
+}  // namespace
+
+namespace play_detail {
+
+void RegisterPlayCommands() {
+    ScenarioRunner::Register("gear", "gear P|R|D", 1, 1, Gear);
+    ScenarioRunner::Register("drive", "drive gas|brake|steer|handbrake|boost VALUE SECONDS", 3, 3,
+                             Drive);
+    ScenarioRunner::Register("autopilot", "autopilot", 0, 0, AutopilotCmd);
+    ScenarioRunner::Register("expect-near", "expect-near OBJECT X Y Z TOLERANCE", 5, 5, ExpectNear);
+}
+
+}  // namespace play_detail
+}  // namespace app

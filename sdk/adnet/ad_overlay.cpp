@@ -6,6 +6,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/object.h"
 #include "engine/ui/button.h"
+#include "engine/ui/graphic.h"
 #include "engine/ui/text.h"
 #include "sdk/adnet/ad_widgets.h"
 #include "sdk/adnet/full_screen_ad.h"
@@ -14,6 +15,10 @@
 namespace sdk::adnet {
 
 namespace {
+// The close button is dimmed until it may be pressed.
+constexpr engine::Color kCloseWaiting{0.9f, 0.9f, 0.9f, 0.3f};
+constexpr engine::Color kCloseReady{0.9f, 0.9f, 0.9f, 1};
+
 bool IsRewarded(AdFormat f) {
     return f == AdFormat::Rewarded || f == AdFormat::RewardedInterstitial;
 }
@@ -83,7 +88,7 @@ void AdOverlay::Build() {
     });
 
     engine::Button& close =
-        PushButton(root, "AdClose", {1, 1}, {-50, -40}, {64, 40}, "X", {0.9f, 0.9f, 0.9f, 1});
+        PushButton(root, "AdClose", {1, 1}, {-50, -40}, {64, 40}, "X", kCloseWaiting);
     close.interactable = false;
     close.onClick.AddListener([] { Runtime::Get().CloseOverlay(); });
     close_ = &close;
@@ -110,7 +115,10 @@ void AdOverlay::Tick(double now) {
     }
     if (!closable_ && now + 1e-9 >= closableAt_) {
         closable_ = true;
-        if (engine::Button* b = close_.Get()) b->interactable = true;
+        if (engine::Button* b = close_.Get()) {
+            b->interactable = true;
+            if (engine::Graphic* g = b->targetGraphic.Get()) g->color = kCloseReady;
+        }
     }
     ShowCountdown(now);
 }

@@ -73,13 +73,16 @@ class LoadingBarFill : public engine::Component {
     }
 };
 
-// Shows the name of the vehicle on the turntable, from the catalogue.
+// Shows the name of the vehicle on the turntable, from the catalogue, while the vehicle page's
+// buttons are shown (its plate grows and shrinks with them).
 class ShownVehicleName : public engine::Component {
   public:
+    engine::Ref<Object> plate;
     void Update() override {
         const Menu* menu = Menu::instance.Get();
         auto* text = GetComponent<engine::Text>();
         if (!menu || !text) return;
+        if (plate && menu->nextPlayerBtn) plate->SetLocalScale(menu->nextPlayerBtn->LocalScale());
         const int mode = GameData::GetCarMode();
         const VehicleEntry* v = VehicleCatalogue::Get().Find(mode, menu->GetCurrentPlayerIndex());
         text->text = v ? v->name
@@ -154,8 +157,8 @@ std::shared_ptr<engine::AnimatorController> CameraPoses() {
     front.blendTime = 0.6f;
     engine::AnimState garage;
     garage.name = "Turntable";
-    garage.pose.localPosition = {0.2f, 3.0f, -5.2f};
-    garage.pose.localEuler = {10.6f, 0, 0};
+    garage.pose.localPosition = {0.2f, 3.4f, -6.6f};
+    garage.pose.localEuler = {11.0f, 0, 0};
     garage.blendTime = 0.6f;
     c->states = {front, garage};
     c->transitions = {{-1, 0, {{"Index", engine::AnimCondition::Op::Equals, 0}}},
@@ -263,19 +266,21 @@ void BuildMainMenu(Object& canvas, Menu& menu) {
                        "icon_close", "EXIT"),
             MenuAction(menu, &Menu::ShowExitPage));
 
-    // Wide screens have room for the side badges; tablet-shaped ones get one badge instead.
-    Object& badges = kit::Fill(page, "SideBadges");
-    engine::Image& left = kit::Picture(badges, "LevelsBadge", {190, 60}, {300, 110}, "panel_round",
-                                       pal::deepBlue, {0, 0.5f});
+    // Wide screens have room for the side badges; tablet-shaped ones get one badge instead. Both
+    // hang from the title, so that they come and go with it.
+    Object& t = title.GetObject();
+    Object& badges = kit::Widget(t, "SideBadges", {0, -290}, {1100, 110});
+    engine::Image& left =
+        kit::Picture(badges, "LevelsBadge", {-770, 0}, {300, 110}, "panel_round", pal::deepBlue);
     kit::Picture(left.GetObject(), "Star", {-100, 0}, {70, 70}, "icon_star", pal::yellow);
     kit::Label(left.GetObject(), "Text", {35, 0}, {200, 90}, "16 LEVELS", 38);
-    engine::Image& right = kit::Picture(badges, "VehiclesBadge", {-190, 60}, {300, 110},
-                                        "panel_round", pal::deepBlue, {1, 0.5f});
+    engine::Image& right =
+        kit::Picture(badges, "VehiclesBadge", {770, 0}, {300, 110}, "panel_round", pal::deepBlue);
     kit::Label(right.GetObject(), "Text", {0, 0}, {280, 90}, "15 VEHICLES", 38);
     menu.phoneObj.push_back(&badges);
 
-    engine::Image& tablet = kit::Picture(page, "TabletBadge", {0, 330}, {640, 90}, "panel_round",
-                                         pal::deepBlue, {0.5f, 0});
+    engine::Image& tablet =
+        kit::Picture(t, "TabletBadge", {0, -220}, {640, 90}, "panel_round", pal::deepBlue);
     kit::Label(tablet.GetObject(), "Text", {0, 0}, {620, 80}, "16 LEVELS  -  15 VEHICLES", 38);
     tablet.GetObject().SetActive(false);
     menu.tabObj.push_back(&tablet.GetObject());
@@ -465,12 +470,14 @@ void BuildVehiclePage(Object& canvas, Menu& menu) {
         }
     }
     menu.coinsTxt.push_back(&CoinsCounter(top, "VehicleCoins", {-220, -75}, {1, 1}));
-    engine::Image& plate = kit::Picture(top, "NamePlate", {0, -215}, {640, 90}, "panel_round",
+    engine::Image& plate = kit::Picture(page, "NamePlate", {0, -215}, {640, 90}, "panel_round",
                                         pal::dark.WithAlpha(0.6f), {0.5f, 1});
     plate.raycastTarget = false;
+    plate.GetObject().SetLocalScale({0, 0, 0});
     kit::Label(plate.GetObject(), "VehicleName", {0, 0}, {620, 80}, "", 52, pal::white)
         .GetObject()
-        .AddComponent<ShownVehicleName>();
+        .AddComponent<ShownVehicleName>()
+        .plate = &plate.GetObject();
     OnClick(IconButton(top, "VehicleShop", {-480, -75}, {130, 120}, "button_yellow", pal::orange,
                        "icon_cart", "", {1, 1}),
             MenuAction(menu, &Menu::OnShop));

@@ -5,6 +5,7 @@
 #include <map>
 
 #include "app/ads_subsystem.h"
+#include "app/parse.h"
 #include "app/scenario.h"
 #include "engine/core/log.h"
 #include "game/ads/ad_controller.h"
@@ -54,7 +55,7 @@ const char* FormatWord(AdFormat f) {
 
 Step SetNumber(const Args& a, double min, double max,
                double sdk::adnet::SimulationSettings::*field) {
-    const auto v = ads_detail::ParseNumber(a[0]);
+    const auto v = ParseNumber(a[0]);
     if (!v || *v < min || *v > max) {
         return Step::Fail("takes a number from " + std::to_string(min) + " to " +
                           std::to_string(max) + ", not \"" + a[0] + "\"");
@@ -148,7 +149,7 @@ Step WaitAd(const Args& a, ScenarioRunner&) {
     }
     Step st;
     st.waitUntil = [format = *f] { return Ready(format); };
-    st.waitUntilTimeout = a.Count() > 1 ? ads_detail::ParseNumber(a[1]).value_or(30) : 30;
+    st.waitUntilTimeout = a.Count() > 1 ? ParseNumber(a[1]).value_or(30) : 30;
     return st;
 }
 
@@ -181,7 +182,7 @@ game::AdController* Facade() {
 }
 
 Step ShowRewardAd(const Args& a, ScenarioRunner&) {
-    const auto v = ads_detail::ParseNumber(a[0]);
+    const auto v = ParseNumber(a[0]);
     if (!v || *v != static_cast<int>(*v))
         return Step::Fail("takes a reward type, not \"" + a[0] + "\"");
     game::AdController* f = Facade();

@@ -5,12 +5,12 @@
 #include "app/ads_subsystem.h"
 #include "app/game_session.h"
 #include "app/options.h"
+#include "app/parse.h"
 #include "engine/core/log.h"
 
 namespace app {
 
 sdk::adnet::SimulationSettings AdSettingsFromOptions(const Options* options, std::string& error) {
-    using ads_detail::ParseNumber;
     using ads_detail::ParseYesNo;
     sdk::adnet::SimulationSettings s;
     s.autoClose = !options || options->headless;

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "app/game_session.h"
+#include "app/parse.h"
 #include "game/ads/admob_manager.h"
 
 namespace app {
@@ -13,13 +14,6 @@ std::optional<bool> ParseYesNo(const std::string& text) {
     if (text == "yes" || text == "true" || text == "on") return true;
     if (text == "no" || text == "false" || text == "off") return false;
     return std::nullopt;
-}
-
-std::optional<double> ParseNumber(const std::string& text) {
-    char* end = nullptr;
-    const double v = std::strtod(text.c_str(), &end);
-    if (text.empty() || !end || *end != '\0') return std::nullopt;
-    return v;
 }
 
 }  // namespace ads_detail

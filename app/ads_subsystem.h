@@ -24,7 +24,6 @@ void RegisterAdCommands();
 void RegisterAdDump();
 // yes/no, true/false, on/off.
 std::optional<bool> ParseYesNo(const std::string& text);
-std::optional<double> ParseNumber(const std::string& text);
 }  // namespace ads_detail
 
 }  // namespace app

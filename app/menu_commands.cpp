@@ -7,6 +7,7 @@
 
 #include "app/game_session.h"
 #include "app/menu_subsystem.h"
+#include "app/parse.h"
 #include "app/scenario.h"
 #include "app/state_dump.h"
 #include "engine/core/engine.h"
@@ -66,15 +67,13 @@ std::optional<nlohmann::json> MenuSection() {
 }
 
 Step Buy(const Args& a, ScenarioRunner&) {
-    char* end = nullptr;
-    const long item = std::strtol(a[0].c_str(), &end, 10);
-    if (a[0].empty() || *end != '\0')
-        return Step::Fail("buy takes an item number, not \"" + a[0] + "\"");
+    const auto item = ParseInt(a[0]);
+    if (!item) return Step::Fail("buy takes an item number, not \"" + a[0] + "\"");
     // As the store's button does: through the menu while it is loaded, else straight to billing.
     if (game::Menu* m = game::Menu::instance.Get()) {
-        m->PurchaseItem(static_cast<int>(item));
+        m->PurchaseItem(*item);
     } else {
-        sdk::billing::Service().Purchase(static_cast<int>(item));
+        sdk::billing::Service().Purchase(*item);
     }
     return Step::Frames(1);
 }

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "app/game_session.h"
+#include "app/parse.h"
 #include "app/scenario.h"
 #include "app/state_dump.h"
 #include "engine/core/engine.h"
@@ -16,17 +17,15 @@ using Args = ScenarioRunner::Args;
 using Step = ScenarioRunner::Step;
 
 bool ToNumber(const std::string& text, double& out) {
-    char* end = nullptr;
-    out = std::strtod(text.c_str(), &end);
-    return !text.empty() && end && *end == '\0';
+    const auto v = ParseNumber(text);
+    if (v) out = *v;
+    return v.has_value();
 }
 
 bool ToInt(const std::string& text, int& out) {
-    char* end = nullptr;
-    const long v = std::strtol(text.c_str(), &end, 10);
-    if (text.empty() || !end || *end != '\0' || v < INT32_MIN || v > INT32_MAX) return false;
-    out = static_cast<int>(v);
-    return true;
+    const auto v = ParseInt(text);
+    if (v) out = *v;
+    return v.has_value();
 }
 
 std::string PrefAsText(const std::string& key) {

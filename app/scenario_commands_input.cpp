@@ -2,6 +2,7 @@
 // text widget shows.
 #include <cstdlib>
 
+#include "app/parse.h"
 #include "app/scenario.h"
 #include "engine/core/engine.h"
 #include "engine/input/input.h"
@@ -51,11 +52,9 @@ Step KeyTap(const Args& a, ScenarioRunner&) {
 Step Hold(const Args& a, ScenarioRunner&) {
     const auto key = engine::KeyFromName(a[0]);
     if (!key) return Step::Fail("unknown key \"" + a[0] + "\"");
-    char* end = nullptr;
-    const double seconds = std::strtod(a[1].c_str(), &end);
-    if (a[1].empty() || *end != '\0' || seconds < 0) {
-        return Step::Fail("hold takes seconds, not \"" + a[1] + "\"");
-    }
+    const auto parsed = ParseNumber(a[1]);
+    if (!parsed || *parsed < 0) return Step::Fail("hold takes seconds, not \"" + a[1] + "\"");
+    const double seconds = *parsed;
     Hands().PressKey(*key);
     Step step = Step::Seconds(seconds > 0 ? seconds : 1e-6);
     step.then = [k = *key] { Hands().ReleaseKey(k); };

@@ -125,8 +125,10 @@ class GameManager : public engine::Component {
     engine::RoutineHandle accelRoutine;
     ObjRef freecredit_LS, youtubeSubs_LS;
 
-    // Rewarded-video rewards routed to this controller (for the reward router's tests).
+    // Rewarded-video rewards routed to this controller, and interstitials asked of the ad
+    // facade (for tests and the state dump).
     int videoRewardsReceived = 0;
+    int interstitialsAsked = 0;
     // The level and vehicle whose content is on screen: the stored numbers, or 1 when the
     // stored number has no content.
     int shownLevel = 0;

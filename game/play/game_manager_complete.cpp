@@ -204,8 +204,10 @@ void GameManager::OnPlayCom() {
         engine::ScaleTo(*offer, {0, 0, 0}, Ease(0.5f, 0, "linear"));
     }
     GameData::SetComeFrom("Com");
+    // The interval's start is kept as a float; a millisecond of slack keeps "a minute or more"
+    // true at exactly one minute.
     const double now = engine::Time::GameTime();
-    if (now >= GameData::startTime() + 60.0) {
+    if (now + 1e-3 >= static_cast<double>(GameData::startTime()) + 60.0) {
         GameData::startTime() = static_cast<float>(now);
         if (engine::Object* minutes = minutesRewards.Get()) {
             engine::ScaleTo(*minutes, {1, 1, 1}, Ease(0.5f, 0, "linear"));

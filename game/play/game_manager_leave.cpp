@@ -129,7 +129,10 @@ engine::Routine GameManager::LoadLevelAgain() {
 
 engine::Routine GameManager::ShowAd(std::string /*at*/, float /*xval*/, float /*yval*/) {
     co_await engine::WaitSeconds{0};
-    if (AdController* ads = AdController::instance.Get()) ads->ShowInterstitialAd();
+    if (AdController* ads = AdController::instance.Get()) {
+        ++interstitialsAsked;
+        ads->ShowInterstitialAd();
+    }
 }
 
 }  // namespace game

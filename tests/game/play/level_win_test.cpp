@@ -1,0 +1,107 @@
+// Every shipped level can be won by driving its solution path, and level 1 end to end: park,
+// shift into P, complete, store; and leaving the spot during the check.
+#include <tuple>
+
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
+#include "sdk/drive/vehicle_controller.h"
+#include "tests/game/play/ingame_fixture.h"
+
+namespace game {
+namespace {
+
+// (level, rally vehicle): the compact first vehicle and the long truck.
+class ShippedLevelTest : public InGameFixture,
+                         public ::testing::WithParamInterface<std::tuple<int, int>> {};
+
+TEST_P(ShippedLevelTest, SolutionPathWinsTheLevel) {
+    const auto [level, vehicle] = GetParam();
+    Load(level, vehicle, 1);
+    ASSERT_EQ(gm->shownLevel, level);
+    ASSERT_EQ(gm->shownVehicle, vehicle);
+    ASSERT_TRUE(DriveSolution()) << "the vehicle did not reach the end of the path";
+    EXPECT_FALSE(gm->isPageThere) << "a page came up on the way";
+    EXPECT_FALSE(gm->crashCollider.Alive()) << "crashed into " << gm->crashCollider->name;
+    Frames(3);
+    EXPECT_TRUE(gm->isStay) << gm->isFront << gm->isback << gm->isMiddle;
+    if (Gear()->currentPoint == "P") Gear()->OnDrive();  // level 1 starts in P
+    Seconds(0.3);
+    Gear()->OnParkPadal();
+    Seconds(4.1);
+    EXPECT_TRUE(gm->isPageThere);
+    EXPECT_TRUE(gm->LevelCompletedPanel->ActiveSelf());
+    EXPECT_TRUE(GameData::IsLevelUnlock(level + 1, 1));
+    EXPECT_GT(GameData::GetLevelBest(level, 1), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, ShippedLevelTest,
+                         ::testing::Combine(::testing::Range(1, LevelLibrary::Get().Count() + 1),
+                                            ::testing::Values(1, 6)));
+
+using LevelOneTest = InGameFixture;
+
+TEST_F(LevelOneTest, ParkShiftCompleteAndStore) {
+    Load(1);
+    EXPECT_EQ(gm->levelTime, 180);
+    ASSERT_TRUE(DriveSolution());
+    Frames(3);
+    ASSERT_TRUE(gm->isStay);
+    Gear()->OnDrive();
+    Seconds(0.3);
+    Gear()->OnParkPadal();
+    const double shifted = engine::Time::GameTime();
+    ASSERT_TRUE(RunUntil([&] { return gm->isPageThere; }, 5));
+    EXPECT_NEAR(engine::Time::GameTime() - shifted, 4, 0.1);  // each wait ends on a frame
+
+    const int stars = GameData::starCollected();
+    EXPECT_EQ(stars, 3 + 2);  // both star pickups lie on the path
+    const int seconds = static_cast<int>(shifted + 4 - gm->_startTime);
+    const int score = GameData::GetLevelBest(1, 1);
+    EXPECT_NEAR(score, seconds * 20 * stars, 20 * stars);
+    EXPECT_EQ(engine::Prefs::GetInt("LevelBest1OffMode1"), score);
+    EXPECT_EQ(engine::Prefs::GetInt("CurrentLevelStar1OfMode1"), stars);
+    EXPECT_EQ(engine::Prefs::GetInt("TotalScore"), score);
+    EXPECT_EQ(engine::Prefs::GetString("IsLevelUnlock2OfMode1"), "true");
+    EXPECT_TRUE(gm->canShowLuckyPanel);
+    EXPECT_EQ(GameData::GetCoins(), 70);  // seven coins on the path
+    EXPECT_EQ(GameData::canSavePlayer(), true);
+
+    // The page counts its numbers up and ends on them.
+    Seconds(6);
+    EXPECT_EQ(gm->scoreTxt->text, std::to_string(score));
+    EXPECT_EQ(gm->totalTxt->text, std::to_string(score));
+    EXPECT_EQ(gm->ActivePages(), std::vector<std::string>{"LevelCompletedPanel"});
+}
+
+TEST_F(LevelOneTest, DrivingOutOfTheSpotDuringTheCheckCancelsIt) {
+    Load(1);
+    ASSERT_TRUE(DriveSolution());
+    Frames(3);
+    Gear()->OnDrive();
+    Seconds(0.3);
+    Gear()->OnParkPadal();
+    Seconds(1.5);
+    EXPECT_TRUE(gm->parkingImage->GetObject().ActiveSelf());
+    // Reverse out: brake to a standstill engages reverse, holding it drives backwards.
+    auto* c = gm->player->GetComponent<sdk::drive::VehicleController>();
+    c->brakeInput = 1;
+    ASSERT_TRUE(RunUntil([&] { return !gm->isStay; }, 4));
+    c->brakeInput = 0;
+    EXPECT_FALSE(gm->parkingImage->GetObject().ActiveSelf());
+    Seconds(5);
+    EXPECT_FALSE(gm->isPageThere);
+    EXPECT_FALSE(GameData::IsLevelUnlock(2, 1));
+}
+
+TEST_F(LevelOneTest, ALevelOrVehicleWithoutContentFallsBackToTheFirst) {
+    Load(99, 42, 2);
+    EXPECT_EQ(gm->shownLevel, 1);
+    EXPECT_EQ(gm->shownVehicle, 1);
+    EXPECT_TRUE(gm->player.Alive());
+    EXPECT_TRUE(engine::Log::Contains("level 99 has no content"));
+    EXPECT_TRUE(engine::Log::Contains("vehicle 42 of the retro set has no template"));
+    EXPECT_EQ(gm->levelTime, 340);  // the time still follows the stored number
+}
+
+}  // namespace
+}  // namespace game

@@ -29,6 +29,15 @@ int AnimatorController::StateIndex(std::string_view name) const {
 }
 
 void Animator::Awake() {
+    Bind();
+}
+
+void Animator::Bind() {
+    if (controller.get() == bound_) return;
+    bound_ = controller.get();
+    ints_.clear();
+    floats_.clear();
+    state_ = -1;
     if (!controller) return;
     ints_ = controller->ints;
     floats_ = controller->floats;
@@ -46,6 +55,7 @@ Object& Animator::Target() {
 }
 
 void Animator::SetInteger(std::string_view name, int value) {
+    Bind();
     auto it = ints_.find(name);
     if (it == ints_.end()) {
         Log::Error("Parameter '" + std::string(name) + "' does not exist.");
@@ -54,12 +64,14 @@ void Animator::SetInteger(std::string_view name, int value) {
     it->second = value;
 }
 
-int Animator::GetInteger(std::string_view name) const {
+int Animator::GetInteger(std::string_view name) {
+    Bind();
     auto it = ints_.find(name);
     return it == ints_.end() ? 0 : it->second;
 }
 
 void Animator::SetFloat(std::string_view name, float value) {
+    Bind();
     auto it = floats_.find(name);
     if (it == floats_.end()) {
         Log::Error("Parameter '" + std::string(name) + "' does not exist.");
@@ -68,16 +80,19 @@ void Animator::SetFloat(std::string_view name, float value) {
     it->second = value;
 }
 
-float Animator::GetFloat(std::string_view name) const {
+float Animator::GetFloat(std::string_view name) {
+    Bind();
     auto it = floats_.find(name);
     return it == floats_.end() ? 0 : it->second;
 }
 
-bool Animator::HasParameter(std::string_view name) const {
+bool Animator::HasParameter(std::string_view name) {
+    Bind();
     return ints_.find(name) != ints_.end() || floats_.find(name) != floats_.end();
 }
 
-std::string Animator::CurrentStateName() const {
+std::string Animator::CurrentStateName() {
+    Bind();
     if (!controller || state_ < 0) return {};
     return controller->states[static_cast<std::size_t>(state_)].name;
 }
@@ -119,6 +134,7 @@ void Animator::Update() {
 }
 
 void Animator::Advance(float dt) {
+    Bind();
     if (!controller || state_ < 0) return;
     dt *= speed;
     for (const AnimTransition& t : controller->transitions) {

@@ -60,6 +60,9 @@ struct AnimatorController {
 // An animation state machine with integer and float parameters. Every frame (game time, so it
 // holds while paused) it takes the first transition whose conditions hold and blends its target
 // towards the current state's pose. Disabling the component freezes the target where it is.
+// The parameters and the entry state come from the controller when it is first used (so a
+// controller set after the component was created still counts), and again whenever another
+// controller is set.
 class Animator : public Component {
   public:
     std::shared_ptr<const AnimatorController> controller;
@@ -67,13 +70,16 @@ class Animator : public Component {
     float speed = 1;
 
     void SetInteger(std::string_view name, int value);
-    int GetInteger(std::string_view name) const;
+    int GetInteger(std::string_view name);
     void SetFloat(std::string_view name, float value);
-    float GetFloat(std::string_view name) const;
-    bool HasParameter(std::string_view name) const;
+    float GetFloat(std::string_view name);
+    bool HasParameter(std::string_view name);
 
-    int CurrentStateIndex() const { return state_; }
-    std::string CurrentStateName() const;
+    int CurrentStateIndex() {
+        Bind();
+        return state_;
+    }
+    std::string CurrentStateName();
     bool IsInTransition() const { return blend_ < 1; }
 
     void Awake() override;
@@ -82,6 +88,8 @@ class Animator : public Component {
     void Advance(float dt);
 
   private:
+    // Takes parameters and the entry state from the controller if it is new.
+    void Bind();
     Object& Target();
     void Enter(int state);
     bool Holds(const AnimCondition& c) const;
@@ -93,6 +101,7 @@ class Animator : public Component {
     float blend_ = 1;
     float time_ = 0;  // seconds in the current state
     AnimPose from_;
+    const AnimatorController* bound_ = nullptr;
     AnimPose current_;  // the pose last written
     bool written_ = false;
     std::uint32_t writtenVersion_ = 0;  // the target's transform version after that write

@@ -101,7 +101,12 @@ void GameManager::OnSaveMeCrash() {
 
 void GameManager::OnSaveMeCallBackContinue() {
     DeTweenSaveMeCrash();
-    if (engine::Object* old = player.Get()) engine::Game().Destroy(*old);
+    if (engine::Object* old = player.Get()) {
+        // Out of the world at once: the wreck must not touch the obstacle that comes back
+        // below in the physics step before its removal.
+        old->SetActive(false);
+        engine::Game().Destroy(*old);
+    }
     player = nullptr;
     engine::Object* car = CreatePlayer();
     player = car;

@@ -1,0 +1,108 @@
+// The vehicle catalogue: the two sets, how different their vehicles are, and what every
+// vehicle template carries for the level objects to recognise.
+#include "content/vehicle_catalogue.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "engine/core/engine.h"
+#include "engine/physics/colliders.h"
+#include "game/level/player_collision.h"
+#include "game/vehicle/vehicle_factory.h"
+#include "sdk/drive/vehicle_controller.h"
+
+namespace game {
+namespace {
+
+TEST(VehicleCatalogue, TenRallyAndFiveRetroVehicles) {
+    const VehicleCatalogue& c = VehicleCatalogue::Get();
+    EXPECT_TRUE(c.Error().empty()) << c.Error();
+    EXPECT_EQ(c.Rally().size(), 10u);
+    EXPECT_EQ(c.Retro().size(), 5u);
+    EXPECT_EQ(c.Find(1, 1), &c.Rally()[0]);
+    EXPECT_EQ(c.Find(2, 5), &c.Retro()[4]);
+    EXPECT_EQ(c.Find(3, 5), &c.Retro()[4]);  // any car mode but 1 is the retro set
+    EXPECT_EQ(c.Find(1, 11), nullptr);
+    EXPECT_EQ(c.Find(2, 0), nullptr);
+}
+
+TEST(VehicleCatalogue, VehiclesFeelDifferent) {
+    const VehicleCatalogue& c = VehicleCatalogue::Get();
+    std::set<std::string> names;
+    float shortest = 100, longest = 0, lightest = 1e9f, heaviest = 0, slowest = 1e9f, fastest = 0;
+    for (int mode : {1, 2}) {
+        for (const VehicleEntry& v : c.Set(mode)) {
+            names.insert(v.name);
+            shortest = std::min(shortest, v.spec.bodySize.z);
+            longest = std::max(longest, v.spec.bodySize.z);
+            lightest = std::min(lightest, v.spec.mass);
+            heaviest = std::max(heaviest, v.spec.mass);
+            slowest = std::min(slowest, v.spec.topSpeedKmh);
+            fastest = std::max(fastest, v.spec.topSpeedKmh);
+            EXPECT_LT(v.spec.wheelbase, v.spec.bodySize.z) << v.name;
+        }
+    }
+    EXPECT_EQ(names.size(), 15u);
+    EXPECT_GT(longest, 2 * shortest);  // a long truck is not a compact car
+    EXPECT_GT(heaviest, 5 * lightest);
+    EXPECT_GT(fastest, 1.5f * slowest);
+}
+
+TEST(VehicleCatalogue, FaultsNameTheFileTheFieldAndWhatWasExpected) {
+    const std::pair<std::string, const char*> cases[] = {
+        {R"({"rally": []})", "vehicles.json: retro: expected an array of objects, missing"},
+        {R"({"rally": [{"name": "A"}], "retro": []})",
+         "vehicles.json: rally[0].body: expected an array of 3 numbers, missing"},
+        {R"({"rally": [{"name": "A", "body": [2, 1.5, 4], "mass": 1000, "engineForce": 5000,
+              "topSpeed": 100, "steeringLock": 80, "colors": {"body": "#FFFFFF"}}], "retro": []})",
+         "vehicles.json: rally[0].steeringLock: expected an angle from 10 to 60 degrees"},
+        {R"({"rally": [{"name": "A", "body": [2, 1.5, 4], "mass": 1000, "engineForce": 5000,
+              "topSpeed": 100, "steeringLock": 30, "wheelbase": 5, "colors": {"body": "#FFF"}}],
+              "retro": []})",
+         "vehicles.json: rally[0].wheelbase: expected a wheelbase shorter than the body"},
+        {R"({"rally": [{"name": "A", "body": [2, 1.5, 4], "mass": 1000, "engineForce": 5000,
+              "topSpeed": 100, "steeringLock": 30, "drive": "four", "colors": {"body": "#FFF"}}],
+              "retro": []})",
+         "vehicles.json: rally[0].drive: expected one of \"front\", \"rear\", \"all\""},
+    };
+    for (const auto& [text, message] : cases) {
+        std::string error;
+        EXPECT_FALSE(VehicleCatalogue::Parse(text, "vehicles.json", error));
+        EXPECT_EQ(error.rfind(message, 0), 0u) << error;
+    }
+}
+
+TEST(VehicleTemplates, EveryVehicleCarriesWhatTheLevelObjectsRecognise) {
+    engine::Engine e;
+    for (int mode : {1, 2}) {
+        for (const VehicleEntry& v : VehicleCatalogue::Get().Set(mode)) {
+            SCOPED_TRACE(v.name);
+            engine::Object* car = e.Instantiate(MakeVehicleTemplate(v));
+            EXPECT_EQ(car->name, "Player");
+            EXPECT_TRUE(car->CompareTag("Player"));
+            EXPECT_NE(car->GetComponent<PlayerCollision>(), nullptr);
+            auto* controller = car->GetComponent<sdk::drive::VehicleController>();
+            ASSERT_NE(controller, nullptr);
+            EXPECT_EQ(controller->Spec().mass, v.spec.mass);
+            engine::Object* body = car->Find("colBody");
+            ASSERT_NE(body, nullptr);
+            EXPECT_TRUE(body->CompareTag("Player"));
+            EXPECT_FALSE(body->GetComponent<engine::BoxCollider>()->isTrigger);
+            const float half = v.spec.bodySize.z / 2;
+            for (const char* name : {kParkFrontCollider, kParkBackCollider, kParkMiddleCollider}) {
+                engine::Object* part = car->Find(name);
+                ASSERT_NE(part, nullptr) << name;
+                auto* box = part->GetComponent<engine::BoxCollider>();
+                ASSERT_NE(box, nullptr);
+                EXPECT_TRUE(box->isTrigger);
+                EXPECT_LT(std::abs(part->LocalPosition().z), half);
+            }
+            EXPECT_GT(car->Find(kParkFrontCollider)->LocalPosition().z, 0);  // +Z is the front
+            e.DestroyImmediate(*car);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace game

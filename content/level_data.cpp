@@ -55,7 +55,7 @@ void ReadShapes(const JsonReader& parent, const char* key, bool solidByDefault,
         for (int i = 0; i < count; ++i) {
             ShapeData copy = s;
             copy.position += step * static_cast<float>(i);
-            if (!copy.name.empty()) copy.name += " " + std::to_string(i + 1);
+            if (!copy.name.empty()) copy.name.append(" ").append(std::to_string(i + 1));
             out.push_back(copy);
         }
     }

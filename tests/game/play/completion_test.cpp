@@ -324,7 +324,9 @@ TEST_F(CompletionTest, AMinuteAfterTheLastMinutesRewardItIsOfferedFirst) {
         Seconds(0.6);
         EXPECT_EQ(Shown(gm.minutesRewards), ago >= 60);
         EXPECT_EQ(gm.loadingPanel->ActiveSelf(), ago < 60);
-        if (ago >= 60) EXPECT_NEAR(GameData::startTime(), now, 0.01);
+        if (ago >= 60) {
+            EXPECT_NEAR(GameData::startTime(), now, 0.01);  // the interval starts again
+        }
         engine.DestroyImmediate(g.GetObject());
     }
 }

@@ -1,0 +1,112 @@
+// The cost of the gameplay scene: one frame of "InGame" with the player's vehicle driving the
+// level's solution path (level logic, the vehicle controller and physics, pickups, triggers),
+// against the 60 Hz frame it must fit in; and a whole headless level run against real time.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <vector>
+
+#include "content/level_data.h"
+#include "engine/core/engine.h"
+#include "engine/core/time.h"
+#include "engine/prefs/prefs.h"
+#include "game/play/autopilot.h"
+#include "game/play/game_manager.h"
+#include "game/progress/game_data.h"
+#include "game/scenes/scenes.h"
+#include "game/vehicle/gear_manager.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr double kFrame = 1.0 / 60;
+
+// Level 1 loaded on a fresh in-memory save, with the countdown running.
+struct Level {
+    engine::Engine engine;
+    game::GameManager* gm = nullptr;
+
+    explicit Level(int number) {
+        engine::Prefs::Use(nullptr);
+        game::GameData::ResetStaticsForTests();
+        game::GameData::SetLevel(number);
+        game::RegisterScenes(engine);
+        engine.LoadSceneNow(game::kInGameSceneIndex);
+        gm = game::GameManager::instance.Get();
+        for (int i = 0; i < 3; ++i)
+            engine.Frame(kFrame);
+    }
+    // Puts the vehicle back at the start with a fresh autopilot on the solution path.
+    game::Autopilot* Drive() {
+        if (engine::Object* old = gm->player.Get()) engine.DestroyImmediate(*old);
+        gm->SetCar();
+        engine::Object* car = gm->player.Get();
+        const game::LevelData* data = game::LevelLibrary::Get().Level(gm->shownLevel);
+        auto& pilot = car->AddComponent<game::Autopilot>();
+        for (const auto& w : data->solution)
+            pilot.path.push_back({w.position, w.speed});
+        pilot.cruiseSpeed = data->solutionSpeed;
+        gm->isPageThere = false;
+        gm->StartGame();
+        return &pilot;
+    }
+};
+
+void BM_GameplayFrameDriving(benchmark::State& state) {
+    Level level(1);
+    game::Autopilot* pilot = level.Drive();
+    std::vector<double> micros;
+    micros.reserve(1 << 16);
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        level.engine.Frame(kFrame);
+        micros.push_back(std::chrono::duration<double, std::micro>(Clock::now() - t0).count());
+        if (pilot->Done()) {
+            state.PauseTiming();
+            pilot = level.Drive();  // another lap from the start
+            state.ResumeTiming();
+        }
+    }
+    std::sort(micros.begin(), micros.end());
+    double sum = 0;
+    for (double m : micros)
+        sum += m;
+    const double mean = sum / static_cast<double>(micros.size());
+    const double p99 =
+        micros[static_cast<std::size_t>(0.99 * static_cast<double>(micros.size() - 1))];
+    state.counters["mean_us"] = mean;
+    state.counters["p99_us"] = p99;
+    state.counters["share_of_60Hz_frame"] = mean / (kFrame * 1e6);
+    state.counters["p99_share_of_60Hz_frame"] = p99 / (kFrame * 1e6);
+}
+BENCHMARK(BM_GameplayFrameDriving)->Unit(benchmark::kMicrosecond)->MinTime(3.0);
+
+// Loading level 1, driving it into the spot, shifting into P and waiting for the completion:
+// game time over wall-clock time.
+void BM_HeadlessLevelRun(benchmark::State& state) {
+    double faster = 0;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        Level level(1);
+        game::Autopilot* pilot = level.Drive();
+        while (!pilot->Done())
+            level.engine.Frame(kFrame);
+        auto* gear = level.engine.FindObjectOfType<game::GearManager>();
+        gear->OnDrive();
+        for (int i = 0; i < 20; ++i)
+            level.engine.Frame(kFrame);
+        gear->OnParkPadal();
+        while (!level.gm->isPageThere)
+            level.engine.Frame(kFrame);
+        const double wall = std::chrono::duration<double>(Clock::now() - t0).count();
+        faster = engine::Time::GameTime() / wall;
+        benchmark::DoNotOptimize(level.gm->animatedScore);
+    }
+    state.counters["times_faster_than_real_time"] = faster;
+}
+BENCHMARK(BM_HeadlessLevelRun)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -136,13 +136,12 @@ void BuildHud(Object& canvas, GameManager& gm) {
     engine::Image& timer =
         kit::Picture(hud, "TimerPanel", {0, -80}, {360, 120}, "panel_round", kHudBack, kTop);
     Object& t = timer.GetObject();
-    kit::Picture(t, "TimerIcon", {-120, 0}, {72, 72}, "icon_timer", pal::yellow).raycastTarget =
-        false;
+    engine::Image& clock =
+        kit::Picture(t, "TimerIcon", {-120, 0}, {72, 72}, "icon_timer", pal::yellow);
+    clock.raycastTarget = false;
     gm.timerText = &kit::Label(t, "TimerText", {30, 0}, {240, 110}, "0:00", 76, pal::white);
-    engine::Image& dirBack =
-        kit::Picture(t, "DirectionBg", {0, -170}, {170, 170}, "panel_round", kHudBack);
-    dirBack.raycastTarget = false;
-    Object& dir = kit::Widget(t, "DirectionImage", {0, -170}, {140, 140});
+    // The hint arrow under the timer; its pictures carry their own round backing.
+    Object& dir = kit::Widget(t, "DirectionImage", {0, -160}, {150, 150});
     auto& raw = dir.AddComponent<engine::RawImage>();
     raw.color = pal::white;
     raw.raycastTarget = false;
@@ -150,7 +149,7 @@ void BuildHud(Object& canvas, GameManager& gm) {
     gm.directionImage = &raw;
     gm.dImage = {"arrow_up", "arrow_left", "arrow_right", "arrow_uturn", "arrow_park"};
     gm.InGameContent.emplace_back(&timer);
-    gm.ingameImages.emplace_back(&dirBack);
+    gm.ingameImages.emplace_back(&clock);
 
     engine::Button& pause =
         Action(hud, "PauseBtn", {100, -100}, {130, 130}, "button_round", pal::orange, "", 40);
@@ -165,12 +164,12 @@ void BuildHud(Object& canvas, GameManager& gm) {
     Object& s = starsPanel.GetObject();
     kit::Picture(s, "StarIcon", {-85, 0}, {80, 80}, "icon_star", pal::yellow).raycastTarget = false;
     engine::Text& stars = kit::Label(s, "StarCount", {40, 0}, {160, 100}, "3", 64, pal::white);
+    gm.ingameImages.emplace_back(s.Find("StarIcon")->GetComponent<engine::Image>());
     s.AddComponent<StarCounter>().text = &stars;
     gm.InGameContent.emplace_back(&starsPanel);
 
     // The parking progress ring in the middle of the screen, shown while the check runs.
-    engine::Image& ring =
-        kit::Picture(hud, "ParkingRing", {0, 140}, {240, 240}, "ring", pal::green);
+    engine::Image& ring = kit::Picture(hud, "ParkingRing", {0, 40}, {240, 240}, "ring", pal::green);
     ring.type = engine::Image::Type::Filled;
     ring.fillMethod = engine::Image::FillMethod::Radial;
     ring.SetFillAmount(0);

@@ -2,6 +2,7 @@
 #include "app/menu_subsystem.h"
 #include "app/play_subsystem.h"
 #include "app/scenario.h"
+#include "app/window_subsystem.h"
 
 namespace app {
 
@@ -16,6 +17,7 @@ void RegisterSubsystems() {
     RegisterMenuSubsystem();
     RegisterAdsSubsystem();
     RegisterPlaySubsystem();
+    RegisterWindowSubsystem();
 }
 
 }  // namespace app

@@ -4,9 +4,11 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <future>
 #include <map>
 #include <mutex>
 #include <string>
+#include <thread>
 
 #include "engine/audio/audio_clip_library.h"
 
@@ -546,20 +548,60 @@ AudioClip SynthesizeClip(std::string_view name) {
     return clip;
 }
 
-void RegisterSynthClips(bool withSamples) {
-    static std::mutex mutex;
-    static std::map<std::string, AudioClip, std::less<>> made;  // once per process
+void RegisterSynthClips() {
     AudioClipLibrary& lib = AudioClipLibrary::Get();
-    for (const Def& d : Defs()) {
-        if (!withSamples) {
-            lib.Register(std::string(d.name), d.duration);
-            continue;
-        }
-        std::lock_guard<std::mutex> lock(mutex);
-        auto it = made.find(d.name);
-        if (it == made.end()) it = made.emplace(std::string(d.name), SynthesizeClip(d.name)).first;
-        lib.Register(it->second);
+    for (const Def& d : Defs())
+        lib.Register(std::string(d.name), d.duration);
+}
+
+namespace {
+
+// Every clip's samples, made once per process on one worker thread in the order of Defs.
+struct Bank {
+    std::mutex mutex;
+    bool started = false;
+    std::vector<std::shared_future<AudioClip>> clips;  // by the index in Defs
+    ~Bank() {
+        for (auto& c : clips)
+            if (c.valid()) c.wait();  // the worker ends before the bank goes
     }
+};
+
+Bank& TheBank() {
+    static Bank bank;
+    return bank;
+}
+
+}  // namespace
+
+void StartSynthesis() {
+    Bank& bank = TheBank();
+    std::lock_guard<std::mutex> lock(bank.mutex);
+    if (bank.started) return;
+    bank.started = true;
+    auto promises = std::make_shared<std::vector<std::promise<AudioClip>>>(Defs().size());
+    for (auto& p : *promises)
+        bank.clips.push_back(p.get_future().share());
+    std::thread([promises] {
+        for (std::size_t i = 0; i < Defs().size(); ++i)
+            (*promises)[i].set_value(SynthesizeClip(Defs()[i].name));
+    }).detach();
+}
+
+const AudioClip* SynthesizedSamples(std::string_view name) {
+    const auto& defs = Defs();
+    std::size_t index = defs.size();
+    for (std::size_t i = 0; i < defs.size(); ++i)
+        if (defs[i].name == name) index = i;
+    if (index == defs.size()) return nullptr;
+    StartSynthesis();
+    Bank& bank = TheBank();
+    std::shared_future<AudioClip> f;
+    {
+        std::lock_guard<std::mutex> lock(bank.mutex);
+        f = bank.clips[index];
+    }
+    return &f.get();
 }
 
 }  // namespace engine

@@ -51,8 +51,15 @@ float SynthClipDuration(std::string_view name);
 // name. The same name always gives the same samples.
 AudioClip SynthesizeClip(std::string_view name);
 
-// Registers every clip in the current engine's clip library: with their samples for a mixing
-// backend, or with their lengths only (headless runs). Samples are made once per process.
-void RegisterSynthClips(bool withSamples);
+// Registers every clip in the current engine's clip library by name and length (the samples are
+// not part of the library's clips: see SynthesizedSamples).
+void RegisterSynthClips();
+
+// Starts making every clip's samples on a worker thread (once per process; a window run calls it
+// at start-up, so that sound never holds up the first frame).
+void StartSynthesis();
+// The samples of a clip by name, made by StartSynthesis (waiting for them if they are not ready
+// yet; made on the spot if StartSynthesis was not called). Null for an unknown name.
+const AudioClip* SynthesizedSamples(std::string_view name);
 
 }  // namespace engine

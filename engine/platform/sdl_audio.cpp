@@ -1,11 +1,19 @@
 #include "engine/platform/sdl_audio.h"
 
+#include "engine/platform/clip_synth.h"
+
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_mixer.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstdio>
+
+#ifdef __unix__
+#include <fcntl.h>
+#include <unistd.h>
+#endif
 
 namespace engine {
 
@@ -51,7 +59,43 @@ void StreamEffect(int /*channel*/, void* stream, int len, void* udata) {
 
 }  // namespace
 
+namespace {
+
+// Sound libraries print pages of complaints on a machine without a sound card; the game says
+// it in one line instead.
+class QuietStderr {
+  public:
+    QuietStderr() {
+#ifdef __unix__
+        std::fflush(stderr);
+        saved_ = dup(2);
+        const int null = open("/dev/null", O_WRONLY);
+        if (null >= 0) {
+            dup2(null, 2);
+            close(null);
+        }
+#endif
+    }
+    ~QuietStderr() {
+#ifdef __unix__
+        if (saved_ >= 0) {
+            std::fflush(stderr);
+            dup2(saved_, 2);
+            close(saved_);
+        }
+#endif
+    }
+    QuietStderr(const QuietStderr&) = delete;
+    QuietStderr& operator=(const QuietStderr&) = delete;
+
+  private:
+    int saved_ = -1;
+};
+
+}  // namespace
+
 std::unique_ptr<SdlAudio> SdlAudio::Open(std::string& error) {
+    QuietStderr quiet;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         error = SDL_GetError();
         return nullptr;
@@ -85,15 +129,19 @@ SdlAudio::~SdlAudio() {
 }
 
 Mix_Chunk* SdlAudio::ChunkFor(const AudioClipPtr& clip, float pitch) {
-    if (!clip || clip->samples.empty() || clip->sampleRate <= 0) return nullptr;
+    if (!clip) return nullptr;
+    // Clips known by name only take the samples synthesised for that name.
+    const AudioClip* src = clip.get();
+    if (src->samples.empty()) src = SynthesizedSamples(clip->name);
+    if (!src || src->samples.empty() || src->sampleRate <= 0) return nullptr;
     const int cents = static_cast<int>(std::lround(pitch * 100));
     const auto key = std::make_pair(static_cast<const void*>(clip.get()), cents);
     auto it = chunks_.find(key);
     if (it != chunks_.end()) return it->second.chunk;
     keep_[clip.get()] = clip;  // the address stays this clip's while the chunk exists
     // Resample to the output rate and the pitch, into interleaved 16-bit frames.
-    const double step = static_cast<double>(clip->sampleRate) / rate_ * (cents / 100.0);
-    const std::size_t n = clip->samples.size();
+    const double step = static_cast<double>(src->sampleRate) / rate_ * (cents / 100.0);
+    const std::size_t n = src->samples.size();
     const auto outFrames = static_cast<std::size_t>(static_cast<double>(n) / step);
     Chunk c;
     c.data.resize(outFrames * static_cast<std::size_t>(channels_));
@@ -102,7 +150,7 @@ Mix_Chunk* SdlAudio::ChunkFor(const AudioClipPtr& clip, float pitch) {
         const auto i0 = static_cast<std::size_t>(pos);
         const std::size_t i1 = std::min(i0 + 1, n - 1);
         const auto f = static_cast<float>(pos - static_cast<double>(i0));
-        const float v = clip->samples[i0] + (clip->samples[i1] - clip->samples[i0]) * f;
+        const float v = src->samples[i0] + (src->samples[i1] - src->samples[i0]) * f;
         const auto s = static_cast<std::int16_t>(std::clamp(v, -1.0f, 1.0f) * 32767.0f);
         for (int ch = 0; ch < channels_; ++ch)
             c.data[i * static_cast<std::size_t>(channels_) + static_cast<std::size_t>(ch)] = s;
@@ -243,6 +291,13 @@ void SdlAudio::SetMasterVolume(float volume) {
         ApplyVolume(v);
     for (const auto& [source, v] : oneShots_)
         ApplyVolume(v);
+}
+
+void SdlAudio::StopAll() {
+    Mix_HaltChannel(-1);  // also removes the stream effects
+    voices_.clear();
+    oneShots_.clear();
+    channelSerial_.clear();
 }
 
 int SdlAudio::PlayingChannels() const {

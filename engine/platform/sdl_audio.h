@@ -32,6 +32,8 @@ class SdlAudio : public AudioBackend {
     void SetVolume(AudioHandle source, float volume) override;
     void SetPitch(AudioHandle source, float pitch) override;
     void SetMasterVolume(float volume) override;
+    // Silences everything (a game that restarts leaves nothing playing).
+    void StopAll();
 
     // For tests: the number of channels sounding now, and whether a source's own sound is.
     int PlayingChannels() const;

@@ -5,11 +5,11 @@
 namespace engine::gl {
 namespace {
 
-GLuint Compile(GLenum type, const char* body, std::string& error) {
+GLuint Compile(GLenum type, const char* body, const std::string& defines, std::string& error) {
     const char* sources[] = {"#version 300 es\nprecision highp float;\nprecision highp int;\n",
-                             body};
+                             defines.c_str(), body};
     const GLuint s = glCreateShader(type);
-    glShaderSource(s, 2, sources, nullptr);
+    glShaderSource(s, 3, sources, nullptr);
     glCompileShader(s);
     GLint ok = 0;
     glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
@@ -28,10 +28,11 @@ GLuint Compile(GLenum type, const char* body, std::string& error) {
 
 }  // namespace
 
-GLuint BuildProgram(const char* vertex, const char* fragment, std::string& error) {
-    const GLuint vs = Compile(GL_VERTEX_SHADER, vertex, error);
+GLuint BuildProgram(const char* vertex, const char* fragment, std::string& error,
+                    const std::string& defines) {
+    const GLuint vs = Compile(GL_VERTEX_SHADER, vertex, defines, error);
     if (!vs) return 0;
-    const GLuint fs = Compile(GL_FRAGMENT_SHADER, fragment, error);
+    const GLuint fs = Compile(GL_FRAGMENT_SHADER, fragment, defines, error);
     if (!fs) {
         glDeleteShader(vs);
         return 0;

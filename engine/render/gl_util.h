@@ -8,7 +8,9 @@ namespace engine::gl {
 
 // Compiles and links a program from GLSL ES 3.00 sources (without the #version line); on
 // failure returns 0 and puts the compiler's log in error.
-GLuint BuildProgram(const char* vertex, const char* fragment, std::string& error);
+// `defines` goes before both sources (for #define lines).
+GLuint BuildProgram(const char* vertex, const char* fragment, std::string& error,
+                    const std::string& defines = "");
 
 // The location of a uniform, cached by the caller.
 inline GLint Uniform(GLuint program, const char* name) {

@@ -19,7 +19,9 @@ void IconPainter::Fill(const Shape& shape, const Paint& paint, float softness, A
     const float unitsPerPixel = 1.0f / static_cast<float>(w_);
     const float edge = std::max(unitsPerPixel, softness);
     // Pixel rows and columns the area covers (with the soft edge).
-    auto col = [&](float x) { return static_cast<int>(std::floor(x / unitsPerPixel)); };
+    auto col = [&](float x) {
+        return static_cast<int>(std::clamp(std::floor(x / unitsPerPixel), -1.0f, 1e6f));
+    };
     const int x0 = std::clamp(col(area.min.x - edge) - 1, 0, w_ - 1);
     const int x1 = std::clamp(col(area.max.x + edge) + 1, 0, w_ - 1);
     const int y0 = std::clamp(col(area.min.y - edge) - 1, 0, h_ - 1);

@@ -285,12 +285,9 @@ void PaintHome(P& p) {
 }
 
 void PaintRetry(P& p) {
-    const Shape arc = P::Arc({0.5f, 0.48f}, 0.27f, 0.065f, 120, 60);
-    const float a = glm::radians(60.0f);
-    const Vec2 tip = Vec2(0.5f, 0.48f) + Vec2(std::cos(a), std::sin(a)) * 0.27f;
-    const Shape head = P::Grow(
-        Poly({tip + Vec2(-0.2f, 0.08f), tip + Vec2(0.06f, 0.16f), tip + Vec2(0.04f, -0.12f)}),
-        0.015f);
+    const Shape arc = P::Arc({0.5f, 0.5f}, 0.26f, 0.07f, 110, 20);
+    // The head at the arc's upper end, pointing on round the circle.
+    const Shape head = P::Grow(Poly({{0.38f, 0.92f}, {0.3f, 0.62f}, {0.56f, 0.7f}}), 0.02f);
     Symbol(p, P::Union(arc, head));
 }
 
@@ -434,6 +431,14 @@ void PaintHandbrake(P& p) {
     const Shape sides = P::Union(P::Arc({0.5f, 0.5f}, 0.4f, 0.04f, 130, 230),
                                  P::Arc({0.5f, 0.5f}, 0.4f, 0.04f, -50, 50));
     Symbol(p, P::Union(P::Union(ring, sides), Letter('P', {0.5f, 0.5f}, 0.26f)));
+}
+
+void PaintUTurn(P& p) {
+    const Shape bend = P::Arc({0.5f, 0.52f}, 0.2f, 0.075f, 0, 180);
+    const Shape left = P::Box({0.3f, 0.38f}, {0.075f, 0.15f});
+    const Shape right = P::Box({0.7f, 0.46f}, {0.075f, 0.07f});
+    const Shape head = P::Grow(Poly({{0.3f, 0.12f}, {0.12f, 0.32f}, {0.48f, 0.32f}}), 0.02f);
+    Symbol(p, P::Union(P::Union(bend, left), P::Union(right, head)));
 }
 
 void PaintArrowHint(P& p) {
@@ -583,6 +588,8 @@ const std::vector<PictureDef> kPictures = {
     {"back", "back|return", 1, PaintBack},
     {"next", "next|forward", 1, PaintNext},
     {"prev", "prev", 1, PaintPrev},
+    {"arrow_park", "arrow_park|park_arrow", 1, PaintParking},
+    {"arrow_uturn", "uturn|u_turn|turn_back", 1, PaintUTurn},
     {"arrow_left", "arrow_left|left", 1, PaintArrowLeft},
     {"arrow_right", "arrow_right|right", 1, PaintArrowRight},
     {"arrow_down", "arrow_down|down", 1, PaintArrowDown},

@@ -68,18 +68,13 @@ uniform float uShadowOn;
 uniform highp sampler2DShadow uShadowMap;
 out vec4 outColor;
 
-float hash(vec2 p) {
-    p = fract(p * vec2(0.1031, 0.1030));
-    p += dot(p, p.yx + 33.33);
-    return fract((p.x + p.y) * p.x);
-}
-float noise(vec2 p) {
-    vec2 i = floor(p);
-    vec2 f = fract(p);
-    f = f * f * (3.0 - 2.0 * f);
-    return mix(mix(hash(i), hash(i + vec2(1.0, 0.0)), f.x),
-               mix(hash(i + vec2(0.0, 1.0)), hash(i + vec2(1.0, 1.0)), f.x), f.y);
-}
+uniform sampler2D uNoise;
+// Smooth value noise of period 64 from the noise texture (one lattice cell per unit); the second
+// channel is another noise, the fourth a fine grain.
+float noise(vec2 p) { return texture(uNoise, p * (1.0 / 64.0)).r; }
+float noise2(vec2 p) { return texture(uNoise, p * (1.0 / 64.0)).g; }
+float grain(vec2 p) { return texture(uNoise, p * (1.0 / 256.0)).a; }
+float hash(vec2 p) { return texture(uNoise, (floor(p) + 0.5) * (1.0 / 256.0)).a; }
 vec3 toLinear(vec3 c) { return c * c; }
 
 // The surface colour with the pattern painted on (linear).
@@ -87,26 +82,26 @@ vec3 albedo(out float gloss) {
     vec3 a = toLinear(vColor.rgb);
     vec3 b = toLinear(vColor2.rgb);
     gloss = vParams.z;
-    int pattern = int(vParams.x + 0.5);
+    // One program per pattern: a software rasteriser runs every branch of an if.
+    const int pattern = PATTERN;
     float s = max(vParams.y, 0.01);
     vec2 w = vWorld.xz / s;
     if (pattern == 1) {  // checker
         float c = mod(floor(w.x) + floor(w.y), 2.0);
         return mix(a, b, c);
     } else if (pattern == 2) {  // grass
-        float n = noise(w * 0.35) * 0.55 + noise(w * 1.7) * 0.3 + noise(w * 7.0) * 0.15;
-        vec3 g = mix(a * 0.78, a * 1.12, n);
-        float patch = smoothstep(0.55, 0.8, noise(w * 0.08 + 7.0));
-        g = mix(g, b, patch * 0.35);
-        float blades = noise(w * 23.0);
-        return g * (0.93 + 0.14 * blades);
+        float n = noise(w * 0.35) * 0.6 + noise2(w * 1.7) * 0.4;
+        vec3 g = mix(a * 0.8, a * 1.12, n);
+        float blotch = smoothstep(0.55, 0.8, noise2(w * 0.08 + 7.0));
+        g = mix(g, b, blotch * 0.35);
+        return g * (0.93 + 0.14 * grain(w * 23.0));
     } else if (pattern == 3) {  // dirt track
-        float n = noise(w * 0.6) * 0.6 + noise(w * 3.0) * 0.4;
+        float n = noise(w * 0.6) * 0.6 + noise2(w * 3.0) * 0.4;
         vec3 d = mix(a * 0.85, a * 1.1, n);
-        float pebble = step(0.86, noise(w * 11.0));
+        float pebble = smoothstep(0.8, 0.9, grain(w * 11.0));
         return mix(d, b, pebble * 0.5);
     } else if (pattern == 4) {  // asphalt
-        float n = noise(w * 9.0) * 0.5 + noise(w * 40.0) * 0.5;
+        float n = noise(w * 9.0) * 0.5 + grain(w * 40.0) * 0.5;
         gloss = max(gloss, 0.15);
         return a * (0.85 + 0.3 * n);
     } else if (pattern == 5) {  // hazard stripes
@@ -124,9 +119,10 @@ vec3 albedo(out float gloss) {
         return mix(a, b, paint);
     } else if (pattern == 7) {  // wooden planks along x
         float plank = floor(vWorld.z / (s * 0.25));
-        float grain = noise(vec2(vWorld.x * 0.8, plank * 13.0)) * 0.5 + noise(vec2(vWorld.x * 6.0, plank * 7.0 + vWorld.z * 20.0)) * 0.5;
+        float g = noise(vec2(vWorld.x * 0.8, plank * 13.0)) * 0.5 +
+                  noise2(vec2(vWorld.x * 6.0, plank * 7.0 + vWorld.z * 20.0)) * 0.5;
         float seam = smoothstep(0.0, 0.04, fract(vWorld.z / (s * 0.25)));
-        return mix(a * 0.8, a * 1.1, grain) * (0.6 + 0.4 * seam) * (0.9 + 0.2 * hash(vec2(plank, 3.0)));
+        return mix(a * 0.8, a * 1.1, g) * (0.6 + 0.4 * seam) * (0.9 + 0.2 * hash(vec2(plank, 3.0)));
     } else if (pattern == 8) {  // tiles
         vec2 f = fract(w);
         float grout = step(0.94, max(f.x, f.y));
@@ -155,13 +151,16 @@ void main() {
     vec3 ambient = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
     vec3 h = normalize(uSunDir + v);
     float specPow = mix(12.0, 120.0, gloss);
-    float fres = 0.04 + 0.96 * pow(1.0 - max(dot(n, v), 0.0), 5.0);
-    vec3 spec = uSunColor * pow(max(dot(n, h), 0.0), specPow) * (0.15 + gloss) * shadow * ndl;
+    float k = 1.0 - max(dot(n, v), 0.0);
+    float k2 = k * k;
+    float fres = 0.04 + 0.96 * k2 * k2 * k;
+    vec3 spec = uSunColor * exp2(specPow * log2(max(dot(n, h), 1e-4))) * (0.15 + gloss) * shadow * ndl;
     vec3 rim = uSkyAmbient * fres * gloss * 0.6;
     vec3 c = base * (ambient + uSunColor * ndl * shadow) + spec + rim;
     c += toLinear(vEmissive.rgb) * vEmissive.a;
     float dist = length(vWorld - uCameraPos);
-    float fog = 1.0 - exp(-pow(dist / max(uFogDistance, 1.0), 2.0) * 2.0);
+    float fd = dist / max(uFogDistance, 1.0);
+    float fog = 1.0 - exp2(-fd * fd * 2.885);
     c = mix(c, toLinear(uFogColor), fog);
     c = c / (1.0 + c * 0.12);  // soft shoulder instead of hard clipping
     outColor = vec4(sqrt(max(c, vec3(0.0))), vColor.a);
@@ -186,18 +185,20 @@ void main() { outColor = vec4(1.0); }
 )";
 
 const char* const kSkyVertex = R"(
-out vec2 vNdc;
+uniform mat4 uInvViewProj;
+uniform vec3 uCameraPos;
+out vec3 vDir;
 void main() {
     vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
-    vNdc = p;
+    // The view ray through the far plane, unnormalised: it varies linearly across the screen.
+    vec4 h = uInvViewProj * vec4(p, 1.0, 1.0);
+    vDir = h.xyz - uCameraPos * h.w;
     gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
 const char* const kSkyFragment = R"(
-in vec2 vNdc;
-uniform mat4 uInvViewProj;
-uniform vec3 uCameraPos;
+in vec3 vDir;
 uniform vec3 uZenith;
 uniform vec3 uHorizon;
 uniform vec3 uGroundHaze;
@@ -206,39 +207,26 @@ uniform vec3 uSunColor;
 uniform vec3 uCloudColor;
 uniform float uCloudCover;
 uniform float uTime;
+uniform sampler2D uNoise;
 out vec4 outColor;
-float hash(vec2 p) {
-    p = fract(p * vec2(0.1031, 0.1030));
-    p += dot(p, p.yx + 33.33);
-    return fract((p.x + p.y) * p.x);
-}
-float noise(vec2 p) {
-    vec2 i = floor(p);
-    vec2 f = fract(p);
-    f = f * f * (3.0 - 2.0 * f);
-    return mix(mix(hash(i), hash(i + vec2(1.0, 0.0)), f.x),
-               mix(hash(i + vec2(0.0, 1.0)), hash(i + vec2(1.0, 1.0)), f.x), f.y);
-}
 void main() {
-    vec4 far = uInvViewProj * vec4(vNdc, 1.0, 1.0);
-    vec3 dir = normalize(far.xyz / far.w - uCameraPos);
+    vec3 dir = normalize(vDir);
     float y = dir.y;
-    vec3 c;
-    if (y >= 0.0) {
-        float t = pow(y, 0.55);
-        c = mix(uHorizon, uZenith, t);
-        // Clouds on a far layer above.
-        vec2 uv = dir.xz / (y + 0.12) * 1.6 + vec2(uTime * 0.01, uTime * 0.004);
-        float n = noise(uv) * 0.55 + noise(uv * 2.3) * 0.3 + noise(uv * 5.1) * 0.15;
-        float cover = smoothstep(1.0 - uCloudCover, 1.0 - uCloudCover + 0.3, n);
-        cover *= smoothstep(0.0, 0.18, y);
-        float lit = 0.85 + 0.15 * dot(dir, uSunDir);
-        c = mix(c, uCloudColor * lit, cover * 0.85);
-    } else {
-        c = mix(uHorizon, uGroundHaze, smoothstep(0.0, 0.08, -y));
-    }
-    float sd = max(dot(dir, normalize(uSunDir)), 0.0);
-    c += uSunColor * (pow(sd, 900.0) * 2.5 + pow(sd, 40.0) * 0.25 + pow(sd, 6.0) * 0.08);
+    float up = max(y, 0.0);
+    vec3 c = mix(uHorizon, uZenith, sqrt(up));
+    // Clouds on a far layer above, from the noise texture's layered channel.
+    vec2 uv = dir.xz / (up + 0.12) * 0.025 + vec2(uTime * 0.0002, uTime * 0.00008);
+    float n = texture(uNoise, uv).b;
+    float cover = smoothstep(1.0 - uCloudCover, 1.3 - uCloudCover, n) * smoothstep(0.0, 0.18, y);
+    float sd = max(dot(dir, uSunDir), 0.0);
+    c = mix(c, uCloudColor * (0.85 + 0.15 * sd), cover * 0.85);
+    c = mix(c, uGroundHaze, smoothstep(0.0, -0.08, y));
+    float s2 = sd * sd;
+    float s4 = s2 * s2;
+    float s8 = s4 * s4;
+    float s32 = s8 * s8 * s8 * s8;
+    float disc = smoothstep(0.9990, 0.9995, sd);
+    c += uSunColor * (disc * 2.0 + s32 * 0.3 + s4 * s2 * 0.08) * (1.0 - cover * 0.7);
     outColor = vec4(c, 1.0);
 }
 )";
@@ -352,88 +340,89 @@ uniform sampler2D uIcons;
 uniform sampler2D uGlyphs;
 out vec4 outColor;
 
+// UI_PROGRAM picks the drawing modes this program knows (a software rasteriser runs every
+// branch, so each program carries only its own): 0 shapes (plain 0, rounded 1, backdrop 6),
+// 1 discs and rings (5), 2 pictures (2, radial 4), 3 text (3).
+
 float roundBox(vec2 p, vec2 b, float r) {
     vec2 q = abs(p) - b + r;
     return length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
 }
-// Whether the point at angle from the fill origin is inside the filled share.
+// Whether the point lies in the filled share, going round from the fill origin (0 bottom,
+// 1 right, 2 top, 3 left), clockwise or not.
 float radialMask(vec2 p, float amount, float origin, float clockwise) {
     if (amount >= 0.9999) return 1.0;
-    if (amount <= 0.0001) return 0.0;
-    // Angle from the origin side (0 bottom, 1 right, 2 top, 3 left), running clockwise or not.
-    float start = -1.5707963 + origin * 1.5707963;  // bottom, then right, top, left
+    float start = -1.5707963 + origin * 1.5707963;
     float ang = atan(p.y, p.x) - start;
     if (clockwise > 0.5) ang = -ang;
     ang = mod(ang, 6.2831853);
-    return step(ang, amount * 6.2831853);
+    return step(ang, amount * 6.2831853) * step(0.0001, amount);
 }
 vec4 over(vec4 top, vec4 below) { return top + below * (1.0 - top.a); }
 
 void main() {
     if (vPix.x < vClip.x || vPix.y < vClip.y || vPix.x > vClip.z || vPix.y > vClip.w) discard;
-    int mode = int(vParams.x + 0.5);
     vec4 c = vColor;
     vec4 result;
-    if (mode == 0) {  // plain rectangle
-        result = vec4(c.rgb * c.a, c.a);
-    } else if (mode == 1) {  // rounded rectangle with a soft shadow; style in z
+#if UI_PROGRAM == 0
+    int mode = int(vParams.x + 0.5);
+    if (mode == 1) {  // rounded rectangle with a soft shadow; style in z
         float radius = vParams.y;
         float style = vParams.z;
         float d = roundBox(vLocal, vHalf, radius);
-        float aa = 0.75;
-        float shape = clamp(0.5 - d / aa, 0.0, 1.0);
+        float shape = clamp(0.5 - d / 0.75, 0.0, 1.0);
         vec3 rgb = c.rgb;
         float t = clamp(vLocal.y / max(vHalf.y, 1.0), -1.0, 1.0);  // -1 bottom, 1 top
-        if (style > 0.5 && style < 1.5) {  // button: lit top, darker lip at the bottom
-            rgb *= 1.0 + 0.10 * t;
-            float lip = smoothstep(-vHalf.y + 0.24 * vHalf.y, -vHalf.y + 0.18 * vHalf.y, vLocal.y);
-            rgb = mix(rgb, rgb * 0.72, lip);
-            float gloss = smoothstep(vHalf.y * 0.2, vHalf.y * 0.9, vLocal.y) *
-                          (1.0 - smoothstep(vHalf.y * 0.85, vHalf.y, vLocal.y));
-            rgb = mix(rgb, vec3(1.0), gloss * 0.12);
-        } else if (style > 1.5) {  // panel: a gentle gradient and a lighter rim
-            rgb *= 1.0 + 0.05 * t;
-            float rim = clamp(0.5 - abs(d + 2.0) / 1.5, 0.0, 1.0);
-            rgb = mix(rgb, vec3(1.0), rim * 0.25);
-        }
+        float button = step(0.5, style) * step(style, 1.5);
+        float panel = step(1.5, style);
+        // Buttons: lit top, a darker lip at the bottom, a faint gloss; panels: a gentle
+        // gradient and a lighter rim.
+        float lip = smoothstep(-vHalf.y * 0.76, -vHalf.y * 0.82, vLocal.y);
+        float gloss = smoothstep(vHalf.y * 0.2, vHalf.y * 0.9, vLocal.y) *
+                      (1.0 - smoothstep(vHalf.y * 0.85, vHalf.y, vLocal.y));
+        float rim = clamp(0.5 - abs(d + 2.0) / 1.5, 0.0, 1.0);
+        rgb *= 1.0 + (0.10 * button + 0.05 * panel) * t;
+        rgb = mix(rgb, rgb * 0.72, lip * button);
+        rgb = mix(rgb, vec3(1.0), gloss * 0.12 * button + rim * 0.25 * panel);
         vec4 body = vec4(rgb * c.a * shape, c.a * shape);
-        float shadowStrength = vParams.w;
-        if (shadowStrength > 0.0) {
-            float ds = roundBox(vLocal + vec2(0.0, 4.0), vHalf, radius);
-            float sh = (1.0 - smoothstep(-4.0, 8.0, ds)) * shadowStrength * c.a;
-            result = over(body, vec4(0.0, 0.0, 0.0, sh));
-        } else {
-            result = body;
-        }
-    } else if (mode == 2) {  // picture from the icon atlas (premultiplied)
-        vec4 t = texture(uIcons, vUv);
-        result = vec4(t.rgb * c.rgb, t.a) * c.a;
-    } else if (mode == 3) {  // text: signed distance glyphs, with a soft shadow
-        float dist = texture(uGlyphs, vUv).r;
-        float w = max(fwidth(dist), 0.001) * 0.75;
-        float weight = 0.5 - vParams.y;
-        float a = smoothstep(weight - w, weight + w, dist);
-        vec4 text = vec4(c.rgb, 1.0) * a * c.a;
-        if (vParams.z > 0.0) {
-            float sd = texture(uGlyphs, vUv + vec2(-vParams.w, vParams.w)).r;
-            float sa = smoothstep(weight - 0.12, weight + 0.05, sd) * vParams.z * c.a;
-            text = over(text, vec4(0.0, 0.0, 0.0, sa));
-        }
-        result = text;
-    } else if (mode == 4) {  // radially filled picture
-        vec4 t = texture(uIcons, vUv);
-        float m = radialMask(vLocal, vParams.y, vParams.z, vParams.w);
-        result = vec4(t.rgb * c.rgb, t.a) * c.a * m;
-    } else {  // mode 5: radially filled disc or ring without a picture
-        float r = length(vLocal);
-        float outer = min(vHalf.x, vHalf.y);
-        float thick = vParams.y > 0.0 ? vParams.y : outer;
-        float d = max(r - outer, (outer - thick) - r);
-        float code = vParams.w;  // fill origin * 2 + clockwise
-        float a = clamp(0.5 - d, 0.0, 1.0) *
-                  radialMask(vLocal, vParams.z, floor(code / 2.0), mod(code, 2.0));
-        result = vec4(c.rgb, 1.0) * a * c.a;
+        float ds = roundBox(vLocal + vec2(0.0, 4.0), vHalf, radius);
+        float sh = (1.0 - smoothstep(-4.0, 8.0, ds)) * vParams.w * c.a;
+        result = over(body, vec4(0.0, 0.0, 0.0, sh));
+    } else if (mode == 6) {  // backdrop: a deep gradient, soft light and diagonal bands
+        vec2 uv = vLocal / max(vHalf, vec2(1.0));
+        vec3 rgb = mix(vec3(0.10, 0.36, 0.78), vec3(0.36, 0.72, 1.0), uv.y * 0.5 + 0.5);
+        rgb *= 1.0 + 0.05 * step(0.5, fract((vLocal.x + vLocal.y) / 90.0));
+        vec2 g = uv * vec2(0.8, 1.2);
+        rgb = mix(rgb, vec3(0.75, 0.9, 1.0), exp2(-dot(g, g) * 2.16) * 0.35);
+        rgb *= 1.0 - 0.25 * smoothstep(0.6, 1.5, length(uv));
+        result = vec4(rgb * c.rgb, 1.0) * c.a;
+    } else {  // plain rectangle
+        result = vec4(c.rgb * c.a, c.a);
     }
+#elif UI_PROGRAM == 1
+    // A disc, or a ring of thickness y, filled radially by z (origin * 2 + clockwise in w).
+    float r = length(vLocal);
+    float outer = min(vHalf.x, vHalf.y);
+    float thick = vParams.y > 0.0 ? vParams.y : outer;
+    float d = max(r - outer, (outer - thick) - r);
+    float code = vParams.w;
+    float a = clamp(0.5 - d, 0.0, 1.0) * radialMask(vLocal, vParams.z, floor(code / 2.0), mod(code, 2.0));
+    result = vec4(c.rgb, 1.0) * a * c.a;
+#elif UI_PROGRAM == 2
+    // A picture from the atlas (premultiplied), radially filled when x is 4.
+    vec4 t = texture(uIcons, vUv);
+    float m = vParams.x > 3.5 ? radialMask(vLocal, vParams.y, vParams.z, vParams.w) : 1.0;
+    result = vec4(t.rgb * c.rgb, t.a) * c.a * m;
+#else
+    // Text: signed distance glyphs, bolder by y, with a soft shadow of strength z at offset w.
+    float dist = texture(uGlyphs, vUv).r;
+    float w = max(fwidth(dist), 0.001) * 0.75;
+    float weight = 0.5 - vParams.y;
+    vec4 text = vec4(c.rgb, 1.0) * smoothstep(weight - w, weight + w, dist) * c.a;
+    float sd = texture(uGlyphs, vUv - vec2(vParams.w, vParams.w)).r;
+    float sa = smoothstep(weight - 0.12, weight + 0.05, sd) * vParams.z * c.a;
+    result = over(text, vec4(0.0, 0.0, 0.0, sa));
+#endif
     if (result.a <= 0.0005) discard;
     outColor = result;
 }

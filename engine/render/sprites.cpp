@@ -69,6 +69,16 @@ SpriteLook LookOf(std::string_view sprite) {
         look.thickness = Has(s, "thin") ? 0.08f : 0.16f;
         return look;
     }
+    if (Has(s, "track") || Has(s, "slot") || Has(s, "groove")) {
+        look.kind = SpriteLook::Kind::RoundedRect;
+        look.radius = 0.5f;
+        return look;
+    }
+    if (Has(s, "loading") || Has(s, "backdrop") || Has(s, "_bg") || Has(s, "splash") || s == "bg" ||
+        s == "background") {
+        look.kind = SpriteLook::Kind::Backdrop;
+        return look;
+    }
     if (Has(s, "card")) {
         look.kind = SpriteLook::Kind::RoundedRect;
         look.style = 2;
@@ -84,7 +94,7 @@ SpriteLook LookOf(std::string_view sprite) {
         look.shadow = Has(s, "flat") ? 0.0f : 0.18f;
         return look;
     }
-    if (Has(s, "square") || s == "white" || s == "rect" || s == "background" || s == "bg") {
+    if (Has(s, "square") || s == "white" || s == "rect") {
         return look;  // a plain rectangle
     }
     if (IconLibrary::Has(s)) {

@@ -17,11 +17,12 @@ namespace engine {
 //   "button_<colour>"   a glossy rounded button in that colour (green, red, yellow, blue,
 //                       purple, orange, grey, white); "button_round" is a round one
 //   "circle", "disc"    a filled circle; "ring" a ring (radial fills run along it)
-//   "knob"              a slider knob
+//   "knob"              a slider knob; "*track*" a pill-shaped groove
+//   "loading_bg", "*_bg", "backdrop"  a full-page backdrop: a soft gradient with a pattern
 //   "icon_*" and the other picture names (see IconLibrary::Names)  a picture drawn in code
 // An unknown name is drawn as a rounded rectangle of the widget's colour.
 struct SpriteLook {
-    enum class Kind { Plain, RoundedRect, Disc, Ring, Picture };
+    enum class Kind { Plain, RoundedRect, Disc, Ring, Picture, Backdrop };
     Kind kind = Kind::Plain;
     Color base = Color::white;  // multiplied by the widget's colour
     float radius = 0.22f;       // corner radius, a share of the shorter side

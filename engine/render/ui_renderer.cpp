@@ -68,7 +68,8 @@ Rect FillRect(Rect r, const Image& img, float& u0, float& u1, float& v0, float& 
 }  // namespace
 
 UiRenderer::~UiRenderer() {
-    if (program_) glDeleteProgram(program_);
+    for (GLuint p : programs_)
+        if (p) glDeleteProgram(p);
     if (vbo_) glDeleteBuffers(1, &vbo_);
     if (ibo_) glDeleteBuffers(1, &ibo_);
     if (vao_) glDeleteVertexArrays(1, &vao_);
@@ -78,12 +79,11 @@ UiRenderer::~UiRenderer() {
 }
 
 bool UiRenderer::Init(std::string& error) {
-    program_ = gl::BuildProgram(shaders::kUiVertex, shaders::kUiFragment, error);
-    if (!program_) return false;
-    uScreen_ = gl::Uniform(program_, "uScreen");
-    glUseProgram(program_);
-    glUniform1i(gl::Uniform(program_, "uIcons"), 0);
-    glUniform1i(gl::Uniform(program_, "uGlyphs"), 1);
+    // The shapes program now, which also proves the shader; the others when first needed.
+    if (!Program(0)) {
+        error = "the widget program does not build";
+        return false;
+    }
 
     std::string fontError;
     if (!font_.Load(fontError)) Log::Error("Text cannot be drawn: " + fontError);
@@ -132,6 +132,31 @@ bool UiRenderer::Init(std::string& error) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     return true;
+}
+
+int UiRenderer::ProgramOf(float mode) {
+    const int m = static_cast<int>(mode + 0.5f);
+    if (m == 5) return 1;
+    if (m == 2 || m == 4) return 2;
+    if (m == 3) return 3;
+    return 0;
+}
+
+GLuint UiRenderer::Program(int which) {
+    GLuint& p = programs_[which];
+    if (!p) {
+        std::string error;
+        p = gl::BuildProgram(shaders::kUiVertex, shaders::kUiFragment, error,
+                             "#define UI_PROGRAM " + std::to_string(which) + "\n");
+        if (!p) {
+            Log::Error("Widgets cannot be drawn: " + error);
+            return 0;
+        }
+        glUseProgram(p);
+        glUniform1i(gl::Uniform(p, "uIcons"), 0);
+        glUniform1i(gl::Uniform(p, "uGlyphs"), 1);
+    }
+    return p;
 }
 
 const SpriteLook& UiRenderer::Look(const std::string& sprite) {
@@ -207,6 +232,11 @@ void UiRenderer::AddLook(const SpriteLook& look, Color color, const Image* img, 
             const float params[4] = {1, radius, static_cast<float>(look.style), look.shadow};
             Quad(item, big, {0, 0}, {1, 1}, tint, -half - Vec2(margin), half + Vec2(margin), half,
                  params);
+            return;
+        }
+        case Kind::Backdrop: {
+            const float params[4] = {6, 0, 0, 0};
+            Quad(item, r, {0, 0}, {1, 1}, tint, -half, half, half, params);
             return;
         }
         case Kind::Disc:
@@ -358,20 +388,55 @@ void UiRenderer::Draw(int width, int height) {
     if (vertices_.empty()) return;
     Upload();
 
+    // Batches by program, in draw order; a quad joins an earlier batch of its program when
+    // nothing drawn since then overlaps it, so the picture is the same with fewer calls.
+    struct Batch {
+        int program;
+        std::vector<std::uint32_t> quads;
+        std::vector<Vec4> boxes;  // min x, min y, max x, max y of each quad
+    };
+    std::vector<Batch> batches;
     const std::size_t quads = vertices_.size() / 4;
-    glBindVertexArray(vao_);
-    if (quads > indexQuads_) {
-        indexQuads_ = std::max(quads, indexQuads_ * 2);
-        std::vector<std::uint32_t> idx(indexQuads_ * 6);
-        for (std::size_t q = 0; q < indexQuads_; ++q) {
-            const auto b = static_cast<std::uint32_t>(q * 4);
-            const std::uint32_t tri[6] = {b, b + 1, b + 2, b, b + 2, b + 3};
-            std::copy(tri, tri + 6, idx.begin() + static_cast<std::ptrdiff_t>(q * 6));
+    for (std::size_t q = 0; q < quads; ++q) {
+        const Vertex* v = &vertices_[q * 4];
+        Vec4 box(v[0].x, v[0].y, v[0].x, v[0].y);
+        for (int k = 1; k < 4; ++k)
+            box = Vec4(std::min(box.x, v[k].x), std::min(box.y, v[k].y), std::max(box.z, v[k].x),
+                       std::max(box.w, v[k].y));
+        const int prog = ProgramOf(v[0].p[0]);
+        Batch* target = nullptr;
+        for (auto it = batches.rbegin(); it != batches.rend(); ++it) {
+            if (it->program == prog) {
+                target = &*it;
+                break;
+            }
+            const bool overlaps =
+                std::any_of(it->boxes.begin(), it->boxes.end(), [&](const Vec4& b) {
+                    return box.x < b.z && b.x < box.z && box.y < b.w && b.y < box.w;
+                });
+            if (overlaps) break;
         }
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER,
-                     static_cast<GLsizeiptr>(idx.size() * sizeof(std::uint32_t)), idx.data(),
-                     GL_STATIC_DRAW);
+        if (!target) {
+            batches.push_back({prog, {}, {}});
+            target = &batches.back();
+        }
+        target->quads.push_back(static_cast<std::uint32_t>(q));
+        target->boxes.push_back(box);
     }
+    indices_.clear();
+    std::vector<std::pair<int, std::size_t>> ranges;  // program, first index
+    for (const Batch& b : batches) {
+        ranges.emplace_back(b.program, indices_.size());
+        for (std::uint32_t q : b.quads) {
+            const std::uint32_t base = q * 4;
+            indices_.insert(indices_.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+        }
+    }
+    glBindVertexArray(vao_);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(indices_.size() * sizeof(std::uint32_t)), indices_.data(),
+                 GL_STREAM_DRAW);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)),
                  vertices_.data(), GL_STREAM_DRAW);
@@ -380,15 +445,22 @@ void UiRenderer::Draw(int width, int height) {
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glUseProgram(program_);
-    glUniform2f(uScreen_, static_cast<float>(width), static_cast<float>(height));
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, iconTex_);
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, glyphTex_);
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(quads * 6), GL_UNSIGNED_INT, nullptr);
-    ++drawCalls_;
-    ++gl::Calls().drawCalls;
+    for (std::size_t i = 0; i < ranges.size(); ++i) {
+        const std::size_t end = i + 1 < ranges.size() ? ranges[i + 1].second : indices_.size();
+        const GLuint p = Program(ranges[i].first);
+        if (!p) continue;
+        glUseProgram(p);
+        glUniform2f(gl::Uniform(p, "uScreen"), static_cast<float>(width),
+                    static_cast<float>(height));
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(end - ranges[i].second), GL_UNSIGNED_INT,
+                       reinterpret_cast<const void*>(ranges[i].second * sizeof(std::uint32_t)));
+        ++drawCalls_;
+        ++gl::Calls().drawCalls;
+    }
     glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(0);
     glDisable(GL_BLEND);

@@ -66,14 +66,18 @@ class UiRenderer {
     const SpriteLook& Look(const std::string& sprite);
     void Upload();
 
-    GLuint program_ = 0;
+    // The four programs by the modes they draw (see the UI shader); built on first use.
+    static constexpr int kPrograms = 4;
+    static int ProgramOf(float mode);
+    GLuint Program(int which);
+    GLuint programs_[kPrograms] = {};
+    std::vector<std::uint32_t> indices_;
     GLuint vao_ = 0;
     GLuint vbo_ = 0;
     GLuint ibo_ = 0;
     GLuint iconTex_ = 0;
     GLuint glyphTex_ = 0;
-    GLint uScreen_ = -1;
-    std::size_t indexQuads_ = 0;
+
     FontAtlas font_;
     IconLibrary icons_;
     std::unordered_map<std::string, SpriteLook> looks_;

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace engine {
+class SdlWindow;
+class Renderer;
+class SdlAudio;
+}  // namespace engine
+
+namespace app {
+
+// The game in a window: the SDL window with its GL renderer, SDL input and the SDL_mixer sound,
+// the window's frame driver, and the window's scenario commands (screenshots and picture
+// checks) and options.
+void RegisterWindowSubsystem();
+
+// What the window driver runs with while it runs (null otherwise).
+struct WindowContext {
+    engine::SdlWindow* window = nullptr;
+    engine::Renderer* renderer = nullptr;
+    engine::SdlAudio* audio = nullptr;  // null without a sound device
+};
+WindowContext* ActiveWindow();
+
+// A picture of the game as it stands now, drawn afresh: RGBA, top row first.
+struct Picture {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> rgba;
+};
+std::optional<Picture> CapturePicture();
+
+// Numbers of the last window run, for the benchmark.
+struct WindowRunStats {
+    long frames = 0;
+    double seconds = 0;       // from the first drawn frame to the last
+    double firstFrameMs = 0;  // from process start to the first drawn frame
+    double drawCallsPerFrame = 0;
+    std::string renderer;
+    std::string vsync;
+};
+const WindowRunStats& LastWindowRun();
+
+namespace window_detail {
+void RegisterWindowCommands();
+double MillisecondsSinceStart();
+}  // namespace window_detail
+
+}  // namespace app

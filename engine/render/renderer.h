@@ -1,0 +1,59 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/render/scene_renderer.h"
+#include "engine/render/ui_renderer.h"
+
+namespace engine {
+
+// The whole picture of a frame: the 3D view of the current engine's scene from its main camera,
+// then its widget trees on top. Needs a current OpenGL ES 3.0 context.
+class Renderer {
+  public:
+    struct Options {
+        bool shadows = true;
+        int shadowMapSize = 2048;
+        int msaaSamples = 0;  // 0: draw straight into the window
+    };
+    struct Stats {
+        int drawCalls = 0;
+        int instances = 0;
+        int particles = 0;
+        int uiQuads = 0;
+    };
+
+    Renderer();
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    bool Init(const Options& options, std::string& error);
+    // Draws a frame into the window's framebuffer of that size (drawable pixels).
+    void DrawFrame(int width, int height);
+    // The pixels of the frame just drawn (before the buffers are swapped): RGBA, top row first.
+    std::vector<std::uint8_t> ReadPixels(int width, int height) const;
+    const Stats& LastStats() const { return stats_; }
+
+    SceneRenderer& Scene() { return scene_; }
+    UiRenderer& Ui() { return ui_; }
+
+  private:
+    void EnsureTarget(int width, int height);
+
+    Options options_;
+    SceneRenderer scene_;
+    UiRenderer ui_;
+    Stats stats_;
+    unsigned msaaFbo_ = 0, msaaColor_ = 0, msaaDepth_ = 0;
+    int targetW_ = 0, targetH_ = 0;
+};
+
+// Writes RGBA pixels (top row first) as a PNG file.
+bool WritePng(const std::string& path, int width, int height, const std::vector<std::uint8_t>& rgba,
+              std::string& error);
+
+}  // namespace engine

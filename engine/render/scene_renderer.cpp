@@ -1,0 +1,692 @@
+#include "engine/render/scene_renderer.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <tuple>
+
+#include <glm/gtc/matrix_inverse.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "engine/core/camera.h"
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/core/object.h"
+#include "engine/core/time.h"
+#include "engine/render/frustum.h"
+#include "engine/render/gl_util.h"
+#include "engine/render/mesh_builder.h"
+#include "engine/render/noise_texture.h"
+#include "engine/render/particle_system.h"
+#include "engine/render/render_interpolation.h"
+#include "engine/render/shaders.h"
+#include "engine/render/sky.h"
+
+namespace engine {
+namespace {
+
+using Mat3 = glm::mat3;
+constexpr int kInstanceFloats = 41;  // model 16, normal 9, colours 12, params 4
+constexpr int kParticleFloats = 10;  // position and size 4, colour 4, angle and look 2
+
+std::uint64_t MeshKey(const MeshInstance& m) {
+    const auto kind = static_cast<std::uint64_t>(m.primitive);
+    if (m.primitive == Primitive::Convex)
+        return (kind << 56) ^ (m.convexKey & 0x00ffffffffffffffull);
+    if (m.primitive == Primitive::Capsule || m.primitive == Primitive::Torus) {
+        return (kind << 56) | static_cast<std::uint64_t>(std::lround(m.shapeParam * 50));
+    }
+    return kind << 56;
+}
+
+MeshData BuildMesh(const MeshInstance& m) {
+    switch (m.primitive) {
+        case Primitive::Box:
+            return meshes::Box();
+        case Primitive::Plane:
+            return meshes::Plane();
+        case Primitive::Cylinder:
+            return meshes::Cylinder();
+        case Primitive::Cone:
+            return meshes::Cone();
+        case Primitive::Sphere:
+            return meshes::Sphere();
+        case Primitive::Capsule:
+            return meshes::Capsule(std::max(1.0f, m.shapeParam));
+        case Primitive::Wedge:
+            return meshes::Wedge();
+        case Primitive::Torus:
+            return meshes::Torus(m.shapeParam);
+        case Primitive::Convex:
+            return m.convexPoints ? meshes::ConvexHull(*m.convexPoints) : MeshData{};
+    }
+    return {};
+}
+
+Bounds BoundsOf(const Mat4& m, bool flat) {
+    Bounds b{Vec3(1e30f), Vec3(-1e30f)};
+    for (int i = 0; i < 8; ++i) {
+        const Vec3 c((i & 1) ? 0.5f : -0.5f, flat ? 0.0f : ((i & 2) ? 0.5f : -0.5f),
+                     (i & 4) ? 0.5f : -0.5f);
+        const Vec3 p = Vec3(m * Vec4(c, 1));
+        b.min = glm::min(b.min, p);
+        b.max = glm::max(b.max, p);
+    }
+    return b;
+}
+
+void PutColor(float* out, Color c) {
+    out[0] = c.r;
+    out[1] = c.g;
+    out[2] = c.b;
+    out[3] = c.a;
+}
+
+Vec3 Rgb(Color c) {
+    return {c.r, c.g, c.b};
+}
+
+}  // namespace
+
+SceneRenderer::~SceneRenderer() {
+    for (auto& [key, m] : meshes_) {
+        glDeleteVertexArrays(1, &m.vao);
+        glDeleteBuffers(1, &m.vbo);
+        glDeleteBuffers(1, &m.ibo);
+    }
+    for (GLuint p : scenePrograms_)
+        if (p) glDeleteProgram(p);
+    for (GLuint p : {shadowProgram_, skyProgram_, particleProgram_})
+        if (p) glDeleteProgram(p);
+    GLuint buffers[] = {instanceVbo_, particleQuad_, particleVbo_};
+    glDeleteBuffers(3, buffers);
+    GLuint vaos[] = {skyVao_, particleVao_};
+    glDeleteVertexArrays(2, vaos);
+    if (shadowTex_) glDeleteTextures(1, &shadowTex_);
+    if (noiseTex_) glDeleteTextures(1, &noiseTex_);
+    if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
+}
+
+bool SceneRenderer::Init(const Options& options, std::string& error) {
+    options_ = options;
+    // The plain program now; the patterned ones when a pattern first shows.
+    if (!SceneProgram(0)) {
+        error = "the scene program does not build";
+        return false;
+    }
+    skyProgram_ = gl::BuildProgram(shaders::kSkyVertex, shaders::kSkyFragment, error);
+    if (!skyProgram_) return false;
+    // The shadow and particle programs are built when first needed: start-up stays short.
+    glGenBuffers(1, &instanceVbo_);
+    glGenVertexArrays(1, &skyVao_);
+
+    // Particles: one quad, instanced.
+    glGenVertexArrays(1, &particleVao_);
+    glGenBuffers(1, &particleQuad_);
+    glGenBuffers(1, &particleVbo_);
+    glBindVertexArray(particleVao_);
+    const float quad[] = {-0.5f, -0.5f, 0.5f, -0.5f, -0.5f, 0.5f, 0.5f, 0.5f};
+    glBindBuffer(GL_ARRAY_BUFFER, particleQuad_);
+    glBufferData(GL_ARRAY_BUFFER, sizeof quad, quad, GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
+    glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
+    const GLsizei ps = kParticleFloats * sizeof(float);
+    auto at = [](int floats) {
+        return reinterpret_cast<const void*>(static_cast<std::size_t>(floats) * sizeof(float));
+    };
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, ps, at(0));
+    glVertexAttribDivisor(1, 1);
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, ps, at(4));
+    glVertexAttribDivisor(2, 1);
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, ps, at(8));
+    glVertexAttribDivisor(3, 1);
+    glBindVertexArray(0);
+
+    glGenTextures(1, &noiseTex_);
+    glBindTexture(GL_TEXTURE_2D, noiseTex_);
+    const std::vector<std::uint8_t> noise = MakeNoiseTexture();
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kNoiseSize, kNoiseSize, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 noise.data());
+    glGenerateMipmap(GL_TEXTURE_2D);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    return true;
+}
+
+void SceneRenderer::EnsureShadowMap() {
+    if (shadowTex_ || !options_.shadows) return;
+    glGenTextures(1, &shadowTex_);
+    glBindTexture(GL_TEXTURE_2D, shadowTex_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, options_.shadowMapSize,
+                 options_.shadowMapSize, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glGenFramebuffers(1, &shadowFbo_);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTex_, 0);
+    GLenum none = GL_NONE;
+    glDrawBuffers(1, &none);
+    glReadBuffer(GL_NONE);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        Log::Error("Shadows are off: the shadow map cannot be drawn into");
+        options_.shadows = false;  // drawn without shadows rather than not at all
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+SceneRenderer::GpuMesh SceneRenderer::Upload(const MeshData& data) {
+    GpuMesh m;
+    glGenVertexArrays(1, &m.vao);
+    glGenBuffers(1, &m.vbo);
+    glGenBuffers(1, &m.ibo);
+    glBindVertexArray(m.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
+    glBufferData(GL_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(data.vertices.size() * sizeof(MeshVertex)),
+                 data.vertices.data(), GL_STATIC_DRAW);
+    const GLsizei stride = sizeof(MeshVertex);
+    glEnableVertexAttribArray(shaders::kPosition);
+    glVertexAttribPointer(shaders::kPosition, 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(MeshVertex, position)));
+    glEnableVertexAttribArray(shaders::kNormal);
+    glVertexAttribPointer(shaders::kNormal, 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(MeshVertex, normal)));
+    glEnableVertexAttribArray(shaders::kUv);
+    glVertexAttribPointer(shaders::kUv, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(MeshVertex, uv)));
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(data.indices.size() * sizeof(std::uint32_t)),
+                 data.indices.data(), GL_STATIC_DRAW);
+    m.indexCount = static_cast<GLsizei>(data.indices.size());
+    // Per-instance attributes come from the shared instance buffer.
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    for (GLuint a = shaders::kModel0; a <= shaders::kParams; ++a) {
+        glEnableVertexAttribArray(a);
+        glVertexAttribDivisor(a, 1);
+    }
+    glBindVertexArray(0);
+    return m;
+}
+
+const SceneRenderer::GpuMesh& SceneRenderer::MeshFor(const MeshInstance& inst) {
+    const std::uint64_t key = MeshKey(inst);
+    auto it = meshes_.find(key);
+    if (it == meshes_.end()) it = meshes_.emplace(key, Upload(BuildMesh(inst))).first;
+    return it->second;
+}
+
+void SceneRenderer::PointInstances(GLint first) {
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    const GLsizei stride = kInstanceFloats * sizeof(float);
+    auto at = [&](int floats) {
+        return reinterpret_cast<const void*>(
+            (static_cast<std::size_t>(first) * kInstanceFloats + static_cast<std::size_t>(floats)) *
+            sizeof(float));
+    };
+    for (int c = 0; c < 4; ++c)
+        glVertexAttribPointer(shaders::kModel0 + static_cast<GLuint>(c), 4, GL_FLOAT, GL_FALSE,
+                              stride, at(c * 4));
+    for (int c = 0; c < 3; ++c)
+        glVertexAttribPointer(shaders::kNormal0 + static_cast<GLuint>(c), 3, GL_FLOAT, GL_FALSE,
+                              stride, at(16 + c * 3));
+    glVertexAttribPointer(shaders::kColor, 4, GL_FLOAT, GL_FALSE, stride, at(25));
+    glVertexAttribPointer(shaders::kColor2, 4, GL_FLOAT, GL_FALSE, stride, at(29));
+    glVertexAttribPointer(shaders::kEmissive, 4, GL_FLOAT, GL_FALSE, stride, at(33));
+    glVertexAttribPointer(shaders::kParams, 4, GL_FLOAT, GL_FALSE, stride, at(37));
+}
+
+GLuint SceneRenderer::SceneProgram(int pattern) {
+    pattern = std::clamp(pattern, 0, kPatterns - 1);
+    GLuint& p = scenePrograms_[pattern];
+    if (!p) {
+        std::string error;
+        p = gl::BuildProgram(shaders::kSceneVertex, shaders::kSceneFragment, error,
+                             "#define PATTERN " + std::to_string(pattern) + "\n");
+        if (!p) {
+            Log::Error("Surface pattern " + std::to_string(pattern) + " cannot be drawn: " + error);
+            if (pattern != 0) return p = SceneProgram(0);
+            return 0;
+        }
+        glUseProgram(p);
+        glUniform1i(gl::Uniform(p, "uShadowMap"), 2);
+        glUniform1i(gl::Uniform(p, "uNoise"), 3);
+        lightingSet_[pattern] = false;
+    }
+    glUseProgram(p);
+    if (!lightingSet_[pattern]) {
+        const Lighting& l = lighting_;
+        glUniformMatrix4fv(gl::Uniform(p, "uViewProj"), 1, GL_FALSE, glm::value_ptr(l.viewProj));
+        glUniformMatrix4fv(gl::Uniform(p, "uShadowMatrix"), 1, GL_FALSE,
+                           glm::value_ptr(shadowMatrix_));
+        glUniform3fv(gl::Uniform(p, "uSunDir"), 1, glm::value_ptr(l.sunDir));
+        glUniform3fv(gl::Uniform(p, "uSunColor"), 1, glm::value_ptr(l.sunColor));
+        glUniform3fv(gl::Uniform(p, "uSkyAmbient"), 1, glm::value_ptr(l.skyAmbient));
+        glUniform3fv(gl::Uniform(p, "uGroundAmbient"), 1, glm::value_ptr(l.groundAmbient));
+        glUniform3fv(gl::Uniform(p, "uCameraPos"), 1, glm::value_ptr(l.cameraPos));
+        glUniform3fv(gl::Uniform(p, "uFogColor"), 1, glm::value_ptr(l.fog));
+        glUniform1f(gl::Uniform(p, "uFogDistance"), l.fogDistance);
+        glUniform1f(gl::Uniform(p, "uShadowOn"), l.shadows ? 1.0f : 0.0f);
+        lightingSet_[pattern] = true;
+    }
+    return p;
+}
+
+void SceneRenderer::DrawBatches(const std::vector<Batch>& batches, bool shadowPass) {
+    int current = -1;
+    for (const Batch& b : batches) {
+        const GLsizei n = shadowPass ? b.casters : b.count;
+        if (n <= 0 || b.mesh->indexCount == 0) continue;
+        static const char* dbg = std::getenv("TP_DBG");
+        if (dbg && std::strstr(dbg, "plainonly") && b.pattern != 0) continue;
+        if (dbg && std::strstr(dbg, "noplain") && b.pattern == 0) continue;
+        if (!shadowPass && b.pattern != current) {
+            current = b.pattern;
+            SceneProgram(current);
+        }
+        glBindVertexArray(b.mesh->vao);
+        PointInstances(b.first);
+        static const bool prof2 = std::getenv("TP_PROFILE2") != nullptr;
+        auto t0 = std::chrono::steady_clock::now();
+        glDrawElementsInstanced(GL_TRIANGLES, b.mesh->indexCount, GL_UNSIGNED_INT, nullptr, n);
+        if (prof2 && !shadowPass && Time::FrameCount() % 100 == 0) {
+            glFinish();
+            std::printf(
+                "    pattern %d tris %d x %d: %.2f ms\n", b.pattern, b.mesh->indexCount / 3, n,
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0)
+                    .count());
+        }
+        ++drawCalls_;
+        ++gl::Calls().drawCalls;
+        if (!shadowPass) instancesDrawn_ += n;
+    }
+}
+
+void SceneRenderer::Collect(std::vector<MeshInstance>& out) {
+    if (!Engine::HasCurrent()) return;
+    const RenderInterpolation* interp = RenderInterpolation::Find();
+    for (MeshRenderer* r : Engine::Current().FindObjectsOfType<MeshRenderer>()) {
+        if (!r->Enabled()) continue;
+        const Object& o = r->GetObject();
+        MeshInstance m;
+        m.primitive = r->primitive;
+        const Mat4 objectMatrix = interp ? interp->DrawMatrix(o) : o.LocalToWorld();
+        m.world = objectMatrix * r->ShapeMatrix();
+        m.color = r->color;
+        m.secondColor = r->secondColor;
+        m.emissive = r->emissive;
+        m.pattern = r->pattern;
+        m.patternScale = r->patternScale;
+        m.glossiness = r->glossiness;
+        m.castShadows = r->castShadows && r->primitive != Primitive::Plane;
+        if (r->primitive == Primitive::Convex) {
+            m.convexPoints = &r->convexPoints;
+            m.convexKey = r->ConvexKey();
+        } else if (r->primitive == Primitive::Capsule) {
+            const float len = glm::length(Vec3(m.world[1]));
+            const float dia = (glm::length(Vec3(m.world[0])) + glm::length(Vec3(m.world[2]))) / 2;
+            m.shapeParam = std::round(std::max(1.0f, len / std::max(dia, 1e-4f)) * 4) / 4;
+        } else if (r->primitive == Primitive::Torus) {
+            m.shapeParam =
+                std::round(std::clamp(r->size.y / std::max(r->size.x, 1e-4f), 0.02f, 0.5f) * 50) /
+                50;
+        }
+        out.push_back(m);
+    }
+}
+
+void SceneRenderer::Draw(int width, int height) {
+    drawCalls_ = 0;
+    instancesDrawn_ = 0;
+    particlesDrawn_ = 0;
+    const SkyMaterial& sky = Sky::Current();
+    Camera* cam = Camera::Main();
+    if (!cam && !Camera::AllCameras().empty()) cam = Camera::AllCameras().front();
+    const float aspect = static_cast<float>(width) / static_cast<float>(std::max(height, 1));
+    Mat4 view, proj;
+    Vec3 camPos(0, 2, -10);
+    if (cam) {
+        cam->aspect = aspect;
+        view = cam->ViewMatrix();
+        proj = cam->ProjectionMatrix();
+        camPos = cam->Position();
+    } else {
+        view = glm::lookAtLH(camPos, Vec3(0, 1, 0), Vec3(0, 1, 0));
+        proj = glm::perspectiveLH_NO(glm::radians(60.0f), aspect, 0.1f, 1000.0f);
+    }
+    const Mat4 viewProj = proj * view;
+    const Frustum frustum = Frustum::FromMatrix(viewProj);
+    // The shadow map covers a square of the ground ahead of the camera.
+    const float shadowHalf = 30;
+    Vec3 flatFwd = cam ? cam->Rotation() * Vec3(0, 0, 1) : Vec3(0, 0, 1);
+    flatFwd.y = 0;
+    if (glm::length(flatFwd) < 1e-3f) flatFwd = Vec3(0, 0, 1);
+    const Vec3 shadowFocus =
+        Vec3(camPos.x, 0, camPos.z) + glm::normalize(flatFwd) * (shadowHalf * 0.55f);
+
+    if (auto* interp = RenderInterpolation::Find()) interp->BeginDraw();
+    instances_.clear();
+    if (cam) {
+        Collect(instances_);
+        if (extra_) extra_(instances_);
+    }
+
+    // Group the visible opaque instances by shape, shadow casters first; transparent ones are
+    // drawn after the sky, farthest first.
+    // By (flat ground last, pattern, shape): the ground goes last so that what stands on it
+    // hides it before it is shaded.
+    using GroupKey = std::tuple<bool, int, std::uint64_t>;
+    struct Group {
+        std::vector<std::pair<float, const MeshInstance*>> items;  // distance, instance
+        float top = -1e30f;                                        // highest point, for the ground
+    };
+    std::map<GroupKey, Group> groups;
+    std::vector<std::pair<float, const MeshInstance*>> transparent;
+    std::vector<const MeshInstance*> offscreenCasters;
+    for (const MeshInstance& m : instances_) {
+        if (std::abs(glm::determinant(Mat3(m.world))) < 1e-12f) continue;
+        const Bounds b = BoundsOf(m.world, m.primitive == Primitive::Plane);
+        const bool visible = frustum.Intersects(b);
+        if (m.color.a < 0.999f) {
+            if (visible) transparent.emplace_back(glm::length(b.Center() - camPos), &m);
+            continue;
+        }
+        if (visible) {
+            // The ground (flat shapes and anything very wide) goes last, highest first, so that
+            // what stands on it and the tracks painted over it hide it before it is shaded.
+            const Vec3 ext = b.max - b.min;
+            const bool ground = m.primitive == Primitive::Plane || std::max(ext.x, ext.z) > 40;
+            Group& g = groups[GroupKey{ground, static_cast<int>(m.pattern), MeshKey(m)}];
+            g.items.emplace_back(glm::length(b.Center() - camPos), &m);
+            g.top = std::max(g.top, b.max.y);
+        } else if (m.castShadows && std::abs(b.Center().x - shadowFocus.x) < shadowHalf * 1.5f &&
+                   std::abs(b.Center().z - shadowFocus.z) < shadowHalf * 1.5f) {
+            offscreenCasters.push_back(&m);  // may still shade what is seen
+        }
+    }
+    instanceData_.clear();
+    std::vector<Batch> batches;
+    auto push = [&](const MeshInstance& m) {
+        const std::size_t at = instanceData_.size();
+        instanceData_.resize(at + kInstanceFloats);
+        float* f = &instanceData_[at];
+        const float* mp = glm::value_ptr(m.world);
+        std::copy(mp, mp + 16, f);
+        const Mat3 n = glm::inverseTranspose(Mat3(m.world));
+        const float* np = glm::value_ptr(n);
+        std::copy(np, np + 9, f + 16);
+        PutColor(f + 25, m.color);
+        PutColor(f + 29, m.secondColor);
+        PutColor(f + 33, m.emissive);
+        f[37] = static_cast<float>(m.pattern);
+        f[38] = m.patternScale;
+        f[39] = m.glossiness;
+        f[40] = 0;
+    };
+    auto count = [&]() { return static_cast<GLint>(instanceData_.size() / kInstanceFloats); };
+    std::vector<std::pair<const GroupKey*, Group*>> order;
+    for (auto& [key, g] : groups)
+        order.emplace_back(&key, &g);
+    std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) {
+        const bool ga = std::get<0>(*a.first), gb = std::get<0>(*b.first);
+        if (ga != gb) return !ga;
+        return ga && a.second->top > b.second->top;
+    });
+    for (auto& [key, g] : order) {
+        // Shadow casters first (the shadow pass draws only those), each part near to far.
+        std::sort(g->items.begin(), g->items.end(), [](const auto& a, const auto& b) {
+            if (a.second->castShadows != b.second->castShadows) return a.second->castShadows;
+            return a.first < b.first;
+        });
+        Batch b;
+        b.mesh = &MeshFor(*g->items.front().second);
+        b.pattern = std::get<1>(*key);
+        b.first = count();
+        for (const auto& [d, m] : g->items) {
+            push(*m);
+            if (m->castShadows) ++b.casters;
+        }
+        b.count = static_cast<GLsizei>(g->items.size());
+        batches.push_back(b);
+    }
+    // Casters outside the view only go to the shadow map.
+    std::vector<Batch> shadowOnly;
+    {
+        std::map<std::uint64_t, std::vector<const MeshInstance*>> byMesh;
+        for (const MeshInstance* m : offscreenCasters)
+            byMesh[MeshKey(*m)].push_back(m);
+        for (auto& [key, list] : byMesh) {
+            Batch b;
+            b.mesh = &MeshFor(*list.front());
+            b.first = count();
+            for (const MeshInstance* m : list)
+                push(*m);
+            b.count = 0;
+            b.casters = static_cast<GLsizei>(list.size());
+            shadowOnly.push_back(b);
+        }
+    }
+    std::sort(transparent.begin(), transparent.end(),
+              [](const auto& a, const auto& b) { return a.first > b.first; });
+    std::vector<Batch> glass;
+    for (const auto& [d, m] : transparent) {
+        const GpuMesh* mesh = &MeshFor(*m);
+        const int pattern = static_cast<int>(m->pattern);
+        if (!glass.empty() && glass.back().mesh == mesh && glass.back().pattern == pattern) {
+            ++glass.back().count;
+        } else {
+            glass.push_back({mesh, pattern, count(), 1, 0});
+        }
+        push(*m);
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceData_.size() * sizeof(float)),
+                 instanceData_.data(), GL_STREAM_DRAW);
+
+    // The sun's light direction and the shadow map around where the camera looks.
+    const Vec3 sunDir = glm::normalize(sky.sunDirection);
+    shadowOn_ = options_.shadows && cam && !batches.empty() && sunDir.y > 0.05f;
+    GLint targetFbo = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &targetFbo);
+    if (shadowOn_) {
+        EnsureShadowMap();
+        glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(targetFbo));
+        shadowOn_ = options_.shadows;
+    }
+    if (shadowOn_ && !shadowProgram_) {
+        std::string error;
+        shadowProgram_ = gl::BuildProgram(shaders::kShadowVertex, shaders::kShadowFragment, error);
+        if (!shadowProgram_) {
+            Log::Error("Shadows are off: " + error);
+            options_.shadows = shadowOn_ = false;
+        }
+    }
+    GLint viewport[4];
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    static const bool prof = std::getenv("TP_PROFILE") != nullptr;
+    static double acc[4] = {0, 0, 0, 0};
+    static int frames = 0;
+    auto tick = std::chrono::steady_clock::now();
+    auto lap = [&](int i) {
+        if (!prof) return;
+        glFinish();
+        auto now = std::chrono::steady_clock::now();
+        acc[i] += std::chrono::duration<double, std::milli>(now - tick).count();
+        tick = now;
+    };
+    lap(0);
+    if (shadowOn_) {
+        const float half = shadowHalf;
+        const Vec3 focus = shadowFocus;
+        const Vec3 up = std::abs(sunDir.y) > 0.99f ? Vec3(0, 0, 1) : Vec3(0, 1, 0);
+        Mat4 lightView = glm::lookAt(focus + sunDir * 120.0f, focus, up);
+        // Snap to whole texels so that shadows do not crawl as the camera moves.
+        const float texel = 2 * half / static_cast<float>(options_.shadowMapSize);
+        Vec4 o = lightView * Vec4(0, 0, 0, 1);
+        lightView = glm::translate(Mat4(1), Vec3(std::round(o.x / texel) * texel - o.x,
+                                                 std::round(o.y / texel) * texel - o.y, 0)) *
+                    lightView;
+        const Mat4 lightProj = glm::ortho(-half, half, -half, half, 1.0f, 300.0f);
+        const Mat4 lightVP = lightProj * lightView;
+        const Mat4 bias = glm::translate(Mat4(1), Vec3(0.5f)) * glm::scale(Mat4(1), Vec3(0.5f));
+        shadowMatrix_ = bias * lightVP;
+        glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+        glViewport(0, 0, options_.shadowMapSize, options_.shadowMapSize);
+        glEnable(GL_DEPTH_TEST);
+        glDepthMask(GL_TRUE);
+        glDepthFunc(GL_LEQUAL);
+        glClear(GL_DEPTH_BUFFER_BIT);
+        glDisable(GL_CULL_FACE);
+        glEnable(GL_POLYGON_OFFSET_FILL);
+        glPolygonOffset(1.5f, 3.0f);
+        glUseProgram(shadowProgram_);
+        glUniformMatrix4fv(gl::Uniform(shadowProgram_, "uLightViewProj"), 1, GL_FALSE,
+                           glm::value_ptr(lightVP));
+        DrawBatches(batches, true);
+        DrawBatches(shadowOnly, true);
+        glDisable(GL_POLYGON_OFFSET_FILL);
+        glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(targetFbo));
+        glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
+    }
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_TRUE);
+    glDepthFunc(GL_LEQUAL);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(GL_CW);  // the world is left-handed
+    glDisable(GL_BLEND);
+    Lighting& l = lighting_;
+    l.viewProj = viewProj;
+    l.sunDir = sunDir;
+    const Vec3 sunColor = Rgb(sky.sunColor) * sky.sunIntensity;
+    l.sunColor = sunColor * sunColor;  // the shader lights in linear colours
+    const Vec3 amb = Rgb(sky.ambient);
+    l.skyAmbient = amb * amb * 0.9f;
+    l.groundAmbient = l.skyAmbient * 0.45f;
+    l.cameraPos = camPos;
+    l.fog = Rgb(sky.groundHaze);
+    l.fogDistance = sky.fogDistance;
+    l.shadows = shadowOn_;
+    std::fill(std::begin(lightingSet_), std::end(lightingSet_), false);
+    glActiveTexture(GL_TEXTURE2);
+    glBindTexture(GL_TEXTURE_2D, shadowOn_ ? shadowTex_ : 0);
+    glActiveTexture(GL_TEXTURE3);
+    glBindTexture(GL_TEXTURE_2D, noiseTex_);
+    glActiveTexture(GL_TEXTURE0);
+    lap(1);
+    DrawBatches(batches, false);
+    lap(2);
+    if (!std::getenv("TP_NOSKY")) DrawSky(viewProj, camPos);
+    lap(3);
+    if (prof && ++frames % 100 == 0) {
+        std::printf("  collect %.2f shadow %.2f opaque %.2f sky %.2f\n", acc[0] / 100, acc[1] / 100,
+                    acc[2] / 100, acc[3] / 100);
+        acc[0] = acc[1] = acc[2] = acc[3] = 0;
+    }
+
+    if (!glass.empty()) {
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+        DrawBatches(glass, false);
+        glDepthMask(GL_TRUE);
+        glDisable(GL_BLEND);
+    }
+    if (cam) DrawParticles(viewProj, view);
+    glBindVertexArray(0);
+    glDisable(GL_CULL_FACE);
+}
+
+void SceneRenderer::DrawSky(const Mat4& viewProj, const Vec3& cameraPos) {
+    const SkyMaterial& sky = Sky::Current();
+    glUseProgram(skyProgram_);
+    const GLuint p = skyProgram_;
+    const Mat4 inv = glm::inverse(viewProj);
+    glUniformMatrix4fv(gl::Uniform(p, "uInvViewProj"), 1, GL_FALSE, glm::value_ptr(inv));
+    glUniform3fv(gl::Uniform(p, "uCameraPos"), 1, glm::value_ptr(cameraPos));
+    const Vec3 zenith = Rgb(sky.zenith), horizon = Rgb(sky.horizon), haze = Rgb(sky.groundHaze);
+    const Vec3 sun = Rgb(sky.sunColor), cloud = Rgb(sky.cloudColor);
+    const Vec3 sunDir = glm::normalize(sky.sunDirection);
+    glUniform3fv(gl::Uniform(p, "uZenith"), 1, glm::value_ptr(zenith));
+    glUniform3fv(gl::Uniform(p, "uHorizon"), 1, glm::value_ptr(horizon));
+    glUniform3fv(gl::Uniform(p, "uGroundHaze"), 1, glm::value_ptr(haze));
+    glUniform3fv(gl::Uniform(p, "uSunDir"), 1, glm::value_ptr(sunDir));
+    glUniform3fv(gl::Uniform(p, "uSunColor"), 1, glm::value_ptr(sun));
+    glUniform3fv(gl::Uniform(p, "uCloudColor"), 1, glm::value_ptr(cloud));
+    glUniform1f(gl::Uniform(p, "uCloudCover"), sky.cloudCover);
+    glUniform1f(gl::Uniform(p, "uTime"), static_cast<float>(Time::UnscaledTime()));
+    glUniform1i(gl::Uniform(p, "uNoise"), 3);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glBindVertexArray(skyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++drawCalls_;
+    ++gl::Calls().drawCalls;
+    glDepthMask(GL_TRUE);
+}
+
+void SceneRenderer::DrawParticles(const Mat4& viewProj, const Mat4& view) {
+    particleData_.clear();
+    for (ParticleSystem* ps : Engine::Current().FindObjectsOfType<ParticleSystem>()) {
+        if (!ps->Enabled()) continue;
+        const float look = static_cast<float>(ps->look);
+        for (const ParticleSystem::Particle& pt : ps->Particles()) {
+            const Color c = ps->ColorOf(pt);
+            const float size = ps->SizeOf(pt);
+            if (c.a <= 0.002f || size <= 0) continue;
+            particleData_.insert(particleData_.end(), {pt.position.x, pt.position.y, pt.position.z,
+                                                       size, c.r, c.g, c.b, c.a, pt.angle, look});
+        }
+    }
+    const auto n = static_cast<GLsizei>(particleData_.size() / kParticleFloats);
+    particlesDrawn_ = n;
+    if (n == 0 || particlesFailed_) return;
+    if (!particleProgram_) {
+        std::string error;
+        particleProgram_ =
+            gl::BuildProgram(shaders::kParticleVertex, shaders::kParticleFragment, error);
+        if (!particleProgram_) {
+            Log::Error("Particles are off: " + error);
+            particlesFailed_ = true;
+            return;
+        }
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(particleData_.size() * sizeof(float)),
+                 particleData_.data(), GL_STREAM_DRAW);
+    glUseProgram(particleProgram_);
+    glUniformMatrix4fv(gl::Uniform(particleProgram_, "uViewProj"), 1, GL_FALSE,
+                       glm::value_ptr(viewProj));
+    // The camera's right and up axes in the world, from the view matrix rows.
+    const Vec3 right(view[0][0], view[1][0], view[2][0]);
+    const Vec3 up(view[0][1], view[1][1], view[2][1]);
+    glUniform3fv(gl::Uniform(particleProgram_, "uRight"), 1, glm::value_ptr(right));
+    glUniform3fv(gl::Uniform(particleProgram_, "uUp"), 1, glm::value_ptr(up));
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glBindVertexArray(particleVao_);
+    glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, n);
+    ++drawCalls_;
+    ++gl::Calls().drawCalls;
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+}
+
+}  // namespace engine

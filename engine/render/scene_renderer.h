@@ -1,0 +1,116 @@
+#pragma once
+
+#include <epoxy/gl.h>
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/core/math.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/ui/color.h"
+
+namespace engine {
+
+class Camera;
+
+// One shape to draw this frame: what MeshRenderer gives, or what a caller adds for the frame.
+struct MeshInstance {
+    Primitive primitive = Primitive::Box;
+    Mat4 world{1};  // the unit shape's matrix (object matrix times shape matrix)
+    Color color = Color::white;
+    Color secondColor = Color::white;
+    Color emissive = Color::clear;
+    Pattern pattern = Pattern::Plain;
+    float patternScale = 1;
+    float glossiness = 0.3f;
+    bool castShadows = true;
+    const std::vector<Vec3>* convexPoints = nullptr;  // Convex only
+    std::uint64_t convexKey = 0;
+    float shapeParam = 0;  // capsule length over diameter, torus thickness share
+};
+
+// Draws the 3D view of the current engine from its main camera: lit primitives with their
+// patterns, soft sun shadows, the sky and the particle effects. Dynamic bodies are drawn
+// between physics steps (RenderInterpolation). Instances of one shape go out in one draw call.
+class SceneRenderer {
+  public:
+    struct Options {
+        bool shadows = true;
+        int shadowMapSize = 2048;
+    };
+    using ExtraSource = std::function<void(std::vector<MeshInstance>&)>;
+
+    SceneRenderer() = default;
+    ~SceneRenderer();
+    SceneRenderer(const SceneRenderer&) = delete;
+    SceneRenderer& operator=(const SceneRenderer&) = delete;
+
+    bool Init(const Options& options, std::string& error);
+    void Draw(int width, int height);
+    // Shapes added every frame by the caller (the app draws vehicle wheels this way).
+    void SetExtraSource(ExtraSource source) { extra_ = std::move(source); }
+
+    int DrawCalls() const { return drawCalls_; }
+    int InstancesDrawn() const { return instancesDrawn_; }
+    int ParticlesDrawn() const { return particlesDrawn_; }
+
+    // The instances MeshRenderers give for the current engine (no GL needed).
+    static void Collect(std::vector<MeshInstance>& out);
+
+  private:
+    struct GpuMesh {
+        GLuint vao = 0, vbo = 0, ibo = 0;
+        GLsizei indexCount = 0;
+    };
+    struct Batch {
+        const GpuMesh* mesh = nullptr;
+        int pattern = 0;
+        GLint first = 0;  // instance offset
+        GLsizei count = 0;
+        GLsizei casters = 0;  // the first `casters` instances cast shadows
+    };
+    const GpuMesh& MeshFor(const MeshInstance& inst);
+    GpuMesh Upload(const struct MeshData& data);
+    void PointInstances(GLint first);
+    void DrawBatches(const std::vector<Batch>& batches, bool shadowPass);
+    // The lit program for a pattern, built on first use, with this frame's lighting set.
+    GLuint SceneProgram(int pattern);
+    struct Lighting {
+        Mat4 viewProj{1};
+        Vec3 sunDir{0, 1, 0}, sunColor{1}, skyAmbient{0.5f}, groundAmbient{0.2f}, cameraPos{0};
+        Vec3 fog{1};
+        float fogDistance = 400;
+        bool shadows = false;
+    };
+    void DrawSky(const Mat4& viewProj, const Vec3& cameraPos);
+    void DrawParticles(const Mat4& viewProj, const Mat4& view);
+
+    Options options_;
+    static constexpr int kPatterns = 9;
+    GLuint scenePrograms_[kPatterns] = {};
+    bool lightingSet_[kPatterns] = {};
+    Lighting lighting_;
+    GLuint shadowProgram_ = 0, skyProgram_ = 0, particleProgram_ = 0;
+    GLuint skyVao_ = 0;
+    GLuint instanceVbo_ = 0;
+    GLuint particleVao_ = 0, particleQuad_ = 0, particleVbo_ = 0;
+    GLuint shadowFbo_ = 0, shadowTex_ = 0;
+    GLuint noiseTex_ = 0;
+    void EnsureShadowMap();
+    std::map<std::uint64_t, GpuMesh> meshes_;
+    std::vector<MeshInstance> instances_;
+    std::vector<float> instanceData_;
+    std::vector<float> particleData_;
+    ExtraSource extra_;
+    int drawCalls_ = 0;
+    int instancesDrawn_ = 0;
+    int particlesDrawn_ = 0;
+    Mat4 shadowMatrix_{1};
+    bool shadowOn_ = false;
+    bool particlesFailed_ = false;
+};
+
+}  // namespace engine

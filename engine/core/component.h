@@ -160,3 +160,6 @@ bool MethodTable<T>::Call(T& self, std::string_view name, const CallArg& arg) co
             ENGINE_PP_FOR_EACH(ENGINE_METHOD_ENTRY, Cls, __VA_ARGS__)};                         \
         return table_.Call(*this, name_, arg_) || ::engine::Component::CallMethod(name_, arg_); \
     }
+
+// Component::GetComponent needs the whole Object; every user of a component gets it.
+#include "engine/core/object.h"  // IWYU pragma: export

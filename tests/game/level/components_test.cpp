@@ -198,8 +198,9 @@ TEST_F(ComponentsTest, StarPickupNeedsTheExactBodyNameAndCountsOnce) {
     star.OnTriggerEnter(Col("colBody"));  // a second report in the same step
     EXPECT_EQ(GameData::starCollected(), 4);
     EXPECT_EQ(made, "StarSound;");
+    engine::Ref<engine::Object> pickup(&star.GetObject());
     Frame();
-    EXPECT_TRUE(star.GetObject().IsDestroyed());
+    EXPECT_FALSE(pickup.Alive());
 
     auto& more = On<CoinHandler>("Star 2");
     more.OnTriggerEnter(body);
@@ -288,12 +289,12 @@ TEST_F(ComponentsTest, PressureButtonAnimatesItsTargetInAndOutWithSounds) {
     EXPECT_TRUE(button.isStay);
     EXPECT_EQ(anim.GetInteger("Index"), 1);
     EXPECT_EQ(made, "ButtonIn;");
-    engine::Object* inSound = button.soundObj.Get();
+    engine::Ref<engine::Object> inSound = button.soundObj;
     // One of two colliders leaves: out, and in again on the next step, each with its sound.
     button.OnTriggerExit(b);
     EXPECT_EQ(anim.GetInteger("Index"), 0);
     Frame();
-    EXPECT_TRUE(inSound->IsDestroyed());
+    EXPECT_FALSE(inSound.Alive());
     button.OnTriggerStay(a);
     EXPECT_EQ(anim.GetInteger("Index"), 1);
     EXPECT_EQ(made, "ButtonIn;ButtonOut;ButtonIn;");
@@ -313,20 +314,22 @@ TEST_F(ComponentsTest, PressureButtonOnATargetWithoutControllerLogsAnError) {
 TEST_F(ComponentsTest, DestroyInSecRemovesItsObjectAfterTwoSeconds) {
     engine::Object& o = engine::Object::Create("Smoke");
     o.AddComponent<DestroyInSec>();
+    engine::Ref<engine::Object> smoke(&o);
     Frame(115);
-    EXPECT_FALSE(o.IsDestroyed());
+    EXPECT_TRUE(smoke.Alive());
     Frame(10);
-    EXPECT_TRUE(o.IsDestroyed());
+    EXPECT_FALSE(smoke.Alive());
 }
 
 TEST_F(ComponentsTest, StartUpObjectStartsTheLevelAndRemovesItself) {
     engine::Object& o = engine::Object::Create("StartUp");
     o.AddComponent<PathCamera>();
+    engine::Ref<engine::Object> startUp(&o);
     EXPECT_TRUE(gm.stopTimer);
     Frame();
     EXPECT_FALSE(gm.stopTimer);
     Frame();
-    EXPECT_TRUE(o.IsDestroyed());
+    EXPECT_FALSE(startUp.Alive());
 }
 
 TEST_F(ComponentsTest, VipPictureIsChosenOnceWhenCreated) {

@@ -42,7 +42,7 @@ TEST_F(CrashDriveTest, CrashAfterTheSavePointContinuesThereAndTheLevelIsStillWon
     ASSERT_TRUE(gm->crashCollider.Alive());
     engine::Object* barrel = gm->crashCollider.Get();
     EXPECT_EQ(barrel->name, "Gate A R");
-    engine::Object* wrecked = gm->player.Get();
+    engine::Ref<engine::Object> wrecked = gm->player;
     Seconds(3.2);
     EXPECT_FALSE(gm->isPageThere);
     EXPECT_EQ(gm->ActivePages(), std::vector<std::string>{"SaveMeCrash"});
@@ -53,7 +53,7 @@ TEST_F(CrashDriveTest, CrashAfterTheSavePointContinuesThereAndTheLevelIsStillWon
     EXPECT_TRUE(barrel->ActiveSelf());
     EXPECT_LT(gm->currentTime, clock + 0.01f);
     Frames(1);
-    EXPECT_TRUE(wrecked->IsDestroyed());
+    EXPECT_FALSE(wrecked.Alive());
     ASSERT_TRUE(gm->player.Alive());
     const engine::Vec3 spawn = gm->player->Position();
     EXPECT_NEAR(spawn.x, 22, 0.05);

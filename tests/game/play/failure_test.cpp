@@ -170,7 +170,7 @@ TEST_F(FailureTest, CrashContinueAsksForAVideoAndPutsANewVehicleAtTheSavePoint) 
     Vehicles();
     StartLevel(1);
     ASSERT_TRUE(gm.player.Alive());
-    engine::Object* first = gm.player.Get();
+    engine::Ref<engine::Object> first = gm.player;
     engine::Object& point = engine::Object::Create("SavePoint");
     point.SetPosition({12, 1, 40});
     point.SetEulerAngles({0, 90, 0});
@@ -187,9 +187,8 @@ TEST_F(FailureTest, CrashContinueAsksForAVideoAndPutsANewVehicleAtTheSavePoint) 
     gm.OnCallBackVideo();
     EXPECT_EQ(gm.rewardFor, "");
     Frame();
-    EXPECT_TRUE(first->IsDestroyed());
+    EXPECT_FALSE(first.Alive());
     ASSERT_TRUE(gm.player.Alive());
-    EXPECT_NE(gm.player.Get(), first);
     EXPECT_EQ(vehiclesMade, 2);
     const engine::Vec3 p = gm.player->Position();
     EXPECT_NEAR(p.x, 12, 1e-4);

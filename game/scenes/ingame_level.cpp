@@ -37,8 +37,9 @@ constexpr Color kWhite{1, 1, 1, 1};
 constexpr Color kDark{0.15f, 0.15f, 0.18f, 1};
 constexpr Color kPlateRed{0.93f, 0.3f, 0.2f, 1};
 
-// Points on the unit cylinder or cone (diameter 1, height 1, along y) for a hull.
-std::vector<Vec3> RoundHull(engine::Axis axis, bool cone) {
+// Points of a cylinder or cone hull: `size` is diameter x and z and length y in the shape's own
+// frame (as the renderer reads it), which is then turned onto `axis`.
+std::vector<Vec3> RoundHull(engine::Axis axis, bool cone, Vec3 size) {
     std::vector<Vec3> pts;
     constexpr int kSides = 12;
     for (int i = 0; i < kSides; ++i) {
@@ -48,6 +49,8 @@ std::vector<Vec3> RoundHull(engine::Axis axis, bool cone) {
         if (!cone) pts.emplace_back(c, 0.5f, s);
     }
     if (cone) pts.emplace_back(0, 0.5f, 0);
+    for (Vec3& p : pts)
+        p *= size;
     if (axis == engine::Axis::X) {
         for (Vec3& p : pts)
             p = Vec3(p.y, p.x, p.z);
@@ -76,11 +79,13 @@ void AddCollider(Object& o, const ShapeData& s) {
         case Primitive::Cone:
         case Primitive::Wedge: {
             auto& c = o.AddComponent<engine::MeshCollider>();
-            c.points = s.primitive == Primitive::Wedge
-                           ? WedgeHull()
-                           : RoundHull(s.axis, s.primitive == Primitive::Cone);
-            for (Vec3& p : c.points)
-                p *= s.size;
+            if (s.primitive == Primitive::Wedge) {
+                c.points = WedgeHull();
+                for (Vec3& p : c.points)
+                    p *= s.size;
+            } else {
+                c.points = RoundHull(s.axis, s.primitive == Primitive::Cone, s.size);
+            }
             return;
         }
         case Primitive::Plane: {

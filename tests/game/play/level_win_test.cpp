@@ -19,15 +19,22 @@ TEST_P(ShippedLevelTest, SolutionPathWinsTheLevel) {
     Load(level, vehicle, 1);
     ASSERT_EQ(gm->shownLevel, level);
     ASSERT_EQ(gm->shownVehicle, vehicle);
-    ASSERT_TRUE(DriveSolution()) << "the vehicle did not reach the end of the path";
-    EXPECT_FALSE(gm->isPageThere) << "a page came up on the way";
+    const bool finishLine = LevelLibrary::Get().Level(level)->finish.has_value();
+    const bool parked = DriveSolution();
     EXPECT_FALSE(gm->crashCollider.Alive()) << "crashed into " << gm->crashCollider->name;
-    Frames(3);
-    EXPECT_TRUE(gm->isStay) << gm->isFront << gm->isback << gm->isMiddle;
-    if (Gear()->currentPoint == "P") Gear()->OnDrive();  // level 1 starts in P
-    Seconds(0.3);
-    Gear()->OnParkPadal();
-    Seconds(4.1);
+    if (finishLine) {
+        // The finish line on the way completes the level one second after it is crossed.
+        Seconds(1.1);
+    } else {
+        ASSERT_TRUE(parked) << "the vehicle did not reach the end of the path";
+        EXPECT_FALSE(gm->isPageThere) << "a page came up on the way";
+        Frames(3);
+        EXPECT_TRUE(gm->isStay) << gm->isFront << gm->isback << gm->isMiddle;
+        if (Gear()->currentPoint == "P") Gear()->OnDrive();  // level 1 starts in P
+        Seconds(0.3);
+        Gear()->OnParkPadal();
+        Seconds(4.1);
+    }
     EXPECT_TRUE(gm->isPageThere);
     EXPECT_TRUE(gm->LevelCompletedPanel->ActiveSelf());
     EXPECT_TRUE(GameData::IsLevelUnlock(level + 1, 1));

@@ -124,7 +124,6 @@ GateData ReadGate(const JsonReader& r) {
 LevelData ReadLevel(const JsonReader& r) {
     LevelData l;
     l.title = r.Text("title");
-    l.sky = r.Text("sky", "");
     const JsonReader start = r.Object("start");
     l.startPosition = start.Vector("position");
     l.startYaw = start.Number("yaw", 0);

@@ -99,7 +99,6 @@ struct LevelData {
     std::string file;  // file name, for messages
     int number = 0;    // from the file name level_NN.json
     std::string title;
-    std::string sky;  // a sky preset name, or empty for the level controller's choice
     engine::Vec3 startPosition{0};
     float startYaw = 0;
     std::vector<ShapeData> ground;     // ground and static geometry

@@ -224,7 +224,8 @@ void GameManager::OnRetryCom() {
 }
 
 void GameManager::OnRateNormal() {
-    engine::Log::Info("Open URL market://details?id=com.trailpark.game");
+    // No browser is started from the game itself: the address is handed to the platform log.
+    engine::Log::Info("Open link market://details?id=com.trailpark.game");
 }
 
 }  // namespace game

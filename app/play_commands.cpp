@@ -5,6 +5,7 @@
 #include <map>
 #include <string>
 
+#include "app/parse.h"
 #include "app/play_detail.h"
 #include "app/scenario.h"
 #include "content/level_data.h"
@@ -22,9 +23,9 @@ using Args = ScenarioRunner::Args;
 using Step = ScenarioRunner::Step;
 
 bool ToNumber(const std::string& text, double& out) {
-    char* end = nullptr;
-    out = std::strtod(text.c_str(), &end);
-    return !text.empty() && end && *end == '\0' && std::isfinite(out);
+    const auto v = ParseNumber(text);
+    if (v) out = *v;
+    return v.has_value();
 }
 
 sdk::drive::VehicleController* PlayerController(std::string& error) {

@@ -9,6 +9,7 @@
 
 #include "app/game_session.h"
 #include "app/options.h"
+#include "app/parse.h"
 #include "app/play_detail.h"
 #include "app/state_dump.h"
 #include "engine/core/engine.h"
@@ -60,14 +61,13 @@ bool ParseChoice(const Options* o, const char* name, int& out) {
     if (!o) return false;
     const auto v = o->Extra(name);
     if (!v) return false;
-    char* end = nullptr;
-    const long n = std::strtol(v->c_str(), &end, 10);
-    if (v->empty() || *end != '\0' || n < 0 || n > 1000) {
+    const auto n = ParseInt(*v);
+    if (!n || *n < 0 || *n > 1000) {
         std::fprintf(stderr, "trailpark: %s takes a number, not \"%s\" (ignored)\n", name,
                      v->c_str());
         return false;
     }
-    out = static_cast<int>(n);
+    out = *n;
     return true;
 }
 

@@ -24,6 +24,14 @@ namespace {
 using Args = ScenarioRunner::Args;
 using Step = ScenarioRunner::Step;
 
+// A name in double quotes (built by appending: GCC 12 warns wrongly about "\"" + text).
+std::string Quoted(const std::string& name) {
+    std::string q;
+    q.reserve(name.size() + 2);
+    q.append(1, '"').append(name).append(1, '"');
+    return q;
+}
+
 std::map<std::string, Picture>& Captures() {
     static std::map<std::string, Picture> pictures;
     return pictures;
@@ -58,7 +66,7 @@ Step ExpectPicture(const Args& a, ScenarioRunner&) {
         NamedRegion(p, "all", all);
         const PictureStats s = Analyze(p, all);
         if (!NotBlank(s)) {
-            return Step::Fail("\"" + a[0] + "\" is blank (" + std::to_string(s.distinctColors) +
+            return Step::Fail(Quoted(a[0]) + " is blank (" + std::to_string(s.distinctColors) +
                               " colours, spread " + std::to_string(s.luminanceSpread) + ")");
         }
         return {};
@@ -73,11 +81,11 @@ Step ExpectPicture(const Args& a, ScenarioRunner&) {
         return Step::Fail("unknown region \"" + regionName + "\"");
     const float d = MeanDifference(p, other->second, region);
     if (check == "differs" && d < 0.04f) {
-        return Step::Fail("\"" + a[0] + "\" and \"" + a[2] + "\" look alike in " + regionName +
+        return Step::Fail(Quoted(a[0]) + " and \"" + a[2] + "\" look alike in " + regionName +
                           " (mean difference " + std::to_string(d) + ")");
     }
     if (check == "same" && d > 0.02f) {
-        return Step::Fail("\"" + a[0] + "\" and \"" + a[2] + "\" differ in " + regionName +
+        return Step::Fail(Quoted(a[0]) + " and \"" + a[2] + "\" differ in " + regionName +
                           " (mean difference " + std::to_string(d) + ")");
     }
     return {};
@@ -88,7 +96,7 @@ Step ExpectPicture(const Args& a, ScenarioRunner&) {
 Step ExpectDrawn(const Args& a, ScenarioRunner&) {
     engine::Object* obj = engine::Game().FindObject(a[0]);
     if (!obj) return Step::Fail("no active object \"" + a[0] + "\"");
-    if (!engine::ui::RootCanvas(*obj)) return Step::Fail("\"" + a[0] + "\" is not a widget");
+    if (!engine::ui::RootCanvas(*obj)) return Step::Fail(Quoted(a[0]) + " is not a widget");
     auto with = CapturePicture();
     if (!with) return Step::Fail("needs a window (a scenario with the line \"# window\")");
     std::vector<engine::Graphic*> turnedOff;
@@ -101,18 +109,18 @@ Step ExpectDrawn(const Args& a, ScenarioRunner&) {
     auto without = CapturePicture();
     for (engine::Graphic* g : turnedOff)
         g->SetEnabled(true);
-    if (turnedOff.empty()) return Step::Fail("\"" + a[0] + "\" draws nothing (no enabled graphic)");
+    if (turnedOff.empty()) return Step::Fail(Quoted(a[0]) + " draws nothing (no enabled graphic)");
     engine::Rect r = engine::ui::ScreenRect(*obj);
     const float margin = 16;  // shadows and outlines
     r.min -= engine::Vec2(margin);
     r.size += engine::Vec2(2 * margin);
     const DiffCount d = CountDifferences(*with, *without, r);
     if (d.inside < 20) {
-        return Step::Fail("\"" + a[0] + "\" is not drawn on the screen (" +
+        return Step::Fail(Quoted(obj->Path()) + " is not drawn on the screen (" +
                           std::to_string(d.inside) + " pixels in its rectangle)");
     }
     if (d.outside > d.inside / 10 + 50) {
-        return Step::Fail("\"" + a[0] + "\" is drawn away from its rectangle (" +
+        return Step::Fail(Quoted(obj->Path()) + " is drawn away from its rectangle (" +
                           std::to_string(d.outside) + " pixels outside, " +
                           std::to_string(d.inside) + " inside)");
     }

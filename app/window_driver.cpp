@@ -32,6 +32,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 const Clock::time_point kProcessStart = Clock::now();  // as the program's statics are made
+constexpr float kMinAdaptiveScale = 0.6f;
 
 WindowContext* gActive = nullptr;
 WindowRunStats gStats;
@@ -72,8 +73,6 @@ void Pace(Clock::time_point frameStart, int targetFps) {
 }
 
 int RunWindow(const Options& options, GameSession& session, ScenarioRunner* scenario) {
-    if (std::getenv("TP_STATS"))
-        std::printf("driver %.1f\n", window_detail::MillisecondsSinceStart());
     engine::SdlWindow::Config config;
     if (auto size = options.Extra("--window-size")) {
         if (!ParseSize(*size, config.width, config.height)) {
@@ -98,20 +97,17 @@ int RunWindow(const Options& options, GameSession& session, ScenarioRunner* scen
         }
         return 1;
     }
-    if (std::getenv("TP_STATS"))
-        std::printf("window %.1f\n", window_detail::MillisecondsSinceStart());
     engine::Renderer renderer;
     engine::Renderer::Options ro;
     ro.shadows = !options.Extra("--no-shadows").has_value();
     // A software rasteriser gets the lighter settings.
     ro.msaaSamples = window->SoftwareRenderer() ? 0 : 4;
     ro.shadowMapSize = window->SoftwareRenderer() ? 1024 : 2048;
+    ro.lite = window->SoftwareRenderer() && !options.Extra("--full-lighting");
     if (!renderer.Init(ro, error)) {
         std::fprintf(stderr, "trailpark: the renderer cannot start: %s\n", error.c_str());
         return 1;
     }
-    if (std::getenv("TP_STATS"))
-        std::printf("renderer %.1f\n", window_detail::MillisecondsSinceStart());
     // The sound device opens after the first frame is on the screen: finding out that there
     // is none can take a while.
     std::unique_ptr<engine::SdlAudio> audio;
@@ -127,6 +123,23 @@ int RunWindow(const Options& options, GameSession& session, ScenarioRunner* scen
         if (session.Running()) session.Engine().SetApplicationPaused(background);
     };
     const bool fixedStep = options.Extra("--fixed-step").has_value();
+    // On a software rasteriser the 3D view's resolution follows the frame time (the widgets stay
+    // sharp); --render-scale fixes it instead.
+    bool adaptive = window->SoftwareRenderer();
+    if (auto rs = options.Extra("--render-scale")) {
+        char* end = nullptr;
+        const float v = std::strtof(rs->c_str(), &end);
+        if (rs->empty() || *end != '\0' || v < 0.5f || v > 1.0f) {
+            std::fprintf(stderr, "trailpark: --render-scale takes 0.5 to 1, not \"%s\"\n",
+                         rs->c_str());
+            return 2;
+        }
+        renderer.SetRenderScale(v);
+        adaptive = false;
+    }
+    double frameCost = 0;  // smoothed seconds of work a frame
+    long lastAdjust = 0;
+    double scaleSum = 0;
     const bool report = options.Extra("--report-timing").has_value();
     if (report) {
         std::printf("window open, renderer ready %.1f ms after start\n",
@@ -168,10 +181,20 @@ int RunWindow(const Options& options, GameSession& session, ScenarioRunner* scen
         renderer.DrawFrame(window->DrawableWidth(), window->DrawableHeight());
         window->Swap();
         drawCalls += renderer.LastStats().drawCalls;
-        if (std::getenv("TP_STATS") && gStats.frames % 60 == 0)
-            std::printf("instances %d particles %d quads %d calls %d\n",
-                        renderer.LastStats().instances, renderer.LastStats().particles,
-                        renderer.LastStats().uiQuads, renderer.LastStats().drawCalls);
+        scaleSum += renderer.LastStats().renderScale;
+        if (adaptive) {
+            const double cost = std::chrono::duration<double>(Clock::now() - frameStart).count();
+            frameCost = frameCost == 0 ? cost : frameCost * 0.9 + cost * 0.1;
+            const int fps = engine::Time::TargetFrameRate();
+            const double budget = 1.0 / (fps > 0 ? fps : (uncapped ? 120 : 60));
+            if (gStats.frames - lastAdjust >= 15) {
+                float s = renderer.RenderScale();
+                if (frameCost > budget * 1.05) s -= 0.05f;
+                if (frameCost < budget * 0.7) s += 0.05f;
+                renderer.SetRenderScale(std::clamp(s, kMinAdaptiveScale, 1.0f));
+                lastAdjust = gStats.frames;
+            }
+        }
         if (gStats.frames++ == 0) {
             firstFrame = Clock::now();
             gStats.firstFrameMs = window_detail::MillisecondsSinceStart();
@@ -196,12 +219,14 @@ int RunWindow(const Options& options, GameSession& session, ScenarioRunner* scen
         gStats.seconds = std::chrono::duration<double>(Clock::now() - firstFrame).count();
         gStats.drawCallsPerFrame =
             static_cast<double>(drawCalls) / static_cast<double>(gStats.frames);
+        gStats.renderScale = scaleSum / static_cast<double>(gStats.frames);
         if (report) {
             std::printf(
-                "%ld frames in %.2f s: %.1f frames a second, %.1f draw calls a frame (%s)\n",
+                "%ld frames in %.2f s: %.1f frames a second, %.1f draw calls a frame, 3D view at "
+                "%.0f %% (%s)\n",
                 gStats.frames, gStats.seconds,
                 gStats.seconds > 0 ? static_cast<double>(gStats.frames - 1) / gStats.seconds : 0.0,
-                gStats.drawCallsPerFrame, gStats.renderer.c_str());
+                gStats.drawCallsPerFrame, gStats.renderScale * 100, gStats.renderer.c_str());
         }
     }
     if (auto shot = options.Extra("--screenshot"); shot && session.Running()) {
@@ -233,8 +258,12 @@ std::optional<Picture> CapturePicture() {
     p.width = gActive->window->DrawableWidth();
     p.height = gActive->window->DrawableHeight();
     engine::Screen::SetSize(p.width, p.height);
+    // Pictures are taken at the window's full resolution.
+    const float scale = gActive->renderer->RenderScale();
+    gActive->renderer->SetRenderScale(1);
     gActive->renderer->DrawFrame(p.width, p.height);
     p.rgba = gActive->renderer->ReadPixels(p.width, p.height);
+    gActive->renderer->SetRenderScale(scale);
     return p;
 }
 
@@ -250,6 +279,10 @@ void RegisterWindowSubsystem() {
     RegisterOption("--fullscreen", false, "window: start in fullscreen (F11 toggles)");
     RegisterOption("--no-vsync", false, "window: no vsync and no frame-rate cap");
     RegisterOption("--no-shadows", false, "window: draw without sun shadows");
+    RegisterOption("--full-lighting", false,
+                   "window: light every pixel also on a software rasteriser");
+    RegisterOption("--render-scale", true,
+                   "window: draw the 3D view at this share of the resolution, 0.5 to 1");
     RegisterOption("--mute", false, "window: do not open the sound device");
     RegisterOption("--fixed-step", false,
                    "window: advance the game by --frame-time each frame, not by the clock");

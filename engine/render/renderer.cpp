@@ -3,10 +3,6 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
-#include <chrono>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
 
 #include "engine/render/gl_util.h"
 
@@ -15,8 +11,8 @@ namespace engine {
 Renderer::Renderer() = default;
 
 Renderer::~Renderer() {
-    if (msaaFbo_) glDeleteFramebuffers(1, &msaaFbo_);
-    GLuint rbs[] = {msaaColor_, msaaDepth_};
+    if (fbo_) glDeleteFramebuffers(1, &fbo_);
+    GLuint rbs[] = {color_, depth_};
     glDeleteRenderbuffers(2, rbs);
 }
 
@@ -25,87 +21,78 @@ bool Renderer::Init(const Options& options, std::string& error) {
     SceneRenderer::Options so;
     so.shadows = options.shadows;
     so.shadowMapSize = options.shadowMapSize;
-    auto t0 = std::chrono::steady_clock::now();
+    so.lite = options.lite;
     if (!scene_.Init(so, error)) return false;
-    auto t1 = std::chrono::steady_clock::now();
     if (!ui_.Init(error)) return false;
-    auto t2 = std::chrono::steady_clock::now();
-    if (std::getenv("TP_STATS"))
-        std::printf("scene init %.1f ui init %.1f\n",
-                    std::chrono::duration<double, std::milli>(t1 - t0).count(),
-                    std::chrono::duration<double, std::milli>(t2 - t1).count());
     return true;
 }
 
-void Renderer::EnsureTarget(int width, int height) {
-    if (options_.msaaSamples <= 0) return;
-    if (msaaFbo_ && width == targetW_ && height == targetH_) return;
-    if (!msaaFbo_) {
-        glGenFramebuffers(1, &msaaFbo_);
-        glGenRenderbuffers(1, &msaaColor_);
-        glGenRenderbuffers(1, &msaaDepth_);
+void Renderer::SetRenderScale(float scale) {
+    renderScale_ = std::clamp(scale, 0.5f, 1.0f);
+}
+
+unsigned Renderer::SceneTarget(int width, int height) {
+    const bool scaled = width != targetW_ || height != targetH_;
+    const int samples = options_.msaaSamples;
+    if (fbo_ && !scaled && samples == targetSamples_) return fbo_;
+    if (!fbo_) {
+        glGenFramebuffers(1, &fbo_);
+        glGenRenderbuffers(1, &color_);
+        glGenRenderbuffers(1, &depth_);
     }
     GLint maxSamples = 0;
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
-    const int samples = std::min(options_.msaaSamples, maxSamples);
-    glBindRenderbuffer(GL_RENDERBUFFER, msaaColor_);
-    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, width, height);
-    glBindRenderbuffer(GL_RENDERBUFFER, msaaDepth_);
-    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, width, height);
-    glBindFramebuffer(GL_FRAMEBUFFER, msaaFbo_);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, msaaColor_);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, msaaDepth_);
+    const int n = std::min(samples, maxSamples);
+    glBindRenderbuffer(GL_RENDERBUFFER, color_);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, n, GL_RGBA8, width, height);
+    glBindRenderbuffer(GL_RENDERBUFFER, depth_);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, n, GL_DEPTH_COMPONENT24, width, height);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth_);
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-        options_.msaaSamples = 0;  // smooth edges are a nicety; draw without them
+        // Smooth edges and a scaled view are niceties: draw straight into the window instead.
+        options_.msaaSamples = 0;
+        renderScale_ = 1;
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        return 0;
     }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     targetW_ = width;
     targetH_ = height;
+    targetSamples_ = samples;
+    return fbo_;
 }
 
 void Renderer::DrawFrame(int width, int height) {
     gl::Calls().drawCalls = 0;
-    EnsureTarget(width, height);
-    const bool msaa = options_.msaaSamples > 0 && msaaFbo_;
-    glBindFramebuffer(GL_FRAMEBUFFER, msaa ? msaaFbo_ : 0);
-    glViewport(0, 0, width, height);
+    // A multisampled view resolves only at its own size: it is never scaled.
+    const float scale = options_.msaaSamples > 0 ? 1.0f : renderScale_;
+    const bool offscreen = options_.msaaSamples > 0 || scale < 0.999f;
+    const int sw = offscreen ? std::max(1, static_cast<int>(std::lround(width * scale))) : width;
+    const int sh = offscreen ? std::max(1, static_cast<int>(std::lround(height * scale))) : height;
+    const unsigned target = offscreen ? SceneTarget(sw, sh) : 0;
+    glBindFramebuffer(GL_FRAMEBUFFER, target);
+    glViewport(0, 0, target ? sw : width, target ? sh : height);
     glDepthMask(GL_TRUE);
-    glClearColor(0.5f, 0.7f, 0.9f, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    static const char* skip = std::getenv("TP_SKIP");
-    static const bool prof = std::getenv("TP_PROFILE") != nullptr;
-    static double acc[3] = {0, 0, 0};
-    static int n = 0;
-    auto t0 = std::chrono::steady_clock::now();
-    if (prof) glFinish();
-    auto t1 = std::chrono::steady_clock::now();
-    if (!skip || !std::strstr(skip, "scene")) scene_.Draw(width, height);
-    if (prof) glFinish();
-    auto t2 = std::chrono::steady_clock::now();
-    if (!skip || !std::strstr(skip, "ui")) ui_.Draw(width, height);
-    if (prof) glFinish();
-    auto t3 = std::chrono::steady_clock::now();
-    if (prof) {
-        acc[0] += std::chrono::duration<double, std::milli>(t1 - t0).count();
-        acc[1] += std::chrono::duration<double, std::milli>(t2 - t1).count();
-        acc[2] += std::chrono::duration<double, std::milli>(t3 - t2).count();
-        if (++n % 100 == 0) {
-            std::printf("clear %.2f scene %.2f ui %.2f ms\n", acc[0] / 100, acc[1] / 100,
-                        acc[2] / 100);
-            acc[0] = acc[1] = acc[2] = 0;
-        }
-    }
-    if (msaa) {
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, msaaFbo_);
+    // The sky covers whatever the scene leaves: only the depth needs clearing.
+    glClear(GL_DEPTH_BUFFER_BIT);
+    scene_.Draw(target ? sw : width, target ? sh : height);
+    if (target) {
+        // Onto the window, stretched when the view was drawn smaller.
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, target);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-        glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT,
-                          GL_NEAREST);
+        glBlitFramebuffer(0, 0, sw, sh, 0, 0, width, height, GL_COLOR_BUFFER_BIT,
+                          sw == width && sh == height ? GL_NEAREST : GL_LINEAR);
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(0, 0, width, height);
     }
+    ui_.Draw(width, height);
     stats_.drawCalls = gl::Calls().drawCalls;
     stats_.instances = scene_.InstancesDrawn();
     stats_.particles = scene_.ParticlesDrawn();
     stats_.uiQuads = static_cast<int>(ui_.Quads());
+    stats_.renderScale = target ? static_cast<float>(sw) / static_cast<float>(width) : 1.0f;
 }
 
 std::vector<std::uint8_t> Renderer::ReadPixels(int width, int height) const {

@@ -17,6 +17,7 @@ class Renderer {
     struct Options {
         bool shadows = true;
         int shadowMapSize = 2048;
+        bool lite = false;    // cheaper lighting, for software rasterisers
         int msaaSamples = 0;  // 0: draw straight into the window
     };
     struct Stats {
@@ -24,6 +25,7 @@ class Renderer {
         int instances = 0;
         int particles = 0;
         int uiQuads = 0;
+        float renderScale = 1;
     };
 
     Renderer();
@@ -37,19 +39,25 @@ class Renderer {
     // The pixels of the frame just drawn (before the buffers are swapped): RGBA, top row first.
     std::vector<std::uint8_t> ReadPixels(int width, int height) const;
     const Stats& LastStats() const { return stats_; }
+    // The 3D view may be drawn at a share of the window's resolution (0.5 to 1) and stretched
+    // to it; the widgets are always drawn at full resolution.
+    void SetRenderScale(float scale);
+    float RenderScale() const { return renderScale_; }
 
     SceneRenderer& Scene() { return scene_; }
     UiRenderer& Ui() { return ui_; }
 
   private:
-    void EnsureTarget(int width, int height);
+    // The framebuffer the 3D view goes into at this size (0: the window's).
+    unsigned SceneTarget(int width, int height);
 
     Options options_;
+    float renderScale_ = 1;
     SceneRenderer scene_;
     UiRenderer ui_;
     Stats stats_;
-    unsigned msaaFbo_ = 0, msaaColor_ = 0, msaaDepth_ = 0;
-    int targetW_ = 0, targetH_ = 0;
+    unsigned fbo_ = 0, color_ = 0, depth_ = 0;
+    int targetW_ = 0, targetH_ = 0, targetSamples_ = -1;
 };
 
 // Writes RGBA pixels (top row first) as a PNG file.

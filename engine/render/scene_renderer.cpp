@@ -1,11 +1,7 @@
 #include "engine/render/scene_renderer.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <tuple>
 
 #include <glm/gtc/matrix_inverse.hpp>
@@ -155,7 +151,9 @@ bool SceneRenderer::Init(const Options& options, std::string& error) {
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kNoiseSize, kNoiseSize, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                  noise.data());
     glGenerateMipmap(GL_TEXTURE_2D);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    // One mip level at a time: blending two costs a software rasteriser twice the lookups.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
+                    options_.lite ? GL_LINEAR_MIPMAP_NEAREST : GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
@@ -169,6 +167,7 @@ void SceneRenderer::EnsureShadowMap() {
     glBindTexture(GL_TEXTURE_2D, shadowTex_);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, options_.shadowMapSize,
                  options_.shadowMapSize, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+    // Filtered comparisons soften the shadows' edges.
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -256,7 +255,8 @@ GLuint SceneRenderer::SceneProgram(int pattern) {
     if (!p) {
         std::string error;
         p = gl::BuildProgram(shaders::kSceneVertex, shaders::kSceneFragment, error,
-                             "#define PATTERN " + std::to_string(pattern) + "\n");
+                             "#define PATTERN " + std::to_string(pattern) + "\n" +
+                                 (options_.lite ? "#define LITE\n" : ""));
         if (!p) {
             Log::Error("Surface pattern " + std::to_string(pattern) + " cannot be drawn: " + error);
             if (pattern != 0) return p = SceneProgram(0);
@@ -291,25 +291,13 @@ void SceneRenderer::DrawBatches(const std::vector<Batch>& batches, bool shadowPa
     for (const Batch& b : batches) {
         const GLsizei n = shadowPass ? b.casters : b.count;
         if (n <= 0 || b.mesh->indexCount == 0) continue;
-        static const char* dbg = std::getenv("TP_DBG");
-        if (dbg && std::strstr(dbg, "plainonly") && b.pattern != 0) continue;
-        if (dbg && std::strstr(dbg, "noplain") && b.pattern == 0) continue;
         if (!shadowPass && b.pattern != current) {
             current = b.pattern;
             SceneProgram(current);
         }
         glBindVertexArray(b.mesh->vao);
         PointInstances(b.first);
-        static const bool prof2 = std::getenv("TP_PROFILE2") != nullptr;
-        auto t0 = std::chrono::steady_clock::now();
         glDrawElementsInstanced(GL_TRIANGLES, b.mesh->indexCount, GL_UNSIGNED_INT, nullptr, n);
-        if (prof2 && !shadowPass && Time::FrameCount() % 100 == 0) {
-            glFinish();
-            std::printf(
-                "    pattern %d tris %d x %d: %.2f ms\n", b.pattern, b.mesh->indexCount / 3, n,
-                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0)
-                    .count());
-        }
         ++drawCalls_;
         ++gl::Calls().drawCalls;
         if (!shadowPass) instancesDrawn_ += n;
@@ -517,18 +505,6 @@ void SceneRenderer::Draw(int width, int height) {
     }
     GLint viewport[4];
     glGetIntegerv(GL_VIEWPORT, viewport);
-    static const bool prof = std::getenv("TP_PROFILE") != nullptr;
-    static double acc[4] = {0, 0, 0, 0};
-    static int frames = 0;
-    auto tick = std::chrono::steady_clock::now();
-    auto lap = [&](int i) {
-        if (!prof) return;
-        glFinish();
-        auto now = std::chrono::steady_clock::now();
-        acc[i] += std::chrono::duration<double, std::milli>(now - tick).count();
-        tick = now;
-    };
-    lap(0);
     if (shadowOn_) {
         const float half = shadowHalf;
         const Vec3 focus = shadowFocus;
@@ -588,16 +564,8 @@ void SceneRenderer::Draw(int width, int height) {
     glActiveTexture(GL_TEXTURE3);
     glBindTexture(GL_TEXTURE_2D, noiseTex_);
     glActiveTexture(GL_TEXTURE0);
-    lap(1);
     DrawBatches(batches, false);
-    lap(2);
-    if (!std::getenv("TP_NOSKY")) DrawSky(viewProj, camPos);
-    lap(3);
-    if (prof && ++frames % 100 == 0) {
-        std::printf("  collect %.2f shadow %.2f opaque %.2f sky %.2f\n", acc[0] / 100, acc[1] / 100,
-                    acc[2] / 100, acc[3] / 100);
-        acc[0] = acc[1] = acc[2] = acc[3] = 0;
-    }
+    DrawSky(viewProj, camPos);
 
     if (!glass.empty()) {
         glEnable(GL_BLEND);

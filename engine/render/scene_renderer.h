@@ -40,6 +40,7 @@ class SceneRenderer {
     struct Options {
         bool shadows = true;
         int shadowMapSize = 2048;
+        bool lite = false;  // lighting by the vertex, for software rasterisers
     };
     using ExtraSource = std::function<void(std::vector<MeshInstance>&)>;
 

@@ -19,11 +19,22 @@ layout(location = 12) in vec4 iEmissive;
 layout(location = 13) in vec4 iParams;
 uniform mat4 uViewProj;
 uniform mat4 uShadowMatrix;
+uniform vec3 uSunDir;
+uniform vec3 uSunColor;
+uniform vec3 uSkyAmbient;
+uniform vec3 uGroundAmbient;
+uniform vec3 uCameraPos;
 out vec3 vWorld;
-out vec3 vNormal;
 out vec2 vUv;
 out vec4 vShadow;
-out vec3 vLocal;
+#ifdef LITE
+// Lighting by the vertex: a software rasteriser shades far fewer vertices than pixels.
+out vec3 vAmbient;
+out vec3 vSun;
+out vec3 vSpec;
+#else
+out vec3 vNormal;
+#endif
 flat out vec4 vColor;
 flat out vec4 vColor2;
 flat out vec4 vEmissive;
@@ -33,9 +44,22 @@ void main() {
     mat4 model = mat4(iM0, iM1, iM2, iM3);
     vec4 world = model * vec4(aPos, 1.0);
     vWorld = world.xyz;
-    vNormal = mat3(iN0, iN1, iN2) * aNormal;
+    vec3 n = normalize(mat3(iN0, iN1, iN2) * aNormal);
+#ifdef LITE
+    vec3 v = normalize(uCameraPos - world.xyz);
+    float ndl = max(dot(n, uSunDir), 0.0);
+    vAmbient = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
+    vSun = uSunColor * ndl;
+    float gloss = iParams.z;
+    vec3 h = normalize(uSunDir + v);
+    float k = 1.0 - max(dot(n, v), 0.0);
+    float k2 = k * k;
+    vSpec = uSunColor * pow(max(dot(n, h), 1e-4), mix(12.0, 120.0, gloss)) * (0.15 + gloss) * ndl +
+            uSkyAmbient * (0.04 + 0.96 * k2 * k2 * k) * gloss * 0.6;
+#else
+    vNormal = n;
+#endif
     vUv = aUv;
-    vLocal = aPos;
     vShadow = uShadowMatrix * world;
     vColor = iColor;
     vColor2 = iColor2;
@@ -48,10 +72,15 @@ void main() {
 
 const char* const kSceneFragment = R"(
 in vec3 vWorld;
-in vec3 vNormal;
 in vec2 vUv;
 in vec4 vShadow;
-in vec3 vLocal;
+#ifdef LITE
+in vec3 vAmbient;
+in vec3 vSun;
+in vec3 vSpec;
+#else
+in vec3 vNormal;
+#endif
 flat in vec4 vColor;
 flat in vec4 vColor2;
 flat in vec4 vEmissive;
@@ -73,7 +102,6 @@ uniform sampler2D uNoise;
 // channel is another noise, the fourth a fine grain.
 float noise(vec2 p) { return texture(uNoise, p * (1.0 / 64.0)).r; }
 float noise2(vec2 p) { return texture(uNoise, p * (1.0 / 64.0)).g; }
-float grain(vec2 p) { return texture(uNoise, p * (1.0 / 256.0)).a; }
 float hash(vec2 p) { return texture(uNoise, (floor(p) + 0.5) * (1.0 / 256.0)).a; }
 vec3 toLinear(vec3 c) { return c * c; }
 
@@ -90,18 +118,20 @@ vec3 albedo(out float gloss) {
         float c = mod(floor(w.x) + floor(w.y), 2.0);
         return mix(a, b, c);
     } else if (pattern == 2) {  // grass
-        float n = noise(w * 0.35) * 0.6 + noise2(w * 1.7) * 0.4;
-        vec3 g = mix(a * 0.8, a * 1.12, n);
-        float blotch = smoothstep(0.55, 0.8, noise2(w * 0.08 + 7.0));
-        g = mix(g, b, blotch * 0.35);
-        return g * (0.93 + 0.14 * grain(w * 23.0));
+        // Two lookups: broad mottling and patches from one, a fine grain from the other.
+        vec4 broad = texture(uNoise, w * (0.35 / 64.0));
+        vec4 fine = texture(uNoise, w * (1.7 / 64.0));
+        vec3 g = mix(a * 0.8, a * 1.12, broad.r * 0.6 + fine.g * 0.4);
+        g = mix(g, b, smoothstep(0.55, 0.8, broad.b) * 0.35);
+        return g * (0.93 + 0.14 * fine.a);
     } else if (pattern == 3) {  // dirt track
-        float n = noise(w * 0.6) * 0.6 + noise2(w * 3.0) * 0.4;
-        vec3 d = mix(a * 0.85, a * 1.1, n);
-        float pebble = smoothstep(0.8, 0.9, grain(w * 11.0));
-        return mix(d, b, pebble * 0.5);
+        vec4 broad = texture(uNoise, w * (0.6 / 64.0));
+        vec4 fine = texture(uNoise, w * (3.0 / 64.0));
+        vec3 d = mix(a * 0.85, a * 1.1, broad.r * 0.6 + fine.g * 0.4);
+        return mix(d, b, smoothstep(0.8, 0.9, fine.a) * 0.5);
     } else if (pattern == 4) {  // asphalt
-        float n = noise(w * 9.0) * 0.5 + grain(w * 40.0) * 0.5;
+        vec4 t = texture(uNoise, w * (9.0 / 64.0));
+        float n = t.r * 0.5 + t.a * 0.5;
         gloss = max(gloss, 0.15);
         return a * (0.85 + 0.3 * n);
     } else if (pattern == 5) {  // hazard stripes
@@ -133,19 +163,20 @@ vec3 albedo(out float gloss) {
 }
 
 void main() {
-    vec3 n = normalize(vNormal);
-    if (!gl_FrontFacing) n = -n;
     float gloss;
     vec3 base = albedo(gloss);
     float shadow = 1.0;
     if (uShadowOn > 0.5) {
         vec3 sc = vShadow.xyz / vShadow.w;
         if (sc.x > 0.0 && sc.x < 1.0 && sc.y > 0.0 && sc.y < 1.0 && sc.z < 1.0) {
-            float bias = 0.0015 + 0.002 * (1.0 - max(dot(n, uSunDir), 0.0));
-            shadow = texture(uShadowMap, vec3(sc.xy, sc.z - bias));
-            shadow = mix(1.0, shadow, 0.82);
+            shadow = mix(1.0, texture(uShadowMap, vec3(sc.xy, sc.z - 0.002)), 0.82);
         }
     }
+#ifdef LITE
+    vec3 c = base * (vAmbient + vSun * shadow) + vSpec * shadow;
+#else
+    vec3 n = normalize(vNormal);
+    if (!gl_FrontFacing) n = -n;
     vec3 v = normalize(uCameraPos - vWorld);
     float ndl = max(dot(n, uSunDir), 0.0);
     vec3 ambient = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
@@ -157,11 +188,11 @@ void main() {
     vec3 spec = uSunColor * exp2(specPow * log2(max(dot(n, h), 1e-4))) * (0.15 + gloss) * shadow * ndl;
     vec3 rim = uSkyAmbient * fres * gloss * 0.6;
     vec3 c = base * (ambient + uSunColor * ndl * shadow) + spec + rim;
+#endif
     c += toLinear(vEmissive.rgb) * vEmissive.a;
-    float dist = length(vWorld - uCameraPos);
-    float fd = dist / max(uFogDistance, 1.0);
-    float fog = 1.0 - exp2(-fd * fd * 2.885);
-    c = mix(c, toLinear(uFogColor), fog);
+    vec3 d = vWorld - uCameraPos;
+    float fd2 = dot(d, d) / max(uFogDistance * uFogDistance, 1.0);
+    c = mix(c, toLinear(uFogColor), 1.0 - exp2(-fd2 * 2.885));
     c = c / (1.0 + c * 0.12);  // soft shoulder instead of hard clipping
     outColor = vec4(sqrt(max(c, vec3(0.0))), vColor.a);
 }

@@ -1,6 +1,7 @@
 #include "engine/platform/sdl_audio.h"
 
 #include "engine/platform/clip_synth.h"
+#include "engine/platform/quiet_stderr.h"
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_mixer.h>
@@ -8,12 +9,6 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
-#include <cstdio>
-
-#ifdef __unix__
-#include <fcntl.h>
-#include <unistd.h>
-#endif
 
 namespace engine {
 
@@ -56,41 +51,6 @@ void StreamEffect(int /*channel*/, void* stream, int len, void* udata) {
     }
     s->position = pos;
 }
-
-}  // namespace
-
-namespace {
-
-// Sound libraries print pages of complaints on a machine without a sound card; the game says
-// it in one line instead.
-class QuietStderr {
-  public:
-    QuietStderr() {
-#ifdef __unix__
-        std::fflush(stderr);
-        saved_ = dup(2);
-        const int null = open("/dev/null", O_WRONLY);
-        if (null >= 0) {
-            dup2(null, 2);
-            close(null);
-        }
-#endif
-    }
-    ~QuietStderr() {
-#ifdef __unix__
-        if (saved_ >= 0) {
-            std::fflush(stderr);
-            dup2(saved_, 2);
-            close(saved_);
-        }
-#endif
-    }
-    QuietStderr(const QuietStderr&) = delete;
-    QuietStderr& operator=(const QuietStderr&) = delete;
-
-  private:
-    int saved_ = -1;
-};
 
 }  // namespace
 

@@ -1,5 +1,7 @@
 #include "engine/platform/sdl_window.h"
 
+#include "engine/platform/quiet_stderr.h"
+
 #include <SDL2/SDL.h>
 #include <epoxy/gl.h>
 
@@ -26,7 +28,12 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const Config& config, std::string& er
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
     const char* requested = std::getenv("SDL_VIDEODRIVER");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    int init = 0;
+    {
+        QuietStderr quiet;  // display probes complain on the standard error
+        init = SDL_InitSubSystem(SDL_INIT_VIDEO);
+    }
+    if (init != 0) {
         error = std::string("no display: ") + SDL_GetError();
         return nullptr;
     }

@@ -97,9 +97,9 @@ SpriteLook LookOf(std::string_view sprite) {
     if (Has(s, "square") || s == "white" || s == "rect") {
         return look;  // a plain rectangle
     }
-    if (IconLibrary::Has(s)) {
+    if (IconLibrary::Has(sprite)) {  // as written: camel case splits words
         look.kind = SpriteLook::Kind::Picture;
-        look.picture = s;
+        look.picture = std::string(sprite);
         return look;
     }
     // Unknown: a soft rounded rectangle reads better than a hard one.

@@ -1,0 +1,186 @@
+// Drawing for real, on SDL's off-screen video driver (no display needed): skipped where the
+// machine has no OpenGL ES 3.0 at all.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+
+#include "engine/core/camera.h"
+#include "engine/core/engine.h"
+#include "engine/core/object.h"
+#include "engine/platform/sdl_window.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/particle_system.h"
+#include "engine/render/renderer.h"
+#include "engine/render/sky.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/layout.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/screen.h"
+#include "engine/ui/text.h"
+
+namespace engine {
+namespace {
+
+constexpr int kW = 320;
+constexpr int kH = 180;
+
+class GlRenderTest : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        SdlWindow::Config c;
+        c.width = kW;
+        c.height = kH;
+        c.hidden = true;
+        c.vsync = false;
+        std::string error;
+        window_ = SdlWindow::Open(c, error).release();
+        if (!window_) {
+            skip_ = "no OpenGL ES 3.0 here: " + error;
+            return;
+        }
+        renderer_ = new Renderer();
+        Renderer::Options o;
+        o.shadowMapSize = 512;
+        if (!renderer_->Init(o, error)) skip_ = "the renderer does not start: " + error;
+    }
+    static void TearDownTestSuite() {
+        delete renderer_;
+        delete window_;
+        renderer_ = nullptr;
+        window_ = nullptr;
+        unsetenv("SDL_VIDEODRIVER");
+    }
+    void SetUp() override {
+        if (!skip_.empty()) GTEST_SKIP() << skip_;
+        engine_ = std::make_unique<Engine>();
+        Screen::SetSize(kW, kH);
+    }
+    void TearDown() override { engine_.reset(); }
+
+    std::vector<std::uint8_t> Draw() {
+        renderer_->DrawFrame(kW, kH);
+        return renderer_->ReadPixels(kW, kH);
+    }
+    static const std::uint8_t* Px(const std::vector<std::uint8_t>& p, int x, int yFromTop) {
+        return &p[(static_cast<std::size_t>(yFromTop) * kW + static_cast<std::size_t>(x)) * 4];
+    }
+    Camera& MakeCamera() {
+        Object& o = Object::Create("Main Camera");
+        o.SetPosition({0, 1, -6});
+        auto& cam = o.AddComponent<Camera>();
+        cam.mainCamera = true;
+        return cam;
+    }
+
+    std::unique_ptr<Engine> engine_;
+    static inline SdlWindow* window_ = nullptr;
+    static inline Renderer* renderer_ = nullptr;
+    static inline std::string skip_;
+};
+
+TEST_F(GlRenderTest, ABoxInFrontOfTheCameraIsDrawnInItsColour) {
+    MakeCamera();
+    Object& box = Object::Create("Box");
+    box.SetPosition({0, 1, 0});
+    auto& r = box.AddComponent<MeshRenderer>();
+    r.color = {0.9f, 0.1f, 0.1f, 1};
+    const auto px = Draw();
+    const std::uint8_t* c = Px(px, kW / 2, kH / 2);
+    EXPECT_GT(c[0], 120);
+    EXPECT_LT(c[1], 90);
+    // The corner shows the sky, not the box.
+    const std::uint8_t* sky = Px(px, 2, 2);
+    EXPECT_GT(sky[2], sky[0]);
+    EXPECT_GE(renderer_->LastStats().instances, 1);
+    EXPECT_LE(renderer_->LastStats().drawCalls, 4);
+    // A disabled renderer is not drawn.
+    r.SetEnabled(false);
+    const auto empty = Draw();
+    EXPECT_LT(Px(empty, kW / 2, kH / 2)[0], 200 + 0 * Px(empty, kW / 2, kH / 2)[2]);
+    EXPECT_GT(Px(empty, kW / 2, kH / 2)[2], Px(empty, kW / 2, kH / 2)[0] / 2);
+}
+
+TEST_F(GlRenderTest, TheTwoSkiesLookDifferent) {
+    MakeCamera();
+    Sky::Set(SkyMaterial::Day());
+    const auto day = Draw();
+    Sky::Set(SkyMaterial::Evening());
+    const auto evening = Draw();
+    long diff = 0;
+    for (std::size_t i = 0; i < day.size(); i += 4)
+        diff += std::abs(static_cast<int>(day[i]) - static_cast<int>(evening[i]));
+    EXPECT_GT(diff / static_cast<long>(day.size() / 4), 20);
+}
+
+TEST_F(GlRenderTest, WidgetsDrawOverTheViewWhereTheirRectanglesAre) {
+    MakeCamera();
+    Object& canvasObj = ui::CreateWidget("Canvas", nullptr);
+    canvasObj.AddComponent<Canvas>().referenceResolution = {kW, kH};
+    Object& panel = ui::CreateWidget("Panel", &canvasObj);
+    auto& rt = *panel.GetComponent<RectTransform>();
+    rt.SetAnchor({0, 0});
+    rt.pivot = {0, 0};
+    rt.anchoredPosition = {10, 10};
+    rt.sizeDelta = {100, 60};
+    auto& img = panel.AddComponent<Image>();
+    img.color = {0, 1, 0, 1};
+    Object& label = ui::CreateWidget("Label", &canvasObj);
+    auto& lrt = *label.GetComponent<RectTransform>();
+    lrt.SetAnchor({1, 1});
+    lrt.pivot = {1, 1};
+    lrt.sizeDelta = {120, 40};
+    auto& text = label.AddComponent<Text>();
+    text.text = "2:59";
+    text.fontSize = 30;
+    text.color = {1, 1, 0, 1};
+    const auto px = Draw();
+    // The panel: its middle is green; the top right holds yellow text.
+    const std::uint8_t* mid = Px(px, 60, kH - 40);
+    EXPECT_GT(mid[1], 200);
+    EXPECT_LT(mid[0], 60);
+    int yellow = 0;
+    for (int y = 0; y < 40; ++y)
+        for (int x = kW - 120; x < kW; ++x) {
+            const std::uint8_t* c = Px(px, x, y);
+            yellow += c[0] > 200 && c[1] > 200 && c[2] < 100;
+        }
+    EXPECT_GT(yellow, 40);
+    EXPECT_GE(renderer_->Ui().Quads(), 5u);
+}
+
+TEST_F(GlRenderTest, ParticlesAndPatternsDrawWithoutErrors) {
+    MakeCamera();
+    Object& ground = Object::Create("Ground");
+    auto& g = ground.AddComponent<MeshRenderer>();
+    g.primitive = Primitive::Plane;
+    g.size = {100, 1, 100};
+    g.pattern = Pattern::Grass;
+    g.color = {0.4f, 0.7f, 0.3f, 1};
+    Object& fx = Object::Create("Burst");
+    fx.SetPosition({0, 1, 0});
+    fx.AddComponent<ParticleSystem>().burst = 50;
+    const auto px = Draw();
+    EXPECT_GT(renderer_->LastStats().particles, 0);
+    // The ground fills the bottom of the view in green.
+    const std::uint8_t* c = Px(px, kW / 2, kH - 5);
+    EXPECT_GT(c[1], c[2]);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+TEST_F(GlRenderTest, AScaledViewKeepsItsPicture) {
+    MakeCamera();
+    Object& box = Object::Create("Box");
+    box.SetPosition({0, 1, 0});
+    box.AddComponent<MeshRenderer>().color = {0.1f, 0.1f, 0.9f, 1};
+    renderer_->SetRenderScale(0.5f);
+    const auto px = Draw();
+    renderer_->SetRenderScale(1);
+    EXPECT_FLOAT_EQ(renderer_->LastStats().renderScale, 0.5f);
+    EXPECT_GT(Px(px, kW / 2, kH / 2)[2], 120);
+}
+
+}  // namespace
+}  // namespace engine

@@ -1,0 +1,120 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/render/font_atlas.h"
+#include "engine/render/icon_painter.h"
+#include "engine/render/sprites.h"
+
+namespace engine {
+namespace {
+
+TEST(Sprites, NamesMapToTheirLooks) {
+    using Kind = SpriteLook::Kind;
+    const struct {
+        const char* sprite;
+        Kind kind;
+        const char* picture;
+    } cases[] = {
+        {"", Kind::Plain, ""},
+        {"panel_round", Kind::RoundedRect, ""},
+        {"card_level", Kind::RoundedRect, ""},
+        {"button_green", Kind::RoundedRect, ""},
+        {"knob", Kind::RoundedRect, ""},
+        {"gear_track", Kind::RoundedRect, ""},
+        {"ring", Kind::Ring, ""},
+        {"loading_bg", Kind::Backdrop, ""},
+        {"icon_star", Kind::Picture, "star"},
+        {"icon_coin", Kind::Picture, "coin"},
+        {"icon_timer", Kind::Picture, "clock"},
+        {"icon_vip", Kind::Picture, "crown"},
+        {"icon_sound_off", Kind::Picture, "sound_off"},
+        {"icon_sound_on", Kind::Picture, "sound_on"},
+        {"arrow_uturn", Kind::Picture, "arrow_uturn"},
+        {"arrow_park", Kind::Picture, "arrow_park"},
+        {"ribbon", Kind::Picture, "ribbon"},
+        {"iconStarEmpty", Kind::Picture, "star_empty"},
+        {"no_such_sprite_here", Kind::RoundedRect, ""},
+    };
+    for (const auto& c : cases) {
+        const SpriteLook look = LookOf(c.sprite);
+        EXPECT_EQ(look.kind, c.kind) << c.sprite;
+        if (c.kind == Kind::Picture) {
+            const PictureDef* def = FindPicture(look.picture);
+            ASSERT_NE(def, nullptr) << c.sprite;
+            EXPECT_STREQ(def->name, c.picture) << c.sprite;
+        }
+    }
+}
+
+TEST(Sprites, ButtonsTakeTheColourInTheirName) {
+    const SpriteLook green = LookOf("button_green");
+    const SpriteLook red = LookOf("button_red");
+    EXPECT_GT(green.base.g, green.base.r);
+    EXPECT_GT(red.base.r, red.base.g);
+    EXPECT_EQ(LookOf("button_round").radius, 0.5f);
+}
+
+TEST(Sprites, WordsMatchWholeWordStartsOnly) {
+    // "cup" is no up-arrow, "loading" no video advert, "gold" a coin.
+    EXPECT_STREQ(FindPicture("icon_cup")->name, "trophy");
+    EXPECT_EQ(FindPicture("loading"), nullptr);
+    EXPECT_STREQ(FindPicture("icon_gold")->name, "coin");
+    EXPECT_STREQ(FindPicture("icon_settings")->name, "settings");
+    EXPECT_EQ(FindPicture(""), nullptr);
+}
+
+TEST(IconPainter, FillsShapesWithSoftEdges) {
+    IconPainter p(64, 64);
+    // The rim passes through the middle of pixel column 48.
+    p.Fill(IconPainter::Circle({0.5f, 0.5f}, 16.5f / 64), Color{1, 0, 0, 1});
+    const auto& px = p.Pixels();
+    auto alpha = [&](int x, int y) {
+        return px[(static_cast<std::size_t>(y) * 64 + static_cast<std::size_t>(x)) * 4 + 3];
+    };
+    EXPECT_EQ(alpha(32, 32), 255);
+    EXPECT_EQ(alpha(2, 2), 0);
+    // At the rim the edge is part covered.
+    const int edge = alpha(32 + 16, 32);
+    EXPECT_GT(edge, 40);
+    EXPECT_LT(edge, 220);
+    // Premultiplied: red never exceeds alpha.
+    for (std::size_t i = 0; i < px.size(); i += 4)
+        ASSERT_LE(px[i], px[i + 3]);
+}
+
+TEST(IconLibrary, EveryPictureDrawsSomethingAndFitsItsCells) {
+    // Letters in pictures come from the game's font, as in the game.
+    FontAtlas font;
+    std::string error;
+    if (font.Load(error)) SetPictureFont(&font);
+    IconLibrary lib;
+    for (const std::string& name : IconLibrary::Names()) {
+        const IconLibrary::Entry& e = lib.Get(name);
+        ASSERT_TRUE(e.found) << name;
+        EXPECT_GE(e.aspect, 1.0f) << name;
+        // Sum the alpha of the picture's cells.
+        const int x0 = static_cast<int>(e.uv0.x * IconLibrary::kAtlasSize);
+        const int x1 = static_cast<int>(e.uv1.x * IconLibrary::kAtlasSize);
+        const int y0 = static_cast<int>(e.uv1.y * IconLibrary::kAtlasSize);
+        const int y1 = static_cast<int>(e.uv0.y * IconLibrary::kAtlasSize);
+        long covered = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x)
+                covered += lib.Pixels()[(static_cast<std::size_t>(y) * IconLibrary::kAtlasSize +
+                                         static_cast<std::size_t>(x)) *
+                                            4 +
+                                        3] > 128;
+        const long area = static_cast<long>(x1 - x0) * (y1 - y0);
+        EXPECT_GT(covered, area / 20) << name << " is (nearly) empty";
+        EXPECT_LT(covered, area) << name << " fills its whole cell";
+    }
+    int first = 0, last = 0;
+    EXPECT_TRUE(lib.TakeDirty(first, last));
+    EXPECT_FALSE(lib.TakeDirty(first, last));
+    EXPECT_FALSE(lib.Get("no picture by this name").found);
+    SetPictureFont(nullptr);
+}
+
+}  // namespace
+}  // namespace engine

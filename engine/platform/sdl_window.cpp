@@ -8,6 +8,11 @@
 #include <cstdlib>
 #include <cstring>
 
+#ifdef __linux__
+#include <dlfcn.h>
+#include <link.h>
+#endif
+
 namespace engine {
 namespace {
 
@@ -82,7 +87,28 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const Config& config, std::string& er
     return w;
 }
 
+namespace {
+
+#ifdef __linux__
+// The graphics driver stays loaded until the process ends: loading it again for a later
+// window costs time, and what it leaves behind is then reported under its own name.
+int Pin(struct dl_phdr_info* info, size_t, void*) {
+    const char* name = info->dlpi_name;
+    if (name && (std::strstr(name, "_dri.so") || std::strstr(name, "libGLX_mesa") ||
+                 std::strstr(name, "libEGL_mesa") || std::strstr(name, "libgallium") ||
+                 std::strstr(name, "libLLVM"))) {
+        dlopen(name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+    }
+    return 0;
+}
+#endif
+
+}  // namespace
+
 SdlWindow::~SdlWindow() {
+#ifdef __linux__
+    dl_iterate_phdr(Pin, nullptr);
+#endif
     if (context_) SDL_GL_DeleteContext(context_);
     if (window_) SDL_DestroyWindow(window_);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);

@@ -48,9 +48,7 @@ class GlRenderTest : public ::testing::Test {
     }
     static void TearDownTestSuite() {
         delete renderer_;
-        delete window_;
         renderer_ = nullptr;
-        window_ = nullptr;
         unsetenv("SDL_VIDEODRIVER");
     }
     void SetUp() override {

@@ -102,7 +102,7 @@ int RunWindow(const Options& options, GameSession& session, ScenarioRunner* scen
     ro.shadows = !options.Extra("--no-shadows").has_value();
     // A software rasteriser gets the lighter settings.
     ro.msaaSamples = window->SoftwareRenderer() ? 0 : 4;
-    ro.shadowMapSize = window->SoftwareRenderer() ? 1024 : 2048;
+    ro.shadowMapSize = window->SoftwareRenderer() ? 512 : 2048;
     ro.lite = window->SoftwareRenderer() && !options.Extra("--full-lighting");
     if (!renderer.Init(ro, error)) {
         std::fprintf(stderr, "trailpark: the renderer cannot start: %s\n", error.c_str());

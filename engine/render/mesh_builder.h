@@ -25,15 +25,15 @@ struct MeshData {
 namespace meshes {
 MeshData Box();
 MeshData Plane();  // facing +Y at y = 0
-MeshData Cylinder(int segments = 16);
-MeshData Cone(int segments = 14);
-MeshData Sphere(int rings = 9, int segments = 16);
+MeshData Cylinder(int segments = 28);
+MeshData Cone(int segments = 20);
+MeshData Sphere(int rings = 12, int segments = 20);
 // A capsule whose length is `aspect` times its diameter (aspect >= 1), squeezed into the unit
 // box so that the object's scale gives round ends.
-MeshData Capsule(float aspect, int rings = 5, int segments = 16);
+MeshData Capsule(float aspect, int rings = 6, int segments = 20);
 MeshData Wedge();
 // A torus whose tube is `thickness` of the outer diameter (0 to 0.5).
-MeshData Torus(float thickness, int rings = 20, int sides = 8);
+MeshData Torus(float thickness, int rings = 24, int sides = 10);
 // The convex hull of the points, flat-shaded; empty for fewer than four points not in a plane.
 MeshData ConvexHull(const std::vector<Vec3>& points);
 }  // namespace meshes

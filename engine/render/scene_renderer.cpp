@@ -359,7 +359,7 @@ void SceneRenderer::Draw(int width, int height) {
     const Mat4 viewProj = proj * view;
     const Frustum frustum = Frustum::FromMatrix(viewProj);
     // The shadow map covers a square of the ground ahead of the camera.
-    const float shadowHalf = 30;
+    const float shadowHalf = 24;
     Vec3 flatFwd = cam ? cam->Rotation() * Vec3(0, 0, 1) : Vec3(0, 0, 1);
     flatFwd.y = 0;
     if (glm::length(flatFwd) < 1e-3f) flatFwd = Vec3(0, 0, 1);

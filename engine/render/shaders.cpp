@@ -246,9 +246,10 @@ void main() {
     float up = max(y, 0.0);
     vec3 c = mix(uHorizon, uZenith, sqrt(up));
     // Clouds on a far layer above, from the noise texture's layered channel.
-    vec2 uv = dir.xz / (up + 0.12) * 0.025 + vec2(uTime * 0.0002, uTime * 0.00008);
+    vec2 uv = dir.xz / (up + 0.15) * 0.4 + vec2(uTime * 0.004, uTime * 0.0015);
     float n = texture(uNoise, uv).b;
-    float cover = smoothstep(1.0 - uCloudCover, 1.3 - uCloudCover, n) * smoothstep(0.0, 0.18, y);
+    float edge = 0.62 - uCloudCover * 0.25;
+    float cover = smoothstep(edge, edge + 0.12, n) * smoothstep(0.0, 0.2, y);
     float sd = max(dot(dir, uSunDir), 0.0);
     c = mix(c, uCloudColor * (0.85 + 0.15 * sd), cover * 0.85);
     c = mix(c, uGroundHaze, smoothstep(0.0, -0.08, y));

@@ -226,7 +226,11 @@ void UiRenderer::AddLook(const SpriteLook& look, Color color, const Image* img, 
             return;
         }
         case Kind::RoundedRect: {
-            const float radius = look.radius * std::min(r.size.x, r.size.y);
+            // Large panels keep modest corners; small ones go round by their share.
+            float radius = look.radius * std::min(r.size.x, r.size.y);
+            if (look.style != 1 && look.radius < 0.5f) {
+                radius = std::min(radius, 0.045f * static_cast<float>(height_));
+            }
             const float margin = look.shadow > 0 ? 14.0f : 1.0f;
             const Rect big{r.min - Vec2(margin), r.size + Vec2(2 * margin)};
             const float params[4] = {1, radius, static_cast<float>(look.style), look.shadow};

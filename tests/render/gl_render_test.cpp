@@ -1,9 +1,11 @@
 // Drawing for real, on SDL's off-screen video driver (no display needed): skipped where the
 // machine has no OpenGL ES 3.0 at all.
+#include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <memory>
+#include <vector>
 
 #include "engine/core/camera.h"
 #include "engine/core/engine.h"
@@ -178,6 +180,35 @@ TEST_F(GlRenderTest, AScaledViewKeepsItsPicture) {
     renderer_->SetRenderScale(1);
     EXPECT_FLOAT_EQ(renderer_->LastStats().renderScale, 0.5f);
     EXPECT_GT(Px(px, kW / 2, kH / 2)[2], 120);
+}
+
+TEST_F(GlRenderTest, FocusAndMinimisingSendTheGameToTheBackgroundOnce) {
+    std::vector<bool> calls;
+    window_->onBackground = [&](bool background) { calls.push_back(background); };
+    auto windowEvent = [](Uint8 what) {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = what;
+        return e;
+    };
+    EXPECT_TRUE(window_->HandleEvent(windowEvent(SDL_WINDOWEVENT_FOCUS_LOST)));
+    EXPECT_TRUE(window_->InBackground());
+    window_->HandleEvent(windowEvent(SDL_WINDOWEVENT_MINIMIZED));     // already in the background
+    window_->HandleEvent(windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED));  // still minimised
+    window_->HandleEvent(windowEvent(SDL_WINDOWEVENT_RESTORED));
+    EXPECT_FALSE(window_->InBackground());
+    EXPECT_EQ(calls, (std::vector<bool>{true, false}));
+    // F11 toggles fullscreen; a plain key is not the window's.
+    SDL_Event key{};
+    key.type = SDL_KEYDOWN;
+    key.key.keysym.sym = SDLK_a;
+    EXPECT_FALSE(window_->HandleEvent(key));
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    window_->HandleEvent(quit);
+    EXPECT_TRUE(window_->CloseRequested());
+    window_->ClearCloseRequest();
+    window_->onBackground = nullptr;
 }
 
 }  // namespace

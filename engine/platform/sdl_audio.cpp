@@ -74,6 +74,9 @@ std::unique_ptr<SdlAudio> SdlAudio::Open(std::string& error) {
     a->rate_ = rate > 0 ? rate : 44100;
     a->channels_ = channels > 0 ? channels : 2;
     Mix_AllocateChannels(a->channelCount_);
+    // The mixer marks a paused channel with the current tick, so a pause in the very first
+    // millisecond after SDL started (tick 0) would read as not paused: let the clock move on.
+    while (SDL_GetTicks() == 0) SDL_Delay(1);
     return a;
 }
 

@@ -15,6 +15,7 @@
 #include "engine/render/frustum.h"
 #include "engine/render/gl_util.h"
 #include "engine/render/mesh_builder.h"
+#include "engine/render/mipmaps.h"
 #include "engine/render/noise_texture.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/render_interpolation.h"
@@ -25,6 +26,7 @@ namespace engine {
 namespace {
 
 using Mat3 = glm::mat3;
+constexpr int kNoiseLevels = 9;      // 256 down to 1
 constexpr int kInstanceFloats = 41;  // model 16, normal 9, colours 12, params 4
 constexpr int kParticleFloats = 10;  // position and size 4, colour 4, angle and look 2
 
@@ -148,9 +150,8 @@ bool SceneRenderer::Init(const Options& options, std::string& error) {
     glGenTextures(1, &noiseTex_);
     glBindTexture(GL_TEXTURE_2D, noiseTex_);
     const std::vector<std::uint8_t> noise = MakeNoiseTexture();
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kNoiseSize, kNoiseSize, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 noise.data());
-    glGenerateMipmap(GL_TEXTURE_2D);
+    glTexStorage2D(GL_TEXTURE_2D, kNoiseLevels, GL_RGBA8, kNoiseSize, kNoiseSize);
+    UploadWithMipmaps(noise, kNoiseSize, kNoiseSize, 4, 0, kNoiseSize - 1, kNoiseLevels - 1);
     // One mip level at a time: blending two costs a software rasteriser twice the lookups.
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
                     options_.lite ? GL_LINEAR_MIPMAP_NEAREST : GL_LINEAR_MIPMAP_LINEAR);

@@ -7,6 +7,7 @@
 #include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/render/gl_util.h"
+#include "engine/render/mipmaps.h"
 #include "engine/render/shaders.h"
 #include "engine/render/text_layout.h"
 #include "engine/ui/canvas.h"
@@ -37,6 +38,8 @@ float Luminance(Color c) {
 }
 
 constexpr float kNoClip = 1e7f;
+// Picture cells are 128 texels: five levels keep each cell's mip inside its cell.
+constexpr int kIconLevels = 5;
 
 // The part of a rectangle a horizontal or vertical fill keeps, and the share of it.
 Rect FillRect(Rect r, const Image& img, float& u0, float& u1, float& v0, float& v1) {
@@ -115,13 +118,13 @@ bool UiRenderer::Init(std::string& error) {
 
     glGenTextures(1, &iconTex_);
     glBindTexture(GL_TEXTURE_2D, iconTex_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, IconLibrary::kAtlasSize, IconLibrary::kAtlasSize, 0,
-                 GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexStorage2D(GL_TEXTURE_2D, kIconLevels, GL_RGBA8, IconLibrary::kAtlasSize,
+                   IconLibrary::kAtlasSize);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 4);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, kIconLevels - 1);
 
     glGenTextures(1, &glyphTex_);
     glBindTexture(GL_TEXTURE_2D, glyphTex_);

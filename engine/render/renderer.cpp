@@ -10,10 +10,32 @@ namespace engine {
 
 Renderer::Renderer() = default;
 
+namespace {
+
+const char* const kPresentVertex = R"(
+out vec2 vUv;
+void main() {
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+    vUv = p;
+    gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+const char* const kPresentFragment = R"(
+in vec2 vUv;
+uniform sampler2D uView;
+out vec4 outColor;
+void main() { outColor = texture(uView, vUv); }
+)";
+
+}  // namespace
+
 Renderer::~Renderer() {
     if (fbo_) glDeleteFramebuffers(1, &fbo_);
     GLuint rbs[] = {color_, depth_};
     glDeleteRenderbuffers(2, rbs);
+    if (colorTex_) glDeleteTextures(1, &colorTex_);
+    if (presentProgram_) glDeleteProgram(presentProgram_);
+    if (presentVao_) glDeleteVertexArrays(1, &presentVao_);
 }
 
 bool Renderer::Init(const Options& options, std::string& error) {
@@ -43,12 +65,27 @@ unsigned Renderer::SceneTarget(int width, int height) {
     GLint maxSamples = 0;
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
     const int n = std::min(samples, maxSamples);
-    glBindRenderbuffer(GL_RENDERBUFFER, color_);
-    glRenderbufferStorageMultisample(GL_RENDERBUFFER, n, GL_RGBA8, width, height);
     glBindRenderbuffer(GL_RENDERBUFFER, depth_);
     glRenderbufferStorageMultisample(GL_RENDERBUFFER, n, GL_DEPTH_COMPONENT24, width, height);
     glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color_);
+    if (n > 0) {
+        glBindRenderbuffer(GL_RENDERBUFFER, color_);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, n, GL_RGBA8, width, height);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color_);
+    } else {
+        // A texture, drawn onto the window by a shader of ours: a software rasteriser's own
+        // scaling blit compiles a shader of its own on first use, a noticeable pause.
+        if (colorTex_) glDeleteTextures(1, &colorTex_);
+        glGenTextures(1, &colorTex_);
+        glBindTexture(GL_TEXTURE_2D, colorTex_);
+        glTexStorage2D(GL_TEXTURE_2D, 1, GL_RGBA8, width, height);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glBindTexture(GL_TEXTURE_2D, 0);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colorTex_, 0);
+    }
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth_);
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
         // Smooth edges and a scaled view are niceties: draw straight into the window instead.
@@ -78,14 +115,32 @@ void Renderer::DrawFrame(int width, int height) {
     // The sky covers whatever the scene leaves: only the depth needs clearing.
     glClear(GL_DEPTH_BUFFER_BIT);
     scene_.Draw(target ? sw : width, target ? sh : height);
-    if (target) {
-        // Onto the window, stretched when the view was drawn smaller.
+    if (target && options_.msaaSamples > 0) {
+        // Resolved onto the window.
         glBindFramebuffer(GL_READ_FRAMEBUFFER, target);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-        glBlitFramebuffer(0, 0, sw, sh, 0, 0, width, height, GL_COLOR_BUFFER_BIT,
-                          sw == width && sh == height ? GL_NEAREST : GL_LINEAR);
+        glBlitFramebuffer(0, 0, sw, sh, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         glViewport(0, 0, width, height);
+    } else if (target) {
+        // Stretched onto the window.
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(0, 0, width, height);
+        if (!presentProgram_) {
+            std::string error;
+            presentProgram_ = gl::BuildProgram(kPresentVertex, kPresentFragment, error);
+            glGenVertexArrays(1, &presentVao_);
+        }
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_BLEND);
+        glDisable(GL_CULL_FACE);
+        glUseProgram(presentProgram_);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, colorTex_);
+        glBindVertexArray(presentVao_);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        glBindVertexArray(0);
+        ++gl::Calls().drawCalls;
     }
     ui_.Draw(width, height);
     stats_.drawCalls = gl::Calls().drawCalls;

@@ -57,6 +57,9 @@ class Renderer {
     UiRenderer ui_;
     Stats stats_;
     unsigned fbo_ = 0, color_ = 0, depth_ = 0;
+    unsigned colorTex_ = 0;        // the scaled view's colour, when it is not multisampled
+    unsigned presentProgram_ = 0;  // stretches the scaled view onto the window
+    unsigned presentVao_ = 0;
     int targetW_ = 0, targetH_ = 0, targetSamples_ = -1;
 };
 

@@ -20,6 +20,7 @@
 #include "game/progress/game_data.h"
 #include "game/scenes/scenes.h"
 #include "game/vehicle/gear_manager.h"
+#include "sdk/drive/drive_settings.h"
 
 namespace app {
 namespace play_detail {
@@ -83,6 +84,11 @@ void RegisterPlayOptions() {
     RegisterOption("--car-mode", true, "play: store the vehicle set, 1 rally or 2 retro");
     GameSession::AddBootHook([](GameSession& session) {
         const Options* o = CurrentOptions();
+        // A person at the desktop drives with the keyboard and gamepad; scripted and headless
+        // runs write the vehicle's inputs themselves.
+        sdk::drive::DriveSettings::Instance().controllerType =
+            o && !o->headless && !o->script ? sdk::drive::ControllerType::Keyboard
+                                            : sdk::drive::ControllerType::Mobile;
         int level = 0, vehicle = 0, mode = 0;
         const bool hasLevel = ParseChoice(o, "--level", level);
         if (ParseChoice(o, "--vehicle", vehicle)) game::GameData::SetVehicleNo(vehicle);

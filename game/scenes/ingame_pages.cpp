@@ -13,6 +13,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
+#include "engine/ui/key_shortcut.h"
 #include "engine/ui/raw_image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
@@ -118,15 +119,17 @@ void BuildGearLever(Object& hud, GameManager& gm) {
 
     engine::Ref<GearManager> g(&gear);
     const auto button = [&](const char* name, const char* letter, Vec2 at, Color color,
-                            void (GearManager::*op)()) {
+                            void (GearManager::*op)(), engine::Key key) {
         engine::Button& b = Action(l, name, at, {86, 86}, "button_round", color, letter, 52);
+        b.GetObject().AddComponent<engine::KeyShortcut>().key = key;
         b.onClick.AddLayoutListener([g, op] {
             if (GearManager* m = g.Get()) (m->*op)();
         });
     };
-    button("GearP", "P", {-65, 130}, pal::red, &GearManager::OnParkPadal);
-    button("GearD", "D", {-65, 10}, pal::green, &GearManager::OnDrive);
-    button("GearR", "R", {-65, -130}, pal::deepBlue, &GearManager::OnReverse);
+    // Keys on the desktop: P park, F forward (D steers), R reverse.
+    button("GearP", "P", {-65, 130}, pal::red, &GearManager::OnParkPadal, engine::Key::P);
+    button("GearD", "D", {-65, 10}, pal::green, &GearManager::OnDrive, engine::Key::F);
+    button("GearR", "R", {-65, -130}, pal::deepBlue, &GearManager::OnReverse, engine::Key::R);
     gm.InGameContent.emplace_back(&lever);
 }
 

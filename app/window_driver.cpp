@@ -292,9 +292,9 @@ void RegisterWindowSubsystem() {
     GameSession::AddBootHook([](GameSession&) {
         const Options* o = CurrentOptions();
         const bool window = o && !o->headless;
-        // Every run knows the clips by name; only a window run needs their samples, made on
-        // the side while the window opens.
-        engine::RegisterSynthClips();
+        // Every run knows the clips by name; a window run also lends them to the game's own
+        // sound names, and needs their samples, made on the side while the window opens.
+        engine::RegisterSynthClips(window);
         if (!window) return;
         if (!o->Extra("--mute")) engine::StartSynthesis();
         engine::Game().Service<engine::RenderInterpolation>();

@@ -548,10 +548,32 @@ AudioClip SynthesizeClip(std::string_view name) {
     return clip;
 }
 
-void RegisterSynthClips() {
+const std::vector<std::pair<std::string_view, std::string_view>>& SynthClipAliases() {
+    static const std::vector<std::pair<std::string_view, std::string_view>> aliases = {
+        {"ButtonClick", clips::kClick},
+        {"BeapSound", clips::kBeep},
+        {"StarSound", clips::kStar},
+        {"CoinSound", clips::kCoin},
+        {"PickUp", clips::kPickUp},
+        {"ButtonIn", clips::kButtonIn},
+        {"ButtonOut", clips::kButtonOut},
+        {"Crash", clips::kCrash},
+        {"ExplodeSound", clips::kExplosion},
+        {"EngineStart", clips::kEngineStart},
+        {"MenuMusic", clips::kMenuMusic},
+        {"LevelCompleteJingle", clips::kLevelComplete},
+        {"LevelFailedJingle", clips::kLevelFailed},
+    };
+    return aliases;
+}
+
+void RegisterSynthClips(bool withAliases) {
     AudioClipLibrary& lib = AudioClipLibrary::Get();
     for (const Def& d : Defs())
         lib.Register(std::string(d.name), d.duration);
+    if (!withAliases) return;
+    for (const auto& [alias, name] : SynthClipAliases())
+        lib.Register(std::string(alias), SynthClipDuration(name));
 }
 
 namespace {
@@ -589,6 +611,8 @@ void StartSynthesis() {
 }
 
 const AudioClip* SynthesizedSamples(std::string_view name) {
+    for (const auto& [alias, clip] : SynthClipAliases())
+        if (alias == name) name = clip;
     const auto& defs = Defs();
     std::size_t index = defs.size();
     for (std::size_t i = 0; i < defs.size(); ++i)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/audio/audio_clip.h"
@@ -51,15 +52,21 @@ float SynthClipDuration(std::string_view name);
 // name. The same name always gives the same samples.
 AudioClip SynthesizeClip(std::string_view name);
 
+// The game's own names for some of these sounds (its sound resources and level sounds), each
+// with the clip it stands for: "ButtonClick" is "click", "BeapSound" is "beep", and so on.
+const std::vector<std::pair<std::string_view, std::string_view>>& SynthClipAliases();
+
 // Registers every clip in the current engine's clip library by name and length (the samples are
-// not part of the library's clips: see SynthesizedSamples).
-void RegisterSynthClips();
+// not part of the library's clips: see SynthesizedSamples); with aliases, under the game's own
+// names too, so that a window run plays these sounds for them.
+void RegisterSynthClips(bool withAliases = false);
 
 // Starts making every clip's samples on a worker thread (once per process; a window run calls it
 // at start-up, so that sound never holds up the first frame).
 void StartSynthesis();
 // The samples of a clip by name, made by StartSynthesis (waiting for them if they are not ready
-// yet; made on the spot if StartSynthesis was not called). Null for an unknown name.
+// yet; made on the spot if StartSynthesis was not called). Aliases give their clip's samples.
+// Null for an unknown name.
 const AudioClip* SynthesizedSamples(std::string_view name);
 
 }  // namespace engine

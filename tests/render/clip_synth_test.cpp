@@ -53,7 +53,7 @@ TEST(ClipSynth, SameNameSameSamples) {
     EXPECT_EQ(SynthesizedSamples("no such clip"), nullptr);
 }
 
-TEST(ClipSynth, RegistersEveryNameWithItsLength) {
+TEST(ClipSynth, RegistersEveryNameWithItsLengthAndTheAliasesWhenAsked) {
     auto engine = std::make_unique<Engine>();
     RegisterSynthClips();
     AudioClipLibrary& lib = AudioClipLibrary::Get();
@@ -62,6 +62,14 @@ TEST(ClipSynth, RegistersEveryNameWithItsLength) {
         ASSERT_NE(c, nullptr) << name;
         EXPECT_FLOAT_EQ(c->duration, SynthClipDuration(name));
     }
+    EXPECT_FALSE(lib.Has("ButtonClick"));  // headless runs keep the game's own clips
+    RegisterSynthClips(true);
+    for (const auto& [alias, name] : SynthClipAliases()) {
+        ASSERT_NE(lib.Find(alias), nullptr) << alias;
+        EXPECT_FLOAT_EQ(lib.Find(alias)->duration, SynthClipDuration(name)) << alias;
+        EXPECT_NE(SynthesizedSamples(alias), nullptr) << alias;
+    }
+    EXPECT_EQ(SynthesizedSamples("ButtonClick")->samples, SynthesizeClip(clips::kClick).samples);
 }
 
 }  // namespace

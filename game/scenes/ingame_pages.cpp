@@ -197,6 +197,10 @@ void BuildPausePage(Object& canvas, GameManager& gm) {
         gm, [](GameManager& g) { g.OnRetryPause(); });
     Bind(Action(box, "HomePauseBtn", {0, -210}, {520, 130}, "button_blue", pal::deepBlue, "HOME"),
          gm, [](GameManager& g) { g.OnHomePause(); });
+    kit::Label(page, "ControlsHelp", {0, -400}, {1700, 60},
+               "W/S or arrows: drive, brake   A/D: steer   Space: handbrake   Shift: boost   "
+               "P/F/R: gear   Esc: pause",
+               34, pal::white);
     page.SetActive(false);
     gm.pausePanel = &page;
 }

@@ -12,6 +12,7 @@
 #include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/core/time.h"
+#include "engine/physics/rigidbody.h"
 #include "engine/render/frustum.h"
 #include "engine/render/gl_util.h"
 #include "engine/render/mesh_builder.h"
@@ -21,6 +22,7 @@
 #include "engine/render/render_interpolation.h"
 #include "engine/render/shaders.h"
 #include "engine/render/sky.h"
+#include "engine/render/static_batches.h"
 
 namespace engine {
 namespace {
@@ -30,7 +32,9 @@ constexpr int kNoiseLevels = 9;      // 256 down to 1
 constexpr int kInstanceFloats = 41;  // model 16, normal 9, colours 12, params 4
 constexpr int kParticleFloats = 10;  // position and size 4, colour 4, angle and look 2
 
-std::uint64_t MeshKey(const MeshInstance& m) {
+}  // namespace
+
+std::uint64_t MeshKeyOf(const MeshInstance& m) {
     const auto kind = static_cast<std::uint64_t>(m.primitive);
     if (m.primitive == Primitive::Convex)
         return (kind << 56) ^ (m.convexKey & 0x00ffffffffffffffull);
@@ -40,7 +44,7 @@ std::uint64_t MeshKey(const MeshInstance& m) {
     return kind << 56;
 }
 
-MeshData BuildMesh(const MeshInstance& m) {
+MeshData BuildMeshOf(const MeshInstance& m) {
     switch (m.primitive) {
         case Primitive::Box:
             return meshes::Box();
@@ -62,6 +66,15 @@ MeshData BuildMesh(const MeshInstance& m) {
             return m.convexPoints ? meshes::ConvexHull(*m.convexPoints) : MeshData{};
     }
     return {};
+}
+
+namespace {
+
+std::uint64_t MeshKey(const MeshInstance& m) {
+    return MeshKeyOf(m);
+}
+MeshData BuildMesh(const MeshInstance& m) {
+    return BuildMeshOf(m);
 }
 
 Bounds BoundsOf(const Mat4& m, bool flat) {
@@ -88,6 +101,8 @@ Vec3 Rgb(Color c) {
 }
 
 }  // namespace
+
+SceneRenderer::SceneRenderer() = default;
 
 SceneRenderer::~SceneRenderer() {
     for (auto& [key, m] : meshes_) {
@@ -287,6 +302,31 @@ GLuint SceneRenderer::SceneProgram(int pattern) {
     return p;
 }
 
+void SceneRenderer::DrawMerged(bool ground, bool shadowPass, const Frustum& view) {
+    if (!statics_) return;
+    bool identity = false;
+    for (const StaticBatches::Group& g : statics_->Groups()) {
+        if (shadowPass ? !g.casters : g.ground != ground) continue;
+        if (g.indices == 0 || !view.Intersects(g.bounds)) continue;
+        if (!shadowPass) SceneProgram(g.pattern);
+        if (!identity) {
+            // Merged vertices are in world space: identity model and normal matrices.
+            for (int c = 0; c < 4; ++c)
+                glVertexAttrib4f(shaders::kModel0 + static_cast<GLuint>(c), c == 0, c == 1, c == 2,
+                                 c == 3);
+            for (int c = 0; c < 3; ++c)
+                glVertexAttrib3f(shaders::kNormal0 + static_cast<GLuint>(c), c == 0, c == 1,
+                                 c == 2);
+            identity = true;
+        }
+        glBindVertexArray(g.vao);
+        glDrawElements(GL_TRIANGLES, g.indices, GL_UNSIGNED_INT, nullptr);
+        ++drawCalls_;
+        ++gl::Calls().drawCalls;
+        if (!shadowPass) instancesDrawn_ += g.instances;
+    }
+}
+
 void SceneRenderer::DrawBatches(const std::vector<Batch>& batches, bool shadowPass) {
     int current = -1;
     for (const Batch& b : batches) {
@@ -322,6 +362,9 @@ void SceneRenderer::Collect(std::vector<MeshInstance>& out) {
         m.patternScale = r->patternScale;
         m.glossiness = r->glossiness;
         m.castShadows = r->castShadows && r->primitive != Primitive::Plane;
+        m.source = r;
+        const Rigidbody* body = o.GetComponentInParent<Rigidbody>();
+        m.movable = body && !body->IsKinematic();
         if (r->primitive == Primitive::Convex) {
             m.convexPoints = &r->convexPoints;
             m.convexKey = r->ConvexKey();
@@ -373,6 +416,9 @@ void SceneRenderer::Draw(int width, int height) {
         Collect(instances_);
         if (extra_) extra_(instances_);
     }
+    if (!statics_) statics_ = std::make_unique<StaticBatches>();
+    statics_->Update(instances_, merged_);
+    {}
 
     // Group the visible opaque instances by shape, shadow casters first; transparent ones are
     // drawn after the sky, farthest first.
@@ -386,7 +432,9 @@ void SceneRenderer::Draw(int width, int height) {
     std::map<GroupKey, Group> groups;
     std::vector<std::pair<float, const MeshInstance*>> transparent;
     std::vector<const MeshInstance*> offscreenCasters;
-    for (const MeshInstance& m : instances_) {
+    for (std::size_t i = 0; i < instances_.size(); ++i) {
+        const MeshInstance& m = instances_[i];
+        if (merged_[i]) continue;  // drawn with the merged still geometry
         if (std::abs(glm::determinant(Mat3(m.world))) < 1e-12f) continue;
         const Bounds b = BoundsOf(m.world, m.primitive == Primitive::Plane);
         const bool visible = frustum.Intersects(b);
@@ -450,6 +498,9 @@ void SceneRenderer::Draw(int width, int height) {
             if (m->castShadows) ++b.casters;
         }
         b.count = static_cast<GLsizei>(g->items.size());
+        b.ground = std::get<0>(*key);
+        // The ground casts no shadow on anything worth the cost of drawing it into the map.
+        if (b.ground) b.casters = 0;
         batches.push_back(b);
     }
     // Casters outside the view only go to the shadow map.
@@ -488,7 +539,7 @@ void SceneRenderer::Draw(int width, int height) {
 
     // The sun's light direction and the shadow map around where the camera looks.
     const Vec3 sunDir = glm::normalize(sky.sunDirection);
-    shadowOn_ = options_.shadows && cam && !batches.empty() && sunDir.y > 0.05f;
+    shadowOn_ = options_.shadows && cam && sunDir.y > 0.05f;
     GLint targetFbo = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &targetFbo);
     if (shadowOn_) {
@@ -535,6 +586,7 @@ void SceneRenderer::Draw(int width, int height) {
                            glm::value_ptr(lightVP));
         DrawBatches(batches, true);
         DrawBatches(shadowOnly, true);
+        DrawMerged(false, true, Frustum::FromMatrix(lightVP));
         glDisable(GL_POLYGON_OFFSET_FILL);
         glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(targetFbo));
         glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
@@ -565,7 +617,14 @@ void SceneRenderer::Draw(int width, int height) {
     glActiveTexture(GL_TEXTURE3);
     glBindTexture(GL_TEXTURE_2D, noiseTex_);
     glActiveTexture(GL_TEXTURE0);
-    DrawBatches(batches, false);
+    // What stands on the ground first, then the ground: it is hidden before it is shaded.
+    std::vector<Batch> upright, ground;
+    for (const Batch& b : batches)
+        (b.ground ? ground : upright).push_back(b);
+    DrawBatches(upright, false);
+    DrawMerged(false, false, frustum);
+    DrawMerged(true, false, frustum);
+    DrawBatches(ground, false);
     DrawSky(viewProj, camPos);
 
     if (!glass.empty()) {

@@ -5,10 +5,12 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/core/math.h"
+#include "engine/render/mesh_builder.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/ui/color.h"
 
@@ -29,8 +31,14 @@ struct MeshInstance {
     bool castShadows = true;
     const std::vector<Vec3>* convexPoints = nullptr;  // Convex only
     std::uint64_t convexKey = 0;
-    float shapeParam = 0;  // capsule length over diameter, torus thickness share
+    float shapeParam = 0;          // capsule length over diameter, torus thickness share
+    const void* source = nullptr;  // the MeshRenderer it comes from, if any
+    bool movable = false;          // rides on a dynamic body
 };
+
+// The unit mesh of an instance's shape, and a key that tells meshes apart.
+std::uint64_t MeshKeyOf(const MeshInstance& m);
+MeshData BuildMeshOf(const MeshInstance& m);
 
 // Draws the 3D view of the current engine from its main camera: lit primitives with their
 // patterns, soft sun shadows, the sky and the particle effects. Dynamic bodies are drawn
@@ -44,7 +52,7 @@ class SceneRenderer {
     };
     using ExtraSource = std::function<void(std::vector<MeshInstance>&)>;
 
-    SceneRenderer() = default;
+    SceneRenderer();
     ~SceneRenderer();
     SceneRenderer(const SceneRenderer&) = delete;
     SceneRenderer& operator=(const SceneRenderer&) = delete;
@@ -72,9 +80,12 @@ class SceneRenderer {
         GLint first = 0;  // instance offset
         GLsizei count = 0;
         GLsizei casters = 0;  // the first `casters` instances cast shadows
+        bool ground = false;
     };
+    // The merged still geometry: the ground ones or the others; in the shadow pass, casters.
+    void DrawMerged(bool ground, bool shadowPass, const class Frustum& view);
     const GpuMesh& MeshFor(const MeshInstance& inst);
-    GpuMesh Upload(const struct MeshData& data);
+    GpuMesh Upload(const MeshData& data);
     void PointInstances(GLint first);
     void DrawBatches(const std::vector<Batch>& batches, bool shadowPass);
     // The lit program for a pattern, built on first use, with this frame's lighting set.
@@ -106,6 +117,8 @@ class SceneRenderer {
     std::vector<float> instanceData_;
     std::vector<float> particleData_;
     ExtraSource extra_;
+    std::unique_ptr<class StaticBatches> statics_;
+    std::vector<bool> merged_;
     int drawCalls_ = 0;
     int instancesDrawn_ = 0;
     int particlesDrawn_ = 0;

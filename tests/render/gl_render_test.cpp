@@ -15,6 +15,7 @@
 #include "engine/render/particle_system.h"
 #include "engine/render/renderer.h"
 #include "engine/render/sky.h"
+#include "engine/render/static_batches.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/layout.h"
@@ -180,6 +181,40 @@ TEST_F(GlRenderTest, AScaledViewKeepsItsPicture) {
     renderer_->SetRenderScale(1);
     EXPECT_FLOAT_EQ(renderer_->LastStats().renderScale, 0.5f);
     EXPECT_GT(Px(px, kW / 2, kH / 2)[2], 120);
+}
+
+TEST_F(GlRenderTest, StillShapesMergedLookAsTheyDidDrawnOneByOne) {
+    MakeCamera();
+    Object& ground = Object::Create("Field");
+    auto& g = ground.AddComponent<MeshRenderer>();
+    g.size = {200, 1, 200};
+    g.offset = {0, -0.5f, 0};
+    g.pattern = Pattern::Grass;
+    g.color = {0.4f, 0.7f, 0.3f, 1};
+    for (int i = 0; i < 6; ++i) {
+        Object& o = Object::Create("Cone");
+        o.SetPosition({static_cast<float>(i - 3) * 1.5f, 0.5f, 4});
+        auto& r = o.AddComponent<MeshRenderer>();
+        r.primitive = Primitive::Cone;
+        r.color = {1, 0.5f, 0.1f, 1};
+    }
+    const auto before = Draw();
+    std::vector<std::uint8_t> after;
+    for (int frame = 0; frame <= StaticBatches::kStableFrames + 1; ++frame)
+        after = Draw();
+    long diff = 0;
+    for (std::size_t i = 0; i < before.size(); ++i)
+        diff += std::abs(static_cast<int>(before[i]) - static_cast<int>(after[i]));
+    EXPECT_LT(static_cast<double>(diff) / static_cast<double>(before.size()), 1.0);
+    EXPECT_EQ(renderer_->LastStats().instances, 7);
+    // A shape that moves leaves the merged geometry and is drawn where it went.
+    Object* cone = engine_->FindObject("Cone");
+    cone->SetPosition({0, 0.5f, 2});
+    const auto moved = Draw();
+    long changed = 0;
+    for (std::size_t i = 0; i < moved.size(); i += 4)
+        changed += std::abs(static_cast<int>(moved[i]) - static_cast<int>(after[i])) > 30;
+    EXPECT_GT(changed, 50);
 }
 
 TEST_F(GlRenderTest, FocusAndMinimisingSendTheGameToTheBackgroundOnce) {

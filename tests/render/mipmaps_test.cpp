@@ -7,8 +7,8 @@ namespace engine {
 namespace {
 
 TEST(Mipmaps, HalvingAveragesEachBlockOfFour) {
-    const std::vector<std::uint8_t> px = {0, 100, 10, 20,  // row 0: two pixels of two channels
-                                          200, 0, 30, 40};  // row 1
+    const std::vector<std::uint8_t> px = {0,   100, 10, 20,   // row 0: two pixels of two channels
+                                          200, 0,   30, 40};  // row 1
     const auto half = HalveImage(px, 2, 2, 2);
     ASSERT_EQ(half.size(), 2u);
     EXPECT_EQ(half[0], (0 + 10 + 200 + 30 + 2) / 4);
@@ -21,8 +21,9 @@ TEST(NoiseTexture, TilesSeamlesslyAndUsesTheWholeRange) {
     const auto px = MakeNoiseTexture();
     ASSERT_EQ(px.size(), static_cast<std::size_t>(kNoiseSize) * kNoiseSize * 4);
     auto at = [&](int x, int y, int c) {
-        return static_cast<int>(px[(static_cast<std::size_t>(y) * kNoiseSize + static_cast<std::size_t>(x)) * 4 +
-                                   static_cast<std::size_t>(c)]);
+        return static_cast<int>(
+            px[(static_cast<std::size_t>(y) * kNoiseSize + static_cast<std::size_t>(x)) * 4 +
+               static_cast<std::size_t>(c)]);
     };
     // The smooth channels change little from the last column to the first (the wrap-around).
     for (int c = 0; c < 3; ++c) {

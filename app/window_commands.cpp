@@ -1,11 +1,14 @@
 // Scenario commands of the window: screenshots and checks on what is on the screen.
-//   screenshot FILE                         write a PNG of the window now
+//   screenshot FILE                         write a PNG of the window now (a relative FILE goes
+//                                           under $TRAILPARK_SCREENSHOT_DIR when it is set)
 //   capture NAME                            keep a picture of the window now under a name
 //   expect-picture NAME not-blank           the picture shows something
 //   expect-picture NAME differs OTHER [R]   two pictures differ in a region (all, top, middle,
 //   expect-picture NAME same OTHER [R]      bottom) / look the same there
 //   expect-drawn OBJECT                     the object's widget is drawn where its rectangle is
 
+#include <cstdlib>
+#include <filesystem>
 #include <map>
 
 #include "app/scenario.h"
@@ -43,9 +46,16 @@ Step Screenshot(const Args& a, ScenarioRunner&) {
         engine::Log::Info("screenshot " + a[0] + " skipped: no window");
         return {};
     }
+    // A relative path goes under TRAILPARK_SCREENSHOT_DIR when that is set (test runs keep
+    // their pictures there), else under the working directory.
+    std::filesystem::path path = a[0];
+    if (const char* dir = std::getenv("TRAILPARK_SCREENSHOT_DIR"); dir && path.is_relative()) {
+        path = std::filesystem::path(dir) / path;
+    }
     std::string error;
-    if (!engine::WritePng(a[0], pic->width, pic->height, pic->rgba, error))
+    if (!engine::WritePng(path.string(), pic->width, pic->height, pic->rgba, error)) {
         return Step::Fail(error);
+    }
     return {};
 }
 

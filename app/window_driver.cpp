@@ -32,7 +32,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 const Clock::time_point kProcessStart = Clock::now();  // as the program's statics are made
-constexpr float kMinAdaptiveScale = 0.6f;
+constexpr float kMinAdaptiveScale = 0.75f;
 
 WindowContext* gActive = nullptr;
 WindowRunStats gStats;

@@ -6,7 +6,7 @@
 namespace {
 
 class Spinner : public engine::Component {
-public:
+  public:
     void Update() override {
         angle += engine::Time::DeltaTime() * 90.f;
         if (angle > 360.f) angle -= 360.f;

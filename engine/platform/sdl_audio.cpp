@@ -76,7 +76,8 @@ std::unique_ptr<SdlAudio> SdlAudio::Open(std::string& error) {
     Mix_AllocateChannels(a->channelCount_);
     // The mixer marks a paused channel with the current tick, so a pause in the very first
     // millisecond after SDL started (tick 0) would read as not paused: let the clock move on.
-    while (SDL_GetTicks() == 0) SDL_Delay(1);
+    while (SDL_GetTicks() == 0)
+        SDL_Delay(1);
     return a;
 }
 

@@ -23,7 +23,8 @@ TEST(KeyShortcutTest, KeyClicksTheButtonOnlyWhileItCanBePressed) {
     ScriptedInput hands;
     const auto tap = [&] {
         hands.TapKey(Key::P);
-        for (int i = 0; i < 3; ++i) engine.Frame(1.0 / 60);
+        for (int i = 0; i < 3; ++i)
+            engine.Frame(1.0 / 60);
     };
 
     tap();

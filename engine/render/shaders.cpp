@@ -185,9 +185,9 @@ void main() {
     float k = 1.0 - max(dot(n, v), 0.0);
     float k2 = k * k;
     float fres = 0.04 + 0.96 * k2 * k2 * k;
-    vec3 spec = uSunColor * exp2(specPow * log2(max(dot(n, h), 1e-4))) * (0.15 + gloss) * shadow * ndl;
+    vec3 specular = uSunColor * exp2(specPow * log2(max(dot(n, h), 1e-4))) * (0.15 + gloss) * shadow * ndl;
     vec3 rim = uSkyAmbient * fres * gloss * 0.6;
-    vec3 c = base * (ambient + uSunColor * ndl * shadow) + spec + rim;
+    vec3 c = base * (ambient + uSunColor * ndl * shadow) + specular + rim;
 #endif
     c += toLinear(vEmissive.rgb) * vEmissive.a;
     vec3 d = vWorld - uCameraPos;

@@ -98,7 +98,7 @@ Color Paint(int n) {
 }
 
 // A catalogue vehicle as the player will drive it: body and cabin in its colours and proportions,
-// its wheels where its spec puts them.
+// its wheels where its vehicle data puts them.
 void FromCatalogue(engine::Object& car, const VehicleEntry& v) {
     const sdk::drive::VehicleSpec& s = v.spec;
     const Vec3 b = s.bodySize;

@@ -155,7 +155,7 @@ bool VehicleController::EnsureVehicle() {
     DropVehicle();
 
     // Springs per unit of vehicle mass, shared by the wheels: the loaded suspension settles
-    // by g / omega^2 and oscillates at the spec's frequency.
+    // by g / omega^2 and oscillates at the vehicle's suspension frequency.
     const float omega = 2 * 3.14159265f * spec_.suspensionFrequency;
     const float stiffness = omega * omega / kWheelCount;
     const float damping = 2 * spec_.suspensionDamping * omega / kWheelCount;

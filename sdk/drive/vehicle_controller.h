@@ -36,7 +36,7 @@ struct WheelState {
 
 // The per-vehicle controller, on Bullet's raycast vehicle. Put it on the vehicle's root object
 // and call ApplySpec; it adds a Rigidbody and the body collider, a child object named "colBody"
-// with a box of the spec's body size, when they are missing.
+// with a box of the vehicle's body size, when they are missing.
 //
 // Driving is arcade style: gas drives in the current direction and brake brakes; braking down to
 // a standstill and holding the brake engages reverse, in which the brake pedal drives backwards

@@ -58,7 +58,7 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const Config& config, std::string& er
     SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
 
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
@@ -73,6 +73,11 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const Config& config, std::string& er
     }
     SDL_SetWindowMinimumSize(w->window_, 320, 180);
     w->context_ = SDL_GL_CreateContext(w->window_);
+    if (!w->context_) {
+        // The stencil only keeps overlapping shadows from darkening twice: do without it.
+        SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
+        w->context_ = SDL_GL_CreateContext(w->window_);
+    }
     if (!w->context_) {
         error = std::string("no OpenGL ES 3.0 context: ") + SDL_GetError();
         return nullptr;

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "engine/core/camera.h"
+#include "engine/core/hash.h"
 #include "engine/core/object.h"
 #include "engine/render/frustum.h"
 
@@ -90,17 +91,10 @@ bool MeshRenderer::IsVisible() const {
 }
 
 std::uint64_t MeshRenderer::ConvexKey() const {
-    // FNV-1a over the points' bits.
-    std::uint64_t h = 1469598103934665603ull;
+    std::uint64_t h = kHashSeed;
     for (const Vec3& p : convexPoints) {
-        for (float f : {p.x, p.y, p.z}) {
-            std::uint32_t bits = 0;
-            std::memcpy(&bits, &f, sizeof bits);
-            for (int k = 0; k < 4; ++k) {
-                h ^= (bits >> (8 * k)) & 0xffu;
-                h *= 1099511628211ull;
-            }
-        }
+        for (float f : {p.x, p.y, p.z})
+            h = HashBytes(h, &f, sizeof f);
     }
     return h;
 }

@@ -66,7 +66,7 @@ unsigned Renderer::SceneTarget(int width, int height) {
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
     const int n = std::min(samples, maxSamples);
     glBindRenderbuffer(GL_RENDERBUFFER, depth_);
-    glRenderbufferStorageMultisample(GL_RENDERBUFFER, n, GL_DEPTH_COMPONENT24, width, height);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, n, GL_DEPTH24_STENCIL8, width, height);
     glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
     if (n > 0) {
         glBindRenderbuffer(GL_RENDERBUFFER, color_);
@@ -86,7 +86,7 @@ unsigned Renderer::SceneTarget(int width, int height) {
         glBindTexture(GL_TEXTURE_2D, 0);
         glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colorTex_, 0);
     }
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth_);
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
         // Smooth edges and a scaled view are niceties: draw straight into the window instead.
         options_.msaaSamples = 0;
@@ -112,8 +112,10 @@ void Renderer::DrawFrame(int width, int height) {
     glBindFramebuffer(GL_FRAMEBUFFER, target);
     glViewport(0, 0, target ? sw : width, target ? sh : height);
     glDepthMask(GL_TRUE);
-    // The sky covers whatever the scene leaves: only the depth needs clearing.
-    glClear(GL_DEPTH_BUFFER_BIT);
+    // The sky covers whatever the scene leaves: only the depth (and the stencil that keeps
+    // shadows from doubling) needs clearing.
+    glStencilMask(0xff);
+    glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     scene_.Draw(target ? sw : width, target ? sh : height);
     if (target && options_.msaaSamples > 0) {
         // Resolved onto the window.

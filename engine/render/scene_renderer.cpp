@@ -29,7 +29,6 @@ namespace {
 
 using Mat3 = glm::mat3;
 constexpr int kNoiseLevels = 9;      // 256 down to 1
-constexpr int kInstanceFloats = 41;  // model 16, normal 9, colours 12, params 4
 constexpr int kParticleFloats = 10;  // position and size 4, colour 4, angle and look 2
 
 }  // namespace
@@ -77,6 +76,8 @@ MeshData BuildMesh(const MeshInstance& m) {
     return BuildMeshOf(m);
 }
 
+}  // namespace
+
 Bounds BoundsOf(const Mat4& m, bool flat) {
     Bounds b{Vec3(1e30f), Vec3(-1e30f)};
     for (int i = 0; i < 8; ++i) {
@@ -88,6 +89,12 @@ Bounds BoundsOf(const Mat4& m, bool flat) {
     }
     return b;
 }
+
+bool IsGroundShape(const MeshInstance& m, const Vec3& extent) {
+    return m.primitive == Primitive::Plane || std::max(extent.x, extent.z) > 40;
+}
+
+namespace {
 
 void PutColor(float* out, Color c) {
     out[0] = c.r;
@@ -105,15 +112,20 @@ Vec3 Rgb(Color c) {
 SceneRenderer::SceneRenderer() = default;
 
 SceneRenderer::~SceneRenderer() {
+    meshes_.emplace(~0ull, shadowCylinder_);
     for (auto& [key, m] : meshes_) {
+        if (!m.vao) continue;
         glDeleteVertexArrays(1, &m.vao);
         glDeleteBuffers(1, &m.vbo);
         glDeleteBuffers(1, &m.ibo);
     }
     for (GLuint p : scenePrograms_)
         if (p) glDeleteProgram(p);
-    for (GLuint p : {shadowProgram_, skyProgram_, particleProgram_})
+    for (GLuint p :
+         {shadowProgram_, skyProgram_, particleProgram_, contactProgram_, skyBoxProgram_})
         if (p) glDeleteProgram(p);
+    if (skyBoxTex_) glDeleteTextures(1, &skyBoxTex_);
+    if (skyBoxFbo_) glDeleteFramebuffers(1, &skyBoxFbo_);
     GLuint buffers[] = {instanceVbo_, particleQuad_, particleVbo_};
     glDeleteBuffers(3, buffers);
     GLuint vaos[] = {skyVao_, particleVao_};
@@ -270,7 +282,13 @@ GLuint SceneRenderer::SceneProgram(int pattern) {
     GLuint& p = scenePrograms_[pattern];
     if (!p) {
         std::string error;
-        p = gl::BuildProgram(shaders::kSceneVertex, shaders::kSceneFragment, error,
+        const std::string vertex =
+            options_.lite ? std::string(shaders::kSceneFinish) + shaders::kLiteSceneVertex
+                          : std::string(shaders::kSceneVertex);
+        const std::string fragment =
+            std::string(shaders::kSceneFinish) + shaders::kScenePatterns +
+            (options_.lite ? shaders::kLiteSceneFragment : shaders::kSceneFragment);
+        p = gl::BuildProgram(vertex.c_str(), fragment.c_str(), error,
                              "#define PATTERN " + std::to_string(pattern) + "\n" +
                                  (options_.lite ? "#define LITE\n" : ""));
         if (!p) {
@@ -445,8 +463,7 @@ void SceneRenderer::Draw(int width, int height) {
         if (visible) {
             // The ground (flat shapes and anything very wide) goes last, highest first, so that
             // what stands on it and the tracks painted over it hide it before it is shaded.
-            const Vec3 ext = b.max - b.min;
-            const bool ground = m.primitive == Primitive::Plane || std::max(ext.x, ext.z) > 40;
+            const bool ground = IsGroundShape(m, b.max - b.min);
             Group& g = groups[GroupKey{ground, static_cast<int>(m.pattern), MeshKey(m)}];
             g.items.emplace_back(glm::length(b.Center() - camPos), &m);
             g.top = std::max(g.top, b.max.y);
@@ -533,13 +550,19 @@ void SceneRenderer::Draw(int width, int height) {
         }
         push(*m);
     }
+    const Vec3 sunDir = glm::normalize(sky.sunDirection);
+    std::vector<Batch> contact;
+    if (options_.lite && options_.shadows && cam && sunDir.y > 0.05f)
+        contact = ContactShadows(camPos, sky.fogDistance);
+
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceData_.size() * sizeof(float)),
                  instanceData_.data(), GL_STREAM_DRAW);
 
-    // The sun's light direction and the shadow map around where the camera looks.
-    const Vec3 sunDir = glm::normalize(sky.sunDirection);
-    shadowOn_ = options_.shadows && cam && sunDir.y > 0.05f;
+    // The shadow map around where the camera looks.
+    // A software rasteriser pays more for a shadow map's extra pass and its lookup at every
+    // pixel than for anything else in the frame: it gets contact shadows instead.
+    shadowOn_ = options_.shadows && !options_.lite && cam && sunDir.y > 0.05f;
     GLint targetFbo = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &targetFbo);
     if (shadowOn_) {
@@ -625,6 +648,7 @@ void SceneRenderer::Draw(int width, int height) {
     DrawMerged(false, false, frustum);
     DrawMerged(true, false, frustum);
     DrawBatches(ground, false);
+    if (!contact.empty()) DrawContactShadows(contact, viewProj, sunDir);
     DrawSky(viewProj, camPos);
 
     if (!glass.empty()) {
@@ -641,6 +665,31 @@ void SceneRenderer::Draw(int width, int height) {
 }
 
 void SceneRenderer::DrawSky(const Mat4& viewProj, const Vec3& cameraPos) {
+    if (options_.lite && EnsureSkyBox()) {
+        glUseProgram(skyBoxProgram_);
+        const Mat4 inv = glm::inverse(viewProj);
+        glUniformMatrix4fv(gl::Uniform(skyBoxProgram_, "uInvViewProj"), 1, GL_FALSE,
+                           glm::value_ptr(inv));
+        glUniform3fv(gl::Uniform(skyBoxProgram_, "uCameraPos"), 1, glm::value_ptr(cameraPos));
+        glUniform1i(gl::Uniform(skyBoxProgram_, "uSkyBox"), 4);
+        glActiveTexture(GL_TEXTURE4);
+        glBindTexture(GL_TEXTURE_CUBE_MAP, skyBoxTex_);
+        glActiveTexture(GL_TEXTURE0);
+        glDepthMask(GL_FALSE);
+        glDisable(GL_CULL_FACE);
+        glBindVertexArray(skyVao_);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        ++drawCalls_;
+        ++gl::Calls().drawCalls;
+        glDepthMask(GL_TRUE);
+        return;
+    }
+    PaintSky(viewProj, cameraPos, static_cast<float>(Time::UnscaledTime()));
+    ++drawCalls_;
+    ++gl::Calls().drawCalls;
+}
+
+void SceneRenderer::PaintSky(const Mat4& viewProj, const Vec3& cameraPos, float time) {
     const SkyMaterial& sky = Sky::Current();
     glUseProgram(skyProgram_);
     const GLuint p = skyProgram_;
@@ -657,14 +706,12 @@ void SceneRenderer::DrawSky(const Mat4& viewProj, const Vec3& cameraPos) {
     glUniform3fv(gl::Uniform(p, "uSunColor"), 1, glm::value_ptr(sun));
     glUniform3fv(gl::Uniform(p, "uCloudColor"), 1, glm::value_ptr(cloud));
     glUniform1f(gl::Uniform(p, "uCloudCover"), sky.cloudCover);
-    glUniform1f(gl::Uniform(p, "uTime"), static_cast<float>(Time::UnscaledTime()));
+    glUniform1f(gl::Uniform(p, "uTime"), time);
     glUniform1i(gl::Uniform(p, "uNoise"), 3);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
     glBindVertexArray(skyVao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
-    ++drawCalls_;
-    ++gl::Calls().drawCalls;
     glDepthMask(GL_TRUE);
 }
 

@@ -39,6 +39,10 @@ struct MeshInstance {
 // The unit mesh of an instance's shape, and a key that tells meshes apart.
 std::uint64_t MeshKeyOf(const MeshInstance& m);
 MeshData BuildMeshOf(const MeshInstance& m);
+// The world bounds of a unit shape under this matrix (a plane has no height).
+Bounds BoundsOf(const Mat4& world, bool flat);
+// Whether a shape of this extent is ground: flat, or very wide.
+bool IsGroundShape(const MeshInstance& m, const Vec3& extent);
 
 // Draws the 3D view of the current engine from its main camera: lit primitives with their
 // patterns, soft sun shadows, the sky and the particle effects. Dynamic bodies are drawn
@@ -98,21 +102,35 @@ class SceneRenderer {
         bool shadows = false;
     };
     void DrawSky(const Mat4& viewProj, const Vec3& cameraPos);
+    // The sky program's picture over the view (or a face of the sky box).
+    void PaintSky(const Mat4& viewProj, const Vec3& cameraPos, float time);
+    // The lite sky: the sky painted once into the six faces of a cube, redone when it changes.
+    bool EnsureSkyBox();
+    // The lite shadows: one proxy (box or cylinder) a caster, as instances after the others.
+    std::vector<Batch> ContactShadows(const Vec3& cameraPos, float fogDistance);
+    void DrawContactShadows(const std::vector<Batch>& proxies, const Mat4& viewProj,
+                            const Vec3& sunDir);
     void DrawParticles(const Mat4& viewProj, const Mat4& view);
 
     Options options_;
+    static constexpr int kInstanceFloats = 41;  // model 16, normal 9, colours 12, params 4
     static constexpr int kPatterns = 9;
     GLuint scenePrograms_[kPatterns] = {};
     bool lightingSet_[kPatterns] = {};
     Lighting lighting_;
     GLuint shadowProgram_ = 0, skyProgram_ = 0, particleProgram_ = 0;
     GLuint skyVao_ = 0;
+    GLuint contactProgram_ = 0, skyBoxProgram_ = 0;
+    GLuint skyBoxTex_ = 0, skyBoxFbo_ = 0;
+    std::uint64_t skyBoxKey_ = 0;
+    bool skyBoxFailed_ = false;
     GLuint instanceVbo_ = 0;
     GLuint particleVao_ = 0, particleQuad_ = 0, particleVbo_ = 0;
     GLuint shadowFbo_ = 0, shadowTex_ = 0;
     GLuint noiseTex_ = 0;
     void EnsureShadowMap();
     std::map<std::uint64_t, GpuMesh> meshes_;
+    GpuMesh shadowCylinder_;
     std::vector<MeshInstance> instances_;
     std::vector<float> instanceData_;
     std::vector<float> particleData_;

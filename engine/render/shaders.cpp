@@ -19,22 +19,10 @@ layout(location = 12) in vec4 iEmissive;
 layout(location = 13) in vec4 iParams;
 uniform mat4 uViewProj;
 uniform mat4 uShadowMatrix;
-uniform vec3 uSunDir;
-uniform vec3 uSunColor;
-uniform vec3 uSkyAmbient;
-uniform vec3 uGroundAmbient;
-uniform vec3 uCameraPos;
 out vec3 vWorld;
 out vec2 vUv;
 out vec4 vShadow;
-#ifdef LITE
-// Lighting by the vertex: a software rasteriser shades far fewer vertices than pixels.
-out vec3 vAmbient;
-out vec3 vSun;
-out vec3 vSpec;
-#else
 out vec3 vNormal;
-#endif
 flat out vec4 vColor;
 flat out vec4 vColor2;
 flat out vec4 vEmissive;
@@ -44,21 +32,7 @@ void main() {
     mat4 model = mat4(iM0, iM1, iM2, iM3);
     vec4 world = model * vec4(aPos, 1.0);
     vWorld = world.xyz;
-    vec3 n = normalize(mat3(iN0, iN1, iN2) * aNormal);
-#ifdef LITE
-    vec3 v = normalize(uCameraPos - world.xyz);
-    float ndl = max(dot(n, uSunDir), 0.0);
-    vAmbient = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
-    vSun = uSunColor * ndl;
-    float gloss = iParams.z;
-    vec3 h = normalize(uSunDir + v);
-    float k = 1.0 - max(dot(n, v), 0.0);
-    float k2 = k * k;
-    vSpec = uSunColor * pow(max(dot(n, h), 1e-4), mix(12.0, 120.0, gloss)) * (0.15 + gloss) * ndl +
-            uSkyAmbient * (0.04 + 0.96 * k2 * k2 * k) * gloss * 0.6;
-#else
-    vNormal = n;
-#endif
+    vNormal = normalize(mat3(iN0, iN1, iN2) * aNormal);
     vUv = aUv;
     vShadow = uShadowMatrix * world;
     vColor = iColor;
@@ -70,45 +44,44 @@ void main() {
 }
 )";
 
-const char* const kSceneFragment = R"(
-in vec3 vWorld;
-in vec2 vUv;
-in vec4 vShadow;
-#ifdef LITE
-in vec3 vAmbient;
-in vec3 vSun;
-in vec3 vSpec;
-#else
-in vec3 vNormal;
-#endif
-flat in vec4 vColor;
-flat in vec4 vColor2;
-flat in vec4 vEmissive;
-flat in vec4 vParams;
-flat in vec2 vSize;
-uniform vec3 uSunDir;
-uniform vec3 uSunColor;
-uniform vec3 uSkyAmbient;
-uniform vec3 uGroundAmbient;
+const char* const kSceneFinish = R"(
 uniform vec3 uCameraPos;
 uniform vec3 uFogColor;
 uniform float uFogDistance;
-uniform float uShadowOn;
-uniform highp sampler2DShadow uShadowMap;
-out vec4 outColor;
+vec3 toLinear(vec3 c) { return c * c; }
+// A linear colour seen from the camera: hazed with distance, softly limited, back to gamma.
+vec3 finish(vec3 c, vec3 world) {
+    vec3 d = world - uCameraPos;
+    float fd2 = dot(d, d) / max(uFogDistance * uFogDistance, 1.0);
+    c = mix(c, toLinear(uFogColor), 1.0 - exp2(-fd2 * 2.885));
+    c = c / (1.0 + c * 0.12);  // soft shoulder instead of hard clipping
+    return sqrt(max(c, vec3(0.0)));
+}
+)";
 
+const char* const kScenePatterns = R"(
+in vec3 vWorld;
+in vec2 vUv;
+flat in vec4 vColor;
+flat in vec4 vColor2;
+flat in vec4 vParams;
+flat in vec2 vSize;
 uniform sampler2D uNoise;
 // Smooth value noise of period 64 from the noise texture (one lattice cell per unit); the second
 // channel is another noise, the fourth a fine grain.
 float noise(vec2 p) { return texture(uNoise, p * (1.0 / 64.0)).r; }
 float noise2(vec2 p) { return texture(uNoise, p * (1.0 / 64.0)).g; }
 float hash(vec2 p) { return texture(uNoise, (floor(p) + 0.5) * (1.0 / 256.0)).a; }
-vec3 toLinear(vec3 c) { return c * c; }
-
 // The surface colour with the pattern painted on (linear).
 vec3 albedo(out float gloss) {
+#ifdef LITE
+    // The lite program paints its patterns in the picture's gamma: no conversions a pixel.
+    vec3 a = vColor.rgb;
+    vec3 b = vColor2.rgb;
+#else
     vec3 a = toLinear(vColor.rgb);
     vec3 b = toLinear(vColor2.rgb);
+#endif
     gloss = vParams.z;
     // One program per pattern: a software rasteriser runs every branch of an if.
     const int pattern = PATTERN;
@@ -120,13 +93,21 @@ vec3 albedo(out float gloss) {
     } else if (pattern == 2) {  // grass
         // Two lookups: broad mottling and patches from one, a fine grain from the other.
         vec4 broad = texture(uNoise, w * (0.35 / 64.0));
+#ifdef LITE
+        vec4 fine = broad.gbar;  // one lookup: the grain from the same texel's other channels
+#else
         vec4 fine = texture(uNoise, w * (1.7 / 64.0));
+#endif
         vec3 g = mix(a * 0.8, a * 1.12, broad.r * 0.6 + fine.g * 0.4);
         g = mix(g, b, smoothstep(0.55, 0.8, broad.b) * 0.35);
         return g * (0.93 + 0.14 * fine.a);
     } else if (pattern == 3) {  // dirt track
         vec4 broad = texture(uNoise, w * (0.6 / 64.0));
+#ifdef LITE
+        vec4 fine = broad.gbar;
+#else
         vec4 fine = texture(uNoise, w * (3.0 / 64.0));
+#endif
         vec3 d = mix(a * 0.85, a * 1.1, broad.r * 0.6 + fine.g * 0.4);
         return mix(d, b, smoothstep(0.8, 0.9, fine.a) * 0.5);
     } else if (pattern == 4) {  // asphalt
@@ -162,6 +143,20 @@ vec3 albedo(out float gloss) {
     return a;
 }
 
+)";
+
+const char* const kSceneFragment = R"(
+in vec4 vShadow;
+in vec3 vNormal;
+flat in vec4 vEmissive;
+uniform vec3 uSunDir;
+uniform vec3 uSunColor;
+uniform vec3 uSkyAmbient;
+uniform vec3 uGroundAmbient;
+uniform float uShadowOn;
+uniform highp sampler2DShadow uShadowMap;
+out vec4 outColor;
+
 void main() {
     float gloss;
     vec3 base = albedo(gloss);
@@ -172,9 +167,6 @@ void main() {
             shadow = mix(1.0, texture(uShadowMap, vec3(sc.xy, sc.z - 0.002)), 0.82);
         }
     }
-#ifdef LITE
-    vec3 c = base * (vAmbient + vSun * shadow) + vSpec * shadow;
-#else
     vec3 n = normalize(vNormal);
     if (!gl_FrontFacing) n = -n;
     vec3 v = normalize(uCameraPos - vWorld);
@@ -188,15 +180,120 @@ void main() {
     vec3 specular = uSunColor * exp2(specPow * log2(max(dot(n, h), 1e-4))) * (0.15 + gloss) * shadow * ndl;
     vec3 rim = uSkyAmbient * fres * gloss * 0.6;
     vec3 c = base * (ambient + uSunColor * ndl * shadow) + specular + rim;
-#endif
     c += toLinear(vEmissive.rgb) * vEmissive.a;
-    vec3 d = vWorld - uCameraPos;
-    float fd2 = dot(d, d) / max(uFogDistance * uFogDistance, 1.0);
-    c = mix(c, toLinear(uFogColor), 1.0 - exp2(-fd2 * 2.885));
-    c = c / (1.0 + c * 0.12);  // soft shoulder instead of hard clipping
-    outColor = vec4(sqrt(max(c, vec3(0.0))), vColor.a);
+    outColor = vec4(finish(c, vWorld), vColor.a);
 }
 )";
+
+// The light program for software rasterisers: lit by the vertex, with as few values passed to
+// the pixels as the surface needs (each one costs a software rasteriser at every pixel). Plain
+// surfaces get their finished colour from the vertices; patterned ones light their pattern.
+const char* const kLiteSceneVertex = R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 iM0;
+layout(location = 4) in vec4 iM1;
+layout(location = 5) in vec4 iM2;
+layout(location = 6) in vec4 iM3;
+layout(location = 7) in vec3 iN0;
+layout(location = 8) in vec3 iN1;
+layout(location = 9) in vec3 iN2;
+layout(location = 10) in vec4 iColor;
+layout(location = 11) in vec4 iColor2;
+layout(location = 12) in vec4 iEmissive;
+layout(location = 13) in vec4 iParams;
+uniform mat4 uViewProj;
+uniform vec3 uSunDir;
+uniform vec3 uSunColor;
+uniform vec3 uSkyAmbient;
+uniform vec3 uGroundAmbient;
+out vec3 vWorld;
+out vec2 vUv;
+// A plain surface gets its finished colour; a patterned one the factor and the sum that turn
+// its pattern's colour into the finished one (lit, hazed, in gamma), nearly as the full
+// lighting would.
+out vec3 vShade;
+out vec3 vMul;
+out vec3 vAdd;
+flat out vec4 vColor;
+flat out vec4 vColor2;
+flat out vec4 vParams;
+flat out vec2 vSize;
+void main() {
+    mat4 model = mat4(iM0, iM1, iM2, iM3);
+    vec4 world = model * vec4(aPos, 1.0);
+    vec3 n = normalize(mat3(iN0, iN1, iN2) * aNormal);
+    vec3 v = normalize(uCameraPos - world.xyz);
+    float ndl = max(dot(n, uSunDir), 0.0);
+    float gloss = iParams.z;
+    vec3 h = normalize(uSunDir + v);
+    float k = 1.0 - max(dot(n, v), 0.0);
+    float k2 = k * k;
+    vec3 light = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5) + uSunColor * ndl;
+    vec3 add = uSunColor * pow(max(dot(n, h), 1e-4), mix(12.0, 120.0, gloss)) * (0.15 + gloss) * ndl +
+               uSkyAmbient * (0.04 + 0.96 * k2 * k2 * k) * gloss * 0.6 +
+               toLinear(iEmissive.rgb) * iEmissive.a;
+    vWorld = world.xyz;
+    vUv = aUv;
+    vShade = finish(toLinear(iColor.rgb) * light + add, world.xyz);
+    vec3 d = world.xyz - uCameraPos;
+    float fog = 1.0 - exp2(-dot(d, d) / max(uFogDistance * uFogDistance, 1.0) * 2.885);
+    vMul = sqrt(light) * (1.0 - fog) * 0.94;  // 0.94: about the soft shoulder of finish()
+    vAdd = sqrt(add) * (1.0 - fog) + uFogColor * fog;
+    vColor = iColor;
+    vColor2 = iColor2;
+    vParams = iParams;
+    vSize = vec2(length(iM0.xyz), length(iM2.xyz));
+    gl_Position = uViewProj * world;
+}
+)";
+
+const char* const kLiteSceneFragment = R"(
+in vec3 vShade;
+in vec3 vMul;
+in vec3 vAdd;
+out vec4 outColor;
+void main() {
+#if PATTERN == 0
+    outColor = vec4(vShade, vColor.a);
+#else
+    float gloss;
+    outColor = vec4(albedo(gloss) * vMul + vAdd, vColor.a);
+#endif
+}
+)";
+
+// Shadows for software rasterisers: each caster's box or cylinder, flattened along the sunlight
+// onto the ground below it, darkening what is drawn there once (the stencil keeps overlaps from
+// darkening twice).
+const char* const kContactShadowVertex = R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 3) in vec4 iM0;
+layout(location = 4) in vec4 iM1;
+layout(location = 5) in vec4 iM2;
+layout(location = 6) in vec4 iM3;
+layout(location = 13) in vec4 iParams;  // ground height below, strength
+uniform mat4 uViewProj;
+uniform vec3 uSunDir;
+flat out float vStrength;
+void main() {
+    vec4 p = mat4(iM0, iM1, iM2, iM3) * vec4(aPos, 1.0);
+    float ground = iParams.x;
+    float above = max(p.y - ground, 0.0);
+    vec2 xz = p.xz - uSunDir.xz * (above / max(uSunDir.y, 0.25));
+    vStrength = iParams.y;
+    gl_Position = uViewProj * vec4(xz.x, ground, xz.y, 1.0);
+}
+)";
+
+const char* const kContactShadowFragment = R"(
+flat in float vStrength;
+uniform vec3 uShadowTint;
+out vec4 outColor;
+void main() { outColor = vec4(mix(vec3(1.0), uShadowTint, vStrength), 1.0); }
+)";
+
 
 const char* const kShadowVertex = R"(
 layout(location = 0) in vec3 aPos;
@@ -261,6 +358,14 @@ void main() {
     c += uSunColor * (disc * 2.0 + s32 * 0.3 + s4 * s2 * 0.08) * (1.0 - cover * 0.7);
     outColor = vec4(c, 1.0);
 }
+)";
+
+// The sky from its six faces, drawn once for the level: one lookup a pixel.
+const char* const kSkyBoxFragment = R"(
+in vec3 vDir;
+uniform samplerCube uSkyBox;
+out vec4 outColor;
+void main() { outColor = vec4(texture(uSkyBox, vDir).rgb, 1.0); }
 )";
 
 const char* const kParticleVertex = R"(

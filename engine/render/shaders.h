@@ -3,12 +3,21 @@
 namespace engine::shaders {
 
 // GLSL ES 3.00 sources, without the #version line (gl::BuildProgram adds it).
+// A scene fragment program is kSceneFinish + kScenePatterns + kSceneFragment (or the lite one);
+// the lite vertex program is kSceneFinish + kLiteSceneVertex.
 extern const char* const kSceneVertex;
+extern const char* const kSceneFinish;
+extern const char* const kScenePatterns;
 extern const char* const kSceneFragment;
+extern const char* const kLiteSceneVertex;
+extern const char* const kLiteSceneFragment;
+extern const char* const kContactShadowVertex;
+extern const char* const kContactShadowFragment;
 extern const char* const kShadowVertex;
 extern const char* const kShadowFragment;
 extern const char* const kSkyVertex;
 extern const char* const kSkyFragment;
+extern const char* const kSkyBoxFragment;
 extern const char* const kParticleVertex;
 extern const char* const kParticleFragment;
 extern const char* const kUiVertex;

@@ -7,6 +7,7 @@
 
 #include <glm/gtc/matrix_inverse.hpp>
 
+#include "engine/core/hash.h"
 #include "engine/render/shaders.h"
 
 namespace engine {
@@ -24,24 +25,79 @@ struct Vertex {
     float params[4];
 };
 
+constexpr std::size_t kVertexFloats = sizeof(Vertex) / sizeof(float);
+static_assert(sizeof(Vertex) == kVertexFloats * sizeof(float));
+
+// The ground's triangles split into n × n smaller ones (n from the longest edge): what a
+// software rasteriser works out at the vertices, the haze with distance, then stays right
+// across wide ground. Both halves of a rectangle have the same edges, so they split alike.
+void SplitLongTriangles(std::vector<Vertex>& vertices, std::vector<std::uint32_t>& indices,
+                        float maxEdge) {
+    std::vector<std::uint32_t> out;
+    out.reserve(indices.size());
+    const std::size_t triangles = indices.size() / 3;
+    for (std::size_t t = 0; t < triangles; ++t) {
+        const Vertex corner[3] = {vertices[indices[t * 3]], vertices[indices[t * 3 + 1]],
+                                  vertices[indices[t * 3 + 2]]};
+        float longest = 0, shortest = 1e30f;
+        for (int e = 0; e < 3; ++e) {
+            const float* a = corner[e].pos;
+            const float* b = corner[(e + 1) % 3].pos;
+            const float length = std::hypot(a[0] - b[0], a[1] - b[1], a[2] - b[2]);
+            longest = std::max(longest, length);
+            shortest = std::min(shortest, length);
+        }
+        // Only the wide faces seen from above: sides and narrow strips keep their few faces.
+        const bool wide = corner[0].normal[1] > 0.7f && shortest >= maxEdge;
+        const int n = wide ? std::clamp(static_cast<int>(std::ceil(longest / maxEdge)), 1, 32) : 1;
+        if (n == 1) {
+            out.insert(out.end(), indices.begin() + static_cast<std::ptrdiff_t>(t * 3),
+                       indices.begin() + static_cast<std::ptrdiff_t>(t * 3 + 3));
+            continue;
+        }
+        // Row i, column j of the grid of points i + j <= n: weights (n-i-j, i, j) / n.
+        const auto base = static_cast<std::uint32_t>(vertices.size());
+        auto at = [&](int i, int j) {
+            return base + static_cast<std::uint32_t>(i * (n + 1) - i * (i - 1) / 2 + j);
+        };
+        for (int i = 0; i <= n; ++i) {
+            for (int j = 0; j + i <= n; ++j) {
+                const float w[3] = {static_cast<float>(n - i - j) / static_cast<float>(n),
+                                    static_cast<float>(i) / static_cast<float>(n),
+                                    static_cast<float>(j) / static_cast<float>(n)};
+                float mixed[kVertexFloats] = {};
+                for (int c = 0; c < 3; ++c) {
+                    float f[kVertexFloats];
+                    std::memcpy(f, &corner[c], sizeof f);
+                    for (std::size_t k = 0; k < kVertexFloats; ++k)
+                        mixed[k] += f[k] * w[c];
+                }
+                Vertex v{};
+                std::memcpy(&v, mixed, sizeof v);
+                vertices.push_back(v);
+            }
+        }
+        for (int i = 0; i < n; ++i) {
+            for (int j = 0; j + i < n; ++j) {
+                out.insert(out.end(), {at(i, j), at(i + 1, j), at(i, j + 1)});
+                if (i + j + 1 < n)
+                    out.insert(out.end(), {at(i + 1, j), at(i + 1, j + 1), at(i, j + 1)});
+            }
+        }
+    }
+    indices = std::move(out);
+}
+
+bool IsGround(const MeshInstance& m) {
+    const Bounds b = BoundsOf(m.world, m.primitive == Primitive::Plane);
+    return IsGroundShape(m, b.max - b.min);
+}
+
 void Put(float* out, Color c) {
     out[0] = c.r;
     out[1] = c.g;
     out[2] = c.b;
     out[3] = c.a;
-}
-
-std::uint64_t Mix(std::uint64_t h, const void* data, std::size_t n) {
-    const auto* p = static_cast<const unsigned char*>(data);
-    for (std::size_t i = 0; i < n; ++i) {
-        h ^= p[i];
-        h *= 1099511628211ull;
-    }
-    return h;
-}
-
-bool IsGround(const MeshInstance& m, const Vec3& ext) {
-    return m.primitive == Primitive::Plane || std::max(ext.x, ext.z) > 40;
 }
 
 }  // namespace
@@ -65,16 +121,16 @@ bool StaticBatches::Mergeable(const MeshInstance& m) {
 }
 
 std::uint64_t StaticBatches::Hash(const MeshInstance& m) {
-    std::uint64_t h = 1469598103934665603ull;
-    h = Mix(h, &m.world, sizeof m.world);
-    h = Mix(h, &m.color, sizeof m.color);
-    h = Mix(h, &m.secondColor, sizeof m.secondColor);
-    h = Mix(h, &m.emissive, sizeof m.emissive);
+    std::uint64_t h = kHashSeed;
+    h = HashBytes(h, &m.world, sizeof m.world);
+    h = HashBytes(h, &m.color, sizeof m.color);
+    h = HashBytes(h, &m.secondColor, sizeof m.secondColor);
+    h = HashBytes(h, &m.emissive, sizeof m.emissive);
     const int kind[3] = {static_cast<int>(m.primitive), static_cast<int>(m.pattern), m.castShadows};
-    h = Mix(h, kind, sizeof kind);
+    h = HashBytes(h, kind, sizeof kind);
     const float f[3] = {m.patternScale, m.glossiness, m.shapeParam};
-    h = Mix(h, f, sizeof f);
-    return Mix(h, &m.convexKey, sizeof m.convexKey);
+    h = HashBytes(h, f, sizeof f);
+    return HashBytes(h, &m.convexKey, sizeof m.convexKey);
 }
 
 const MeshData& StaticBatches::Mesh(const MeshInstance& m) {
@@ -87,13 +143,19 @@ const MeshData& StaticBatches::Mesh(const MeshInstance& m) {
 void StaticBatches::Update(const std::vector<MeshInstance>& instances, std::vector<bool>& merged) {
     ++frame_;
     merged.assign(instances.size(), false);
-    std::uint64_t signature = 1469598103934665603ull;
+    std::uint64_t signature = kHashSeed;
     for (std::size_t i = 0; i < instances.size(); ++i) {
         const MeshInstance& m = instances[i];
         if (!Mergeable(m)) continue;
         const std::uint64_t h = Hash(m);
         Track& t = tracks_[m.source];
-        if (t.hash != h || t.seen != frame_ - 1) {
+        const bool firstSeen = t.seen < 0;
+        if (firstSeen && IsGround(m)) {
+            // The ground is merged when first seen: it hardly ever moves, and a software
+            // rasteriser draws it right only merged (its wide faces split up).
+            t.hash = h;
+            t.stable = kStableFrames;
+        } else if (t.hash != h || t.seen != frame_ - 1) {
             t.hash = h;
             t.stable = 0;
         } else if (t.stable < kStableFrames) {
@@ -102,7 +164,7 @@ void StaticBatches::Update(const std::vector<MeshInstance>& instances, std::vect
         t.seen = frame_;
         if (t.stable >= kStableFrames) {
             merged[i] = true;
-            signature = Mix(signature, &h, sizeof h);
+            signature = HashBytes(signature, &h, sizeof h);
         }
     }
     // Shapes that went away are forgotten.
@@ -140,7 +202,7 @@ void StaticBatches::Rebuild(const std::vector<MeshInstance>& instances,
         const auto cx = static_cast<int>(std::floor(centre.x / kCellSize));
         const auto cz = static_cast<int>(std::floor(centre.z / kCellSize));
         // The ground casts no shadow on anything worth the cost of drawing it into the map.
-        const bool ground = IsGround(m, hi - lo);
+        const bool ground = IsGroundShape(m, hi - lo);
         Building& b =
             building[{cx, cz, ground, static_cast<int>(m.pattern), m.castShadows && !ground}];
         b.bounds.min = glm::min(b.bounds.min, lo);
@@ -169,6 +231,7 @@ void StaticBatches::Rebuild(const std::vector<MeshInstance>& instances,
             b.indices.push_back(base + index);
     }
     for (auto& [key, b] : building) {
+        if (std::get<2>(key)) SplitLongTriangles(b.vertices, b.indices, kGroundCell);
         Group g;
         g.ground = std::get<2>(key);
         g.pattern = std::get<3>(key);

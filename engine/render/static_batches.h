@@ -36,6 +36,8 @@ class StaticBatches {
     // Merged geometry is gathered by squares of the ground this wide, so that what is out of
     // view can be left out.
     static constexpr float kCellSize = 128;
+    // The longest edge of a merged ground triangle.
+    static constexpr float kGroundCell = 16;
 
     StaticBatches() = default;
     ~StaticBatches();

@@ -1,0 +1,232 @@
+// The parts of the 3D view that only software rasterisers get: contact shadows in place of the
+// shadow map, and a sky painted once into a cube instead of at every pixel of every frame.
+
+#include <algorithm>
+#include <cmath>
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "engine/core/hash.h"
+#include "engine/core/log.h"
+#include "engine/render/gl_util.h"
+#include "engine/render/scene_renderer.h"
+#include "engine/render/shaders.h"
+#include "engine/render/sky.h"
+#include "engine/render/static_batches.h"
+
+namespace engine {
+namespace {
+
+constexpr int kSkyBoxSize = 128;
+// A caster this far above the ground below it casts no shadow; nearer, a fainter one.
+constexpr float kShadowFadeHeight = 5;
+
+// The top of the highest ground surface under a point and not above it (a little leeway for
+// what stands on it), or a very low number when there is none.
+float GroundBelow(const std::vector<Bounds>& grounds, const Vec3& point) {
+    float best = -1e30f;
+    for (const Bounds& b : grounds) {
+        if (point.x < b.min.x || point.x > b.max.x || point.z < b.min.z || point.z > b.max.z)
+            continue;
+        if (b.max.y <= point.y + 0.3f) best = std::max(best, b.max.y);
+    }
+    return best;
+}
+
+bool Round(Primitive p) {
+    return p == Primitive::Sphere || p == Primitive::Cylinder || p == Primitive::Capsule ||
+           p == Primitive::Cone || p == Primitive::Torus;
+}
+
+// The matrix that takes the unit box onto a caster's own shape bounds.
+Mat4 ProxyMatrix(const MeshInstance& m) {
+    if (m.primitive != Primitive::Convex || !m.convexPoints || m.convexPoints->empty())
+        return m.world;
+    Vec3 lo(1e30f), hi(-1e30f);
+    for (const Vec3& p : *m.convexPoints) {
+        lo = glm::min(lo, p);
+        hi = glm::max(hi, p);
+    }
+    return m.world * glm::translate(Mat4(1), (lo + hi) * 0.5f) *
+           glm::scale(Mat4(1), glm::max(hi - lo, Vec3(1e-3f)));
+}
+
+}  // namespace
+
+std::vector<SceneRenderer::Batch> SceneRenderer::ContactShadows(const Vec3& cameraPos,
+                                                                float fogDistance) {
+    std::vector<Bounds> grounds;
+    if (statics_) {
+        for (const StaticBatches::Group& g : statics_->Groups())
+            if (g.ground) grounds.push_back(g.bounds);
+    }
+    struct Caster {
+        Mat4 matrix;
+        float ground;
+        float strength;
+    };
+    std::vector<Caster> boxes, rounds;
+    std::vector<const MeshInstance*> casters;
+    for (std::size_t i = 0; i < instances_.size(); ++i) {
+        const MeshInstance& m = instances_[i];
+        const Bounds b = BoundsOf(m.world, m.primitive == Primitive::Plane);
+        if (IsGroundShape(m, b.max - b.min)) {
+            if (!merged_[i]) grounds.push_back(b);
+        } else if (m.castShadows && m.color.a >= 0.999f) {
+            casters.push_back(&m);
+        }
+    }
+    const float reach = std::max(fogDistance, 50.0f);
+    for (const MeshInstance* m : casters) {
+        const Mat4 proxy = ProxyMatrix(*m);
+        const Bounds b = BoundsOf(proxy, false);
+        const Vec3 c = b.Center();
+        if (glm::length(Vec3(c.x, 0, c.z) - Vec3(cameraPos.x, 0, cameraPos.z)) > reach) continue;
+        float ground = GroundBelow(grounds, Vec3(c.x, b.min.y, c.z));
+        if (ground < -1e29f) ground = b.min.y;  // nothing below: right under it
+        const float strength = 1 - std::clamp((b.min.y - ground) / kShadowFadeHeight, 0.0f, 1.0f);
+        if (strength < 0.05f) continue;
+        (Round(m->primitive) ? rounds : boxes).push_back({proxy, ground + 0.01f, strength});
+    }
+    std::vector<Batch> batches;
+    // Round casters get a cylinder of few sides: a software rasteriser pays for every face.
+    if (!rounds.empty() && !shadowCylinder_.vao) shadowCylinder_ = Upload(meshes::Cylinder(10));
+    auto add = [&](const std::vector<Caster>& list, const GpuMesh& mesh) {
+        if (list.empty()) return;
+        Batch batch;
+        batch.mesh = &mesh;
+        batch.first = static_cast<GLint>(instanceData_.size() / kInstanceFloats);
+        batch.count = static_cast<GLsizei>(list.size());
+        for (const Caster& k : list) {
+            const std::size_t at = instanceData_.size();
+            instanceData_.resize(at + kInstanceFloats, 0.0f);
+            const float* mp = glm::value_ptr(k.matrix);
+            std::copy(mp, mp + 16, &instanceData_[at]);
+            instanceData_[at + 37] = k.ground;
+            instanceData_[at + 38] = k.strength;
+        }
+        batches.push_back(batch);
+    };
+    MeshInstance box;
+    box.primitive = Primitive::Box;
+    add(boxes, MeshFor(box));
+    add(rounds, shadowCylinder_);
+    return batches;
+}
+
+void SceneRenderer::DrawContactShadows(const std::vector<Batch>& proxies, const Mat4& viewProj,
+                                       const Vec3& sunDir) {
+    if (!contactProgram_) {
+        std::string error;
+        contactProgram_ =
+            gl::BuildProgram(shaders::kContactShadowVertex, shaders::kContactShadowFragment, error);
+        if (!contactProgram_) {
+            Log::Error("Shadows are off: " + error);
+            options_.shadows = false;
+            return;
+        }
+    }
+    // What a shadowed patch keeps of its lit colour: the sky's light, a little of the sun's;
+    // in the picture's gamma.
+    const Lighting& l = lighting_;
+    const Vec3 lit = l.skyAmbient + l.sunColor * std::max(sunDir.y, 0.0f);
+    const Vec3 shaded = l.skyAmbient + l.sunColor * std::max(sunDir.y, 0.0f) * 0.18f;
+    const Vec3 tint = glm::sqrt(glm::clamp(shaded / glm::max(lit, Vec3(1e-4f)), 0.0f, 1.0f));
+    glUseProgram(contactProgram_);
+    glUniformMatrix4fv(gl::Uniform(contactProgram_, "uViewProj"), 1, GL_FALSE,
+                       glm::value_ptr(viewProj));
+    glUniform3fv(gl::Uniform(contactProgram_, "uSunDir"), 1, glm::value_ptr(sunDir));
+    glUniform3fv(gl::Uniform(contactProgram_, "uShadowTint"), 1, glm::value_ptr(tint));
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ZERO, GL_SRC_COLOR);
+    glDepthMask(GL_FALSE);
+    // Flattened, the faces turned to the sun cover the shape's shadow once, and so do those
+    // turned away, which face the other way round: either half is enough.
+    glEnable(GL_CULL_FACE);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(-1.0f, -4.0f);
+    // Each pixel is darkened once, however many flattened faces cover it.
+    glEnable(GL_STENCIL_TEST);
+    glStencilFunc(GL_EQUAL, 0, 0xff);
+    glStencilOp(GL_KEEP, GL_KEEP, GL_INCR);
+    for (const Batch& b : proxies) {
+        glBindVertexArray(b.mesh->vao);
+        PointInstances(b.first);
+        glDrawElementsInstanced(GL_TRIANGLES, b.mesh->indexCount, GL_UNSIGNED_INT, nullptr,
+                                b.count);
+        ++drawCalls_;
+        ++gl::Calls().drawCalls;
+    }
+    glDisable(GL_STENCIL_TEST);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glEnable(GL_CULL_FACE);
+}
+
+bool SceneRenderer::EnsureSkyBox() {
+    if (skyBoxFailed_) return false;
+    const SkyMaterial& sky = Sky::Current();
+    std::uint64_t key = kHashSeed;
+    for (const Color* c :
+         {&sky.zenith, &sky.horizon, &sky.groundHaze, &sky.sunColor, &sky.cloudColor})
+        key = HashBytes(key, c, sizeof *c);
+    key = HashBytes(key, &sky.sunDirection, sizeof sky.sunDirection);
+    key = HashBytes(key, &sky.cloudCover, sizeof sky.cloudCover);
+    if (skyBoxTex_ && key == skyBoxKey_) return true;
+    if (!skyBoxProgram_) {
+        std::string error;
+        skyBoxProgram_ = gl::BuildProgram(shaders::kSkyVertex, shaders::kSkyBoxFragment, error);
+        if (!skyBoxProgram_) {
+            Log::Error("The sky is drawn the slow way: " + error);
+            skyBoxFailed_ = true;
+            return false;
+        }
+    }
+    if (!skyBoxTex_) {
+        glGenTextures(1, &skyBoxTex_);
+        glBindTexture(GL_TEXTURE_CUBE_MAP, skyBoxTex_);
+        glTexStorage2D(GL_TEXTURE_CUBE_MAP, 1, GL_RGBA8, kSkyBoxSize, kSkyBoxSize);
+        glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        for (GLenum wrap : {GL_TEXTURE_WRAP_S, GL_TEXTURE_WRAP_T, GL_TEXTURE_WRAP_R})
+            glTexParameteri(GL_TEXTURE_CUBE_MAP, wrap, GL_CLAMP_TO_EDGE);
+        glBindTexture(GL_TEXTURE_CUBE_MAP, 0);
+        glGenFramebuffers(1, &skyBoxFbo_);
+    }
+    GLint previous = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+    GLint viewport[4];
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    glBindFramebuffer(GL_FRAMEBUFFER, skyBoxFbo_);
+    glViewport(0, 0, kSkyBoxSize, kSkyBoxSize);
+    glDisable(GL_DEPTH_TEST);
+    glActiveTexture(GL_TEXTURE3);
+    glBindTexture(GL_TEXTURE_2D, noiseTex_);
+    glActiveTexture(GL_TEXTURE0);
+    // The faces as a cube map looks them up: +x, -x, +y, -y, +z, -z.
+    const Vec3 forward[6] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
+    const Vec3 up[6] = {{0, -1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}, {0, -1, 0}, {0, -1, 0}};
+    const Mat4 proj = glm::perspective(glm::radians(90.0f), 1.0f, 0.1f, 10.0f);
+    bool ok = true;
+    for (int face = 0; face < 6 && ok; ++face) {
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0,
+                               GL_TEXTURE_CUBE_MAP_POSITIVE_X + static_cast<GLenum>(face),
+                               skyBoxTex_, 0);
+        ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+        if (ok) PaintSky(proj * glm::lookAt(Vec3(0), forward[face], up[face]), Vec3(0), 0);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
+    glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
+    glEnable(GL_DEPTH_TEST);
+    if (!ok) {
+        Log::Error("The sky is drawn the slow way: its cube cannot be drawn into");
+        skyBoxFailed_ = true;
+        return false;
+    }
+    skyBoxKey_ = key;
+    return true;
+}
+
+}  // namespace engine

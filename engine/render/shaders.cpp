@@ -210,12 +210,11 @@ uniform vec3 uSkyAmbient;
 uniform vec3 uGroundAmbient;
 out vec3 vWorld;
 out vec2 vUv;
-// A plain surface gets its finished colour; a patterned one the factor and the sum that turn
-// its pattern's colour into the finished one (lit, hazed, in gamma), nearly as the full
-// lighting would.
+// A plain surface gets its finished colour; a patterned one the factor that turns its
+// pattern's colour into the finished one (lit, hazed, in gamma): exact for the brighter of its
+// two colours, near it for the shades between.
 out vec3 vShade;
 out vec3 vMul;
-out vec3 vAdd;
 flat out vec4 vColor;
 flat out vec4 vColor2;
 flat out vec4 vParams;
@@ -237,10 +236,8 @@ void main() {
     vWorld = world.xyz;
     vUv = aUv;
     vShade = finish(toLinear(iColor.rgb) * light + add, world.xyz);
-    vec3 d = world.xyz - uCameraPos;
-    float fog = 1.0 - exp2(-dot(d, d) / max(uFogDistance * uFogDistance, 1.0) * 2.885);
-    vMul = sqrt(light) * (1.0 - fog) * 0.94;  // 0.94: about the soft shoulder of finish()
-    vAdd = sqrt(add) * (1.0 - fog) + uFogColor * fog;
+    vec3 ref = max(max(iColor.rgb, iColor2.rgb), vec3(0.05));
+    vMul = finish(toLinear(ref) * light + add, world.xyz) / ref;
     vColor = iColor;
     vColor2 = iColor2;
     vParams = iParams;
@@ -252,14 +249,13 @@ void main() {
 const char* const kLiteSceneFragment = R"(
 in vec3 vShade;
 in vec3 vMul;
-in vec3 vAdd;
 out vec4 outColor;
 void main() {
 #if PATTERN == 0
     outColor = vec4(vShade, vColor.a);
 #else
     float gloss;
-    outColor = vec4(albedo(gloss) * vMul + vAdd, vColor.a);
+    outColor = vec4(albedo(gloss) * vMul, vColor.a);
 #endif
 }
 )";
@@ -293,7 +289,6 @@ uniform vec3 uShadowTint;
 out vec4 outColor;
 void main() { outColor = vec4(mix(vec3(1.0), uShadowTint, vStrength), 1.0); }
 )";
-
 
 const char* const kShadowVertex = R"(
 layout(location = 0) in vec3 aPos;

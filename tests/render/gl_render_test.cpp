@@ -48,10 +48,17 @@ class GlRenderTest : public ::testing::Test {
         Renderer::Options o;
         o.shadowMapSize = 512;
         if (!renderer_->Init(o, error)) skip_ = "the renderer does not start: " + error;
+        // The lighter settings a software rasteriser gets, side by side with the full ones.
+        liteRenderer_ = new Renderer();
+        o.lite = true;
+        if (skip_.empty() && !liteRenderer_->Init(o, error))
+            skip_ = "the lite renderer does not start: " + error;
     }
     static void TearDownTestSuite() {
         delete renderer_;
         renderer_ = nullptr;
+        delete liteRenderer_;
+        liteRenderer_ = nullptr;
         unsetenv("SDL_VIDEODRIVER");
     }
     void SetUp() override {
@@ -61,9 +68,27 @@ class GlRenderTest : public ::testing::Test {
     }
     void TearDown() override { engine_.reset(); }
 
-    std::vector<std::uint8_t> Draw() {
-        renderer_->DrawFrame(kW, kH);
-        return renderer_->ReadPixels(kW, kH);
+    std::vector<std::uint8_t> Draw() { return DrawWith(*renderer_); }
+    static std::vector<std::uint8_t> DrawWith(Renderer& r) {
+        r.DrawFrame(kW, kH);
+        return r.ReadPixels(kW, kH);
+    }
+    // The mean difference of two pictures' colour channels over rows [top, bottom).
+    static double MeanDifference(const std::vector<std::uint8_t>& a,
+                                 const std::vector<std::uint8_t>& b, int top, int bottom) {
+        long sum = 0;
+        for (int y = top; y < bottom; ++y) {
+            for (int x = 0; x < kW; ++x) {
+                for (int c = 0; c < 3; ++c)
+                    sum += std::abs(static_cast<int>(Px(a, x, y)[c]) -
+                                    static_cast<int>(Px(b, x, y)[c]));
+            }
+        }
+        return static_cast<double>(sum) / (3.0 * kW * (bottom - top));
+    }
+    static int Brightness(const std::vector<std::uint8_t>& p, int x, int y) {
+        const std::uint8_t* c = Px(p, x, y);
+        return c[0] + c[1] + c[2];
     }
     static const std::uint8_t* Px(const std::vector<std::uint8_t>& p, int x, int yFromTop) {
         return &p[(static_cast<std::size_t>(yFromTop) * kW + static_cast<std::size_t>(x)) * 4];
@@ -79,6 +104,7 @@ class GlRenderTest : public ::testing::Test {
     std::unique_ptr<Engine> engine_;
     static inline SdlWindow* window_ = nullptr;
     static inline Renderer* renderer_ = nullptr;
+    static inline Renderer* liteRenderer_ = nullptr;
     static inline std::string skip_;
 };
 
@@ -215,6 +241,79 @@ TEST_F(GlRenderTest, StillShapesMergedLookAsTheyDidDrawnOneByOne) {
     for (std::size_t i = 0; i < moved.size(); i += 4)
         changed += std::abs(static_cast<int>(moved[i]) - static_cast<int>(after[i])) > 30;
     EXPECT_GT(changed, 50);
+}
+
+// A field with a few shapes on it, seen from a little above.
+void MakeField(Pattern pattern) {
+    Object& field = Object::Create("Field");
+    auto& g = field.AddComponent<MeshRenderer>();
+    g.size = {200, 1, 300};
+    g.offset = {0, -0.5f, 0};
+    g.pattern = pattern;
+    g.patternScale = 6;
+    g.color = {0.45f, 0.72f, 0.35f, 1};
+    g.secondColor = {0.35f, 0.6f, 0.3f, 1};
+    g.castShadows = false;
+}
+
+TEST_F(GlRenderTest, TheLiteViewLooksLikeTheFullOne) {
+    Camera& cam = MakeCamera();
+    cam.GetObject().SetPosition({0, 3, -8});
+    cam.GetObject().SetEulerAngles({10, 0, 0});
+    MakeField(Pattern::Grass);
+    const Color colours[] = {{0.9f, 0.2f, 0.2f, 1}, {0.2f, 0.4f, 0.9f, 1}, {1, 0.8f, 0.2f, 1}};
+    for (int i = 0; i < 3; ++i) {
+        Object& o = Object::Create("Crate");
+        o.SetPosition({static_cast<float>(i - 1) * 3, 0.5f, 6});
+        o.AddComponent<MeshRenderer>().color = colours[i];
+    }
+    for (const SkyMaterial& sky : {SkyMaterial::Day(), SkyMaterial::Evening()}) {
+        SCOPED_TRACE(sky.name);
+        Sky::Set(sky);
+        const auto full = Draw();
+        const auto lite = DrawWith(*liteRenderer_);
+        // The sky (the top rows), then the whole picture: shadows are drawn differently.
+        EXPECT_LT(MeanDifference(full, lite, 0, kH / 5), 8.0);
+        EXPECT_LT(MeanDifference(full, lite, 0, kH), 12.0);
+    }
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+TEST_F(GlRenderTest, ShadowsFallOnTheGroundAwayFromTheSun) {
+    struct Case {
+        const char* name;
+        Renderer* (*renderer)();
+    };
+    const Case cases[] = {{"full", [] { return renderer_; }},
+                          {"lite", [] { return liteRenderer_; }}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine_.reset();
+        engine_ = std::make_unique<Engine>();
+        Camera& cam = MakeCamera();
+        cam.GetObject().SetPosition({0, 6, -6});
+        cam.GetObject().SetEulerAngles({40, 0, 0});
+        MakeField(Pattern::Plain);
+        SkyMaterial sky = SkyMaterial::Day();
+        sky.sunDirection = {1, 1, 0};  // the sun stands to the right: shadows fall to the left
+        Sky::Set(sky);
+        Object& post = Object::Create("Post");
+        post.SetPosition({0, 1.5f, 2});
+        auto& r = post.AddComponent<MeshRenderer>();
+        r.size = {1, 3, 1};
+        r.color = {0.9f, 0.9f, 0.9f, 1};
+        const auto px = DrawWith(*c.renderer());
+        // The ground 1.5 m to each side of the post's foot.
+        auto ground = [&](float x) {
+            const Vec4 clip = cam.ProjectionMatrix() * cam.ViewMatrix() * Vec4(x, 0, 2, 1);
+            const float sx = (clip.x / clip.w * 0.5f + 0.5f) * kW;
+            const float sy = (0.5f - clip.y / clip.w * 0.5f) * kH;
+            return Brightness(px, std::clamp(static_cast<int>(sx), 0, kW - 1),
+                              std::clamp(static_cast<int>(sy), 0, kH - 1));
+        };
+        const int left = ground(-1.5f), right = ground(1.5f);
+        EXPECT_LT(left, right * 0.85) << "left " << left << ", right " << right;
+    }
 }
 
 TEST_F(GlRenderTest, FocusAndMinimisingSendTheGameToTheBackgroundOnce) {

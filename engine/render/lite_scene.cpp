@@ -217,6 +217,9 @@ bool SceneRenderer::EnsureSkyBox() {
         ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
         if (ok) PaintSky(proj * glm::lookAt(Vec3(0), forward[face], up[face]), Vec3(0), 0);
     }
+    // Left attached, the cube would count as being drawn into whenever it is looked up.
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_CUBE_MAP_POSITIVE_X, 0,
+                           0);
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
     glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
     glEnable(GL_DEPTH_TEST);

@@ -43,24 +43,27 @@ std::uint64_t MeshKeyOf(const MeshInstance& m) {
     return kind << 56;
 }
 
-MeshData BuildMeshOf(const MeshInstance& m) {
+MeshData BuildMeshOf(const MeshInstance& m, bool coarse) {
+    // Coarse round shapes have about half the faces: a software rasteriser pays for each one.
+    const int around = coarse ? 12 : 0;
     switch (m.primitive) {
         case Primitive::Box:
             return meshes::Box();
         case Primitive::Plane:
             return meshes::Plane();
         case Primitive::Cylinder:
-            return meshes::Cylinder();
+            return coarse ? meshes::Cylinder(around) : meshes::Cylinder();
         case Primitive::Cone:
-            return meshes::Cone();
+            return coarse ? meshes::Cone(around) : meshes::Cone();
         case Primitive::Sphere:
-            return meshes::Sphere();
+            return coarse ? meshes::Sphere(7, around) : meshes::Sphere();
         case Primitive::Capsule:
-            return meshes::Capsule(std::max(1.0f, m.shapeParam));
+            return coarse ? meshes::Capsule(std::max(1.0f, m.shapeParam), 4, around)
+                          : meshes::Capsule(std::max(1.0f, m.shapeParam));
         case Primitive::Wedge:
             return meshes::Wedge();
         case Primitive::Torus:
-            return meshes::Torus(m.shapeParam);
+            return coarse ? meshes::Torus(m.shapeParam, 14, 6) : meshes::Torus(m.shapeParam);
         case Primitive::Convex:
             return m.convexPoints ? meshes::ConvexHull(*m.convexPoints) : MeshData{};
     }
@@ -71,9 +74,6 @@ namespace {
 
 std::uint64_t MeshKey(const MeshInstance& m) {
     return MeshKeyOf(m);
-}
-MeshData BuildMesh(const MeshInstance& m) {
-    return BuildMeshOf(m);
 }
 
 }  // namespace
@@ -112,13 +112,15 @@ Vec3 Rgb(Color c) {
 SceneRenderer::SceneRenderer() = default;
 
 SceneRenderer::~SceneRenderer() {
-    meshes_.emplace(~0ull, shadowCylinder_);
-    for (auto& [key, m] : meshes_) {
-        if (!m.vao) continue;
+    auto release = [](GpuMesh& m) {
+        if (!m.vao) return;
         glDeleteVertexArrays(1, &m.vao);
         glDeleteBuffers(1, &m.vbo);
         glDeleteBuffers(1, &m.ibo);
-    }
+    };
+    for (auto& [key, m] : meshes_)
+        release(m);
+    release(shadowCylinder_);
     for (GLuint p : scenePrograms_)
         if (p) glDeleteProgram(p);
     for (GLuint p :
@@ -253,7 +255,8 @@ SceneRenderer::GpuMesh SceneRenderer::Upload(const MeshData& data) {
 const SceneRenderer::GpuMesh& SceneRenderer::MeshFor(const MeshInstance& inst) {
     const std::uint64_t key = MeshKey(inst);
     auto it = meshes_.find(key);
-    if (it == meshes_.end()) it = meshes_.emplace(key, Upload(BuildMesh(inst))).first;
+    if (it == meshes_.end())
+        it = meshes_.emplace(key, Upload(BuildMeshOf(inst, options_.lite))).first;
     return it->second;
 }
 
@@ -434,9 +437,8 @@ void SceneRenderer::Draw(int width, int height) {
         Collect(instances_);
         if (extra_) extra_(instances_);
     }
-    if (!statics_) statics_ = std::make_unique<StaticBatches>();
+    if (!statics_) statics_ = std::make_unique<StaticBatches>(options_.lite);
     statics_->Update(instances_, merged_);
-    {}
 
     // Group the visible opaque instances by shape, shadow casters first; transparent ones are
     // drawn after the sky, farthest first.

@@ -38,7 +38,7 @@ struct MeshInstance {
 
 // The unit mesh of an instance's shape, and a key that tells meshes apart.
 std::uint64_t MeshKeyOf(const MeshInstance& m);
-MeshData BuildMeshOf(const MeshInstance& m);
+MeshData BuildMeshOf(const MeshInstance& m, bool coarse = false);
 // The world bounds of a unit shape under this matrix (a plane has no height).
 Bounds BoundsOf(const Mat4& world, bool flat);
 // Whether a shape of this extent is ground: flat, or very wide.

@@ -136,7 +136,7 @@ std::uint64_t StaticBatches::Hash(const MeshInstance& m) {
 const MeshData& StaticBatches::Mesh(const MeshInstance& m) {
     const std::uint64_t key = MeshKeyOf(m);
     auto it = meshes_.find(key);
-    if (it == meshes_.end()) it = meshes_.emplace(key, BuildMeshOf(m)).first;
+    if (it == meshes_.end()) it = meshes_.emplace(key, BuildMeshOf(m, coarse_)).first;
     return it->second;
 }
 

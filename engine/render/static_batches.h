@@ -39,7 +39,8 @@ class StaticBatches {
     // The longest edge of a merged ground triangle.
     static constexpr float kGroundCell = 16;
 
-    StaticBatches() = default;
+    // Coarse: round shapes with fewer faces, as the renderer draws them.
+    explicit StaticBatches(bool coarse = false) : coarse_(coarse) {}
     ~StaticBatches();
     StaticBatches(const StaticBatches&) = delete;
     StaticBatches& operator=(const StaticBatches&) = delete;
@@ -70,6 +71,7 @@ class StaticBatches {
     std::uint64_t signature_ = 0;
     std::int64_t frame_ = 0;
     int rebuilds_ = 0;
+    bool coarse_ = false;
 };
 
 }  // namespace engine

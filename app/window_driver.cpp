@@ -33,6 +33,8 @@ namespace {
 using Clock = std::chrono::steady_clock;
 const Clock::time_point kProcessStart = Clock::now();  // as the program's statics are made
 constexpr float kMinAdaptiveScale = 0.75f;
+// The first frames build programs and caches: too slow to judge the resolution by.
+constexpr long kWarmUpFrames = 30;
 
 WindowContext* gActive = nullptr;
 WindowRunStats gStats;
@@ -137,8 +139,9 @@ int RunWindow(const Options& options, GameSession& session, ScenarioRunner* scen
         renderer.SetRenderScale(v);
         adaptive = false;
     }
-    double frameCost = 0;  // smoothed seconds of work a frame
-    long lastAdjust = 0;
+    double windowCost = 0;  // seconds of work of the frames since the last change
+    int windowFrames = 0;
+    double fullScaleCost = 0;  // seconds of work a frame, when last measured at full resolution
     double scaleSum = 0;
     const bool report = options.Extra("--report-timing").has_value();
     if (report) {
@@ -182,17 +185,28 @@ int RunWindow(const Options& options, GameSession& session, ScenarioRunner* scen
         window->Swap();
         drawCalls += renderer.LastStats().drawCalls;
         scaleSum += renderer.LastStats().renderScale;
-        if (adaptive) {
-            const double cost = std::chrono::duration<double>(Clock::now() - frameStart).count();
-            frameCost = frameCost == 0 ? cost : frameCost * 0.9 + cost * 0.1;
-            const int fps = engine::Time::TargetFrameRate();
-            const double budget = 1.0 / (fps > 0 ? fps : (uncapped ? 120 : 60));
-            if (gStats.frames - lastAdjust >= 15) {
+        if (adaptive && gStats.frames >= kWarmUpFrames) {
+            // The mean cost of the frames since the last change decides the next one.
+            windowCost += std::chrono::duration<double>(Clock::now() - frameStart).count();
+            if (++windowFrames >= 15) {
+                const double cost = windowCost / windowFrames;
+                windowCost = 0;
+                windowFrames = 0;
+                const int fps = engine::Time::TargetFrameRate();
+                const double budget = 1.0 / (fps > 0 ? fps : (uncapped ? 120 : 60));
                 float s = renderer.RenderScale();
-                if (frameCost > budget * 1.05) s -= 0.05f;
-                if (frameCost < budget * 0.7) s += 0.05f;
-                renderer.SetRenderScale(std::clamp(s, kMinAdaptiveScale, 1.0f));
-                lastAdjust = gStats.frames;
+                if (s >= 0.999f) fullScaleCost = cost;
+                if (s <= kMinAdaptiveScale + 0.001f && fullScaleCost > 0 &&
+                    cost >= fullScaleCost * 0.97) {
+                    // Stretching the smaller view onto the window costs as much as it saves
+                    // here: the full resolution it is, from now on.
+                    renderer.SetRenderScale(1);
+                    adaptive = false;
+                } else {
+                    if (cost > budget * 1.05) s -= 0.05f;
+                    if (cost < budget * 0.7) s += 0.05f;
+                    renderer.SetRenderScale(std::clamp(s, kMinAdaptiveScale, 1.0f));
+                }
             }
         }
         if (gStats.frames++ == 0) {

@@ -294,7 +294,7 @@ void RegisterWindowSubsystem() {
     RegisterOption("--no-vsync", false, "window: no vsync and no frame-rate cap");
     RegisterOption("--no-shadows", false, "window: draw without sun shadows");
     RegisterOption("--full-lighting", false,
-                   "window: light every pixel also on a software rasteriser");
+                   "window: full lighting, shadow map and sky also on a software rasteriser");
     RegisterOption("--render-scale", true,
                    "window: draw the 3D view at this share of the resolution, 0.5 to 1");
     RegisterOption("--mute", false, "window: do not open the sound device");

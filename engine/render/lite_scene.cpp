@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
@@ -194,6 +195,12 @@ bool SceneRenderer::EnsureSkyBox() {
             glTexParameteri(GL_TEXTURE_CUBE_MAP, wrap, GL_CLAMP_TO_EDGE);
         glBindTexture(GL_TEXTURE_CUBE_MAP, 0);
         glGenFramebuffers(1, &skyBoxFbo_);
+        glGenRenderbuffers(1, &skyBoxCanvas_);
+        glBindRenderbuffer(GL_RENDERBUFFER, skyBoxCanvas_);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, kSkyBoxSize, kSkyBoxSize);
+        glBindFramebuffer(GL_FRAMEBUFFER, skyBoxFbo_);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
+                                  skyBoxCanvas_);
     }
     GLint previous = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
@@ -209,22 +216,25 @@ bool SceneRenderer::EnsureSkyBox() {
     const Vec3 forward[6] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
     const Vec3 up[6] = {{0, -1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}, {0, -1, 0}, {0, -1, 0}};
     const Mat4 proj = glm::perspective(glm::radians(90.0f), 1.0f, 0.1f, 10.0f);
-    bool ok = true;
+    // Each face is painted on a canvas and handed to the cube as pixels: a software rasteriser
+    // waits for the frame so far whenever it looks up a texture that has been drawn into.
+    const bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(kSkyBoxSize) * kSkyBoxSize * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glBindTexture(GL_TEXTURE_CUBE_MAP, skyBoxTex_);
     for (int face = 0; face < 6 && ok; ++face) {
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0,
-                               GL_TEXTURE_CUBE_MAP_POSITIVE_X + static_cast<GLenum>(face),
-                               skyBoxTex_, 0);
-        ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-        if (ok) PaintSky(proj * glm::lookAt(Vec3(0), forward[face], up[face]), Vec3(0), 0);
+        PaintSky(proj * glm::lookAt(Vec3(0), forward[face], up[face]), Vec3(0), 0);
+        glReadPixels(0, 0, kSkyBoxSize, kSkyBoxSize, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        glTexSubImage2D(GL_TEXTURE_CUBE_MAP_POSITIVE_X + static_cast<GLenum>(face), 0, 0, 0,
+                        kSkyBoxSize, kSkyBoxSize, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
     }
-    // Left attached, the cube would count as being drawn into whenever it is looked up.
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_CUBE_MAP_POSITIVE_X, 0,
-                           0);
+    glBindTexture(GL_TEXTURE_CUBE_MAP, 0);
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
     glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
     glEnable(GL_DEPTH_TEST);
     if (!ok) {
-        Log::Error("The sky is drawn the slow way: its cube cannot be drawn into");
+        Log::Error("The sky is drawn the slow way: its faces cannot be painted");
         skyBoxFailed_ = true;
         return false;
     }

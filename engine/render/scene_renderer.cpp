@@ -128,6 +128,7 @@ SceneRenderer::~SceneRenderer() {
         if (p) glDeleteProgram(p);
     if (skyBoxTex_) glDeleteTextures(1, &skyBoxTex_);
     if (skyBoxFbo_) glDeleteFramebuffers(1, &skyBoxFbo_);
+    if (skyBoxCanvas_) glDeleteRenderbuffers(1, &skyBoxCanvas_);
     GLuint buffers[] = {instanceVbo_, particleQuad_, particleVbo_};
     glDeleteBuffers(3, buffers);
     GLuint vaos[] = {skyVao_, particleVao_};

@@ -121,7 +121,7 @@ class SceneRenderer {
     GLuint shadowProgram_ = 0, skyProgram_ = 0, particleProgram_ = 0;
     GLuint skyVao_ = 0;
     GLuint contactProgram_ = 0, skyBoxProgram_ = 0;
-    GLuint skyBoxTex_ = 0, skyBoxFbo_ = 0;
+    GLuint skyBoxTex_ = 0, skyBoxFbo_ = 0, skyBoxCanvas_ = 0;
     std::uint64_t skyBoxKey_ = 0;
     bool skyBoxFailed_ = false;
     GLuint instanceVbo_ = 0;

@@ -22,6 +22,10 @@ namespace {
 constexpr int kSkyBoxSize = 128;
 // A caster this far above the ground below it casts no shadow; nearer, a fainter one.
 constexpr float kShadowFadeHeight = 5;
+// Shadows fade out between these distances from the camera (metres along the ground): farther
+// ones are a few pixels that still cost their faces.
+constexpr float kShadowFadeStart = 60;
+constexpr float kShadowReach = 90;
 
 // The top of the highest ground surface under a point and not above it (a little leeway for
 // what stands on it), or a very low number when there is none.
@@ -78,21 +82,25 @@ std::vector<SceneRenderer::Batch> SceneRenderer::ContactShadows(const Vec3& came
             casters.push_back(&m);
         }
     }
-    const float reach = std::max(fogDistance, 50.0f);
+    const float reach = std::min(std::max(fogDistance, 50.0f), kShadowReach);
+    const float fadeStart = std::min(kShadowFadeStart, reach * 0.7f);
     for (const MeshInstance* m : casters) {
         const Mat4 proxy = ProxyMatrix(*m);
         const Bounds b = BoundsOf(proxy, false);
         const Vec3 c = b.Center();
-        if (glm::length(Vec3(c.x, 0, c.z) - Vec3(cameraPos.x, 0, cameraPos.z)) > reach) continue;
+        const float away = glm::length(Vec3(c.x, 0, c.z) - Vec3(cameraPos.x, 0, cameraPos.z));
+        if (away >= reach) continue;
         float ground = GroundBelow(grounds, Vec3(c.x, b.min.y, c.z));
         if (ground < -1e29f) ground = b.min.y;  // nothing below: right under it
-        const float strength = 1 - std::clamp((b.min.y - ground) / kShadowFadeHeight, 0.0f, 1.0f);
+        const float strength =
+            (1 - std::clamp((b.min.y - ground) / kShadowFadeHeight, 0.0f, 1.0f)) *
+            (1 - std::clamp((away - fadeStart) / (reach - fadeStart), 0.0f, 1.0f));
         if (strength < 0.05f) continue;
         (Round(m->primitive) ? rounds : boxes).push_back({proxy, ground + 0.01f, strength});
     }
     std::vector<Batch> batches;
     // Round casters get a cylinder of few sides: a software rasteriser pays for every face.
-    if (!rounds.empty() && !shadowCylinder_.vao) shadowCylinder_ = Upload(meshes::Cylinder(10));
+    if (!rounds.empty() && !shadowCylinder_.vao) shadowCylinder_ = Upload(meshes::Cylinder(8));
     auto add = [&](const std::vector<Caster>& list, const GpuMesh& mesh) {
         if (list.empty()) return;
         Batch batch;

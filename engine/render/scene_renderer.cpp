@@ -668,7 +668,9 @@ void SceneRenderer::Draw(int width, int height) {
 }
 
 void SceneRenderer::DrawSky(const Mat4& viewProj, const Vec3& cameraPos) {
-    if (options_.lite && EnsureSkyBox()) {
+    // The first frame paints the sky itself: the cube's faces wait for the second, so that
+    // the window shows something as soon as it can.
+    if (options_.lite && skiesDrawn_++ > 0 && EnsureSkyBox()) {
         glUseProgram(skyBoxProgram_);
         const Mat4 inv = glm::inverse(viewProj);
         glUniformMatrix4fv(gl::Uniform(skyBoxProgram_, "uInvViewProj"), 1, GL_FALSE,

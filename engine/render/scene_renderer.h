@@ -140,6 +140,7 @@ class SceneRenderer {
     int drawCalls_ = 0;
     int instancesDrawn_ = 0;
     int particlesDrawn_ = 0;
+    long skiesDrawn_ = 0;
     Mat4 shadowMatrix_{1};
     bool shadowOn_ = false;
     bool particlesFailed_ = false;

@@ -37,7 +37,7 @@ class StaticBatches {
     // view can be left out.
     static constexpr float kCellSize = 128;
     // The longest edge of a merged ground triangle.
-    static constexpr float kGroundCell = 16;
+    static constexpr float kGroundCell = 24;
 
     // Coarse: round shapes with fewer faces, as the renderer draws them.
     explicit StaticBatches(bool coarse = false) : coarse_(coarse) {}

@@ -57,21 +57,66 @@ Mat4 ProxyMatrix(const MeshInstance& m) {
            glm::scale(Mat4(1), glm::max(hi - lo, Vec3(1e-3f)));
 }
 
+// The convex outline (counter-clockwise, seen from above) of points on the ground plane.
+std::vector<glm::vec2> ConvexOutline(std::vector<glm::vec2> points) {
+    std::sort(points.begin(), points.end(), [](const glm::vec2& a, const glm::vec2& b) {
+        return a.x < b.x || (a.x == b.x && a.y < b.y);
+    });
+    auto cross = [](const glm::vec2& o, const glm::vec2& a, const glm::vec2& b) {
+        return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
+    };
+    std::vector<glm::vec2> hull(points.size() * 2);
+    std::size_t k = 0;
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        while (k >= 2 && cross(hull[k - 2], hull[k - 1], points[i]) <= 0)
+            --k;
+        hull[k++] = points[i];
+    }
+    for (std::size_t i = points.size() - 1, lower = k + 1; i-- > 0;) {
+        while (k >= lower && cross(hull[k - 2], hull[k - 1], points[i]) <= 0)
+            --k;
+        hull[k++] = points[i];
+    }
+    hull.resize(k > 1 ? k - 1 : k);
+    return hull;
+}
+
 }  // namespace
 
-std::vector<SceneRenderer::Batch> SceneRenderer::ContactShadows(const Vec3& cameraPos,
-                                                                float fogDistance) {
+std::vector<glm::vec2> ContactShadowOutline(const Mat4& proxy, bool round, float ground,
+                                            const Vec3& sunDir) {
+    // The shape's corners (a box) or two rings of eight (a cylinder), each moved along the
+    // sunlight down onto the ground.
+    std::vector<glm::vec2> points;
+    auto add = [&](const Vec3& local) {
+        const Vec3 p = Vec3(proxy * Vec4(local, 1));
+        const float above = std::max(p.y - ground, 0.0f);
+        const float run = above / std::max(sunDir.y, 0.25f);
+        points.emplace_back(p.x - sunDir.x * run, p.z - sunDir.z * run);
+    };
+    for (float y : {-0.5f, 0.5f}) {
+        if (round) {
+            for (int i = 0; i < 8; ++i) {
+                const float a = static_cast<float>(i) * 0.785398163f;
+                add({0.5f * std::cos(a), y, 0.5f * std::sin(a)});
+            }
+        } else {
+            for (float x : {-0.5f, 0.5f})
+                for (float z : {-0.5f, 0.5f})
+                    add({x, y, z});
+        }
+    }
+    return ConvexOutline(std::move(points));
+}
+
+GLsizei SceneRenderer::ContactShadows(const Vec3& cameraPos, float fogDistance,
+                                      const Vec3& sunDir) {
     std::vector<Bounds> grounds;
     if (statics_) {
         for (const StaticBatches::Group& g : statics_->Groups())
             if (g.ground) grounds.push_back(g.bounds);
     }
-    struct Caster {
-        Mat4 matrix;
-        float ground;
-        float strength;
-    };
-    std::vector<Caster> boxes, rounds;
+    contactVertices_.clear();
     std::vector<const MeshInstance*> casters;
     for (std::size_t i = 0; i < instances_.size(); ++i) {
         const MeshInstance& m = instances_[i];
@@ -96,36 +141,19 @@ std::vector<SceneRenderer::Batch> SceneRenderer::ContactShadows(const Vec3& came
             (1 - std::clamp((b.min.y - ground) / kShadowFadeHeight, 0.0f, 1.0f)) *
             (1 - std::clamp((away - fadeStart) / (reach - fadeStart), 0.0f, 1.0f));
         if (strength < 0.05f) continue;
-        (Round(m->primitive) ? rounds : boxes).push_back({proxy, ground + 0.01f, strength});
-    }
-    std::vector<Batch> batches;
-    // Round casters get a cylinder of few sides: a software rasteriser pays for every face.
-    if (!rounds.empty() && !shadowCylinder_.vao) shadowCylinder_ = Upload(meshes::Cylinder(8));
-    auto add = [&](const std::vector<Caster>& list, const GpuMesh& mesh) {
-        if (list.empty()) return;
-        Batch batch;
-        batch.mesh = &mesh;
-        batch.first = static_cast<GLint>(instanceData_.size() / kInstanceFloats);
-        batch.count = static_cast<GLsizei>(list.size());
-        for (const Caster& k : list) {
-            const std::size_t at = instanceData_.size();
-            instanceData_.resize(at + kInstanceFloats, 0.0f);
-            const float* mp = glm::value_ptr(k.matrix);
-            std::copy(mp, mp + 16, &instanceData_[at]);
-            instanceData_[at + 37] = k.ground;
-            instanceData_[at + 38] = k.strength;
+        const std::vector<glm::vec2> outline =
+            ContactShadowOutline(proxy, Round(m->primitive), ground, sunDir);
+        // A fan of triangles on the ground, each vertex with the shadow's strength.
+        for (std::size_t i = 1; i + 1 < outline.size(); ++i) {
+            for (const glm::vec2& p : {outline[0], outline[i], outline[i + 1]})
+                contactVertices_.insert(contactVertices_.end(),
+                                        {p.x, ground + 0.01f, p.y, strength});
         }
-        batches.push_back(batch);
-    };
-    MeshInstance box;
-    box.primitive = Primitive::Box;
-    add(boxes, MeshFor(box));
-    add(rounds, shadowCylinder_);
-    return batches;
+    }
+    return static_cast<GLsizei>(contactVertices_.size() / 4);
 }
 
-void SceneRenderer::DrawContactShadows(const std::vector<Batch>& proxies, const Mat4& viewProj,
-                                       const Vec3& sunDir) {
+void SceneRenderer::DrawContactShadows(GLsizei vertices, const Mat4& viewProj, const Vec3& sunDir) {
     if (!contactProgram_) {
         std::string error;
         contactProgram_ =
@@ -135,6 +163,16 @@ void SceneRenderer::DrawContactShadows(const std::vector<Batch>& proxies, const 
             options_.shadows = false;
             return;
         }
+        glGenVertexArrays(1, &contactVao_);
+        glGenBuffers(1, &contactVbo_);
+        glBindVertexArray(contactVao_);
+        glBindBuffer(GL_ARRAY_BUFFER, contactVbo_);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 4 * sizeof(float), nullptr);
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 1, GL_FLOAT, GL_FALSE, 4 * sizeof(float),
+                              reinterpret_cast<const void*>(3 * sizeof(float)));
+        glBindVertexArray(0);
     }
     // What a shadowed patch keeps of its lit colour: the sky's light, a little of the sun's;
     // in the picture's gamma.
@@ -145,28 +183,24 @@ void SceneRenderer::DrawContactShadows(const std::vector<Batch>& proxies, const 
     glUseProgram(contactProgram_);
     glUniformMatrix4fv(gl::Uniform(contactProgram_, "uViewProj"), 1, GL_FALSE,
                        glm::value_ptr(viewProj));
-    glUniform3fv(gl::Uniform(contactProgram_, "uSunDir"), 1, glm::value_ptr(sunDir));
     glUniform3fv(gl::Uniform(contactProgram_, "uShadowTint"), 1, glm::value_ptr(tint));
     glEnable(GL_BLEND);
     glBlendFunc(GL_ZERO, GL_SRC_COLOR);
     glDepthMask(GL_FALSE);
-    // Flattened, the faces turned to the sun cover the shape's shadow once, and so do those
-    // turned away, which face the other way round: either half is enough.
-    glEnable(GL_CULL_FACE);
+    glDisable(GL_CULL_FACE);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(-1.0f, -4.0f);
-    // Each pixel is darkened once, however many flattened faces cover it.
+    // Each pixel is darkened once, however many shadows cover it.
     glEnable(GL_STENCIL_TEST);
     glStencilFunc(GL_EQUAL, 0, 0xff);
     glStencilOp(GL_KEEP, GL_KEEP, GL_INCR);
-    for (const Batch& b : proxies) {
-        glBindVertexArray(b.mesh->vao);
-        PointInstances(b.first);
-        glDrawElementsInstanced(GL_TRIANGLES, b.mesh->indexCount, GL_UNSIGNED_INT, nullptr,
-                                b.count);
-        ++drawCalls_;
-        ++gl::Calls().drawCalls;
-    }
+    glBindVertexArray(contactVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, contactVbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(contactVertices_.size() * sizeof(float)),
+                 contactVertices_.data(), GL_STREAM_DRAW);
+    glDrawArrays(GL_TRIANGLES, 0, vertices);
+    ++drawCalls_;
+    ++gl::Calls().drawCalls;
     glDisable(GL_STENCIL_TEST);
     glDisable(GL_POLYGON_OFFSET_FILL);
     glDepthMask(GL_TRUE);

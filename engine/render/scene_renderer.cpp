@@ -120,7 +120,8 @@ SceneRenderer::~SceneRenderer() {
     };
     for (auto& [key, m] : meshes_)
         release(m);
-    release(shadowCylinder_);
+    if (contactVao_) glDeleteVertexArrays(1, &contactVao_);
+    if (contactVbo_) glDeleteBuffers(1, &contactVbo_);
     for (GLuint p : scenePrograms_)
         if (p) glDeleteProgram(p);
     for (GLuint p :
@@ -554,9 +555,9 @@ void SceneRenderer::Draw(int width, int height) {
         push(*m);
     }
     const Vec3 sunDir = glm::normalize(sky.sunDirection);
-    std::vector<Batch> contact;
+    GLsizei contact = 0;
     if (options_.lite && options_.shadows && cam && sunDir.y > 0.05f)
-        contact = ContactShadows(camPos, sky.fogDistance);
+        contact = ContactShadows(camPos, sky.fogDistance, sunDir);
 
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceData_.size() * sizeof(float)),
@@ -651,7 +652,7 @@ void SceneRenderer::Draw(int width, int height) {
     DrawMerged(false, false, frustum);
     DrawMerged(true, false, frustum);
     DrawBatches(ground, false);
-    if (!contact.empty()) DrawContactShadows(contact, viewProj, sunDir);
+    if (contact > 0) DrawContactShadows(contact, viewProj, sunDir);
     DrawSky(viewProj, camPos);
 
     if (!glass.empty()) {

@@ -43,6 +43,10 @@ MeshData BuildMeshOf(const MeshInstance& m, bool coarse = false);
 Bounds BoundsOf(const Mat4& world, bool flat);
 // Whether a shape of this extent is ground: flat, or very wide.
 bool IsGroundShape(const MeshInstance& m, const Vec3& extent);
+// The outline a unit box (or, round, a unit cylinder) under this matrix casts along the
+// sunlight onto the ground at that height: counter-clockwise seen from above, x and z.
+std::vector<glm::vec2> ContactShadowOutline(const Mat4& proxy, bool round, float ground,
+                                            const Vec3& sunDir);
 
 // Draws the 3D view of the current engine from its main camera: lit primitives with their
 // patterns, soft sun shadows, the sky and the particle effects. Dynamic bodies are drawn
@@ -106,10 +110,11 @@ class SceneRenderer {
     void PaintSky(const Mat4& viewProj, const Vec3& cameraPos, float time);
     // The lite sky: the sky painted once into the six faces of a cube, redone when it changes.
     bool EnsureSkyBox();
-    // The lite shadows: one proxy (box or cylinder) a caster, as instances after the others.
-    std::vector<Batch> ContactShadows(const Vec3& cameraPos, float fogDistance);
-    void DrawContactShadows(const std::vector<Batch>& proxies, const Mat4& viewProj,
-                            const Vec3& sunDir);
+    // The lite shadows: each caster's box or cylinder, its outline flattened along the sunlight
+    // onto the ground below it.
+    // Fills contactVertices_ (position and strength) and returns their count.
+    GLsizei ContactShadows(const Vec3& cameraPos, float fogDistance, const Vec3& sunDir);
+    void DrawContactShadows(GLsizei vertices, const Mat4& viewProj, const Vec3& sunDir);
     void DrawParticles(const Mat4& viewProj, const Mat4& view);
 
     Options options_;
@@ -130,7 +135,8 @@ class SceneRenderer {
     GLuint noiseTex_ = 0;
     void EnsureShadowMap();
     std::map<std::uint64_t, GpuMesh> meshes_;
-    GpuMesh shadowCylinder_;
+    GLuint contactVao_ = 0, contactVbo_ = 0;
+    std::vector<float> contactVertices_;
     std::vector<MeshInstance> instances_;
     std::vector<float> instanceData_;
     std::vector<float> particleData_;

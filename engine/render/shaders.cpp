@@ -260,26 +260,17 @@ void main() {
 }
 )";
 
-// Shadows for software rasterisers: each caster's box or cylinder, flattened along the sunlight
-// onto the ground below it, darkening what is drawn there once (the stencil keeps overlaps from
-// darkening twice).
+// Shadows for software rasterisers: each caster's outline flattened along the sunlight onto the
+// ground below it (worked out on the CPU), darkening what is drawn there once (the stencil keeps
+// overlapping shadows from darkening twice).
 const char* const kContactShadowVertex = R"(
 layout(location = 0) in vec3 aPos;
-layout(location = 3) in vec4 iM0;
-layout(location = 4) in vec4 iM1;
-layout(location = 5) in vec4 iM2;
-layout(location = 6) in vec4 iM3;
-layout(location = 13) in vec4 iParams;  // ground height below, strength
+layout(location = 1) in float aStrength;
 uniform mat4 uViewProj;
-uniform vec3 uSunDir;
 flat out float vStrength;
 void main() {
-    vec4 p = mat4(iM0, iM1, iM2, iM3) * vec4(aPos, 1.0);
-    float ground = iParams.x;
-    float above = max(p.y - ground, 0.0);
-    vec2 xz = p.xz - uSunDir.xz * (above / max(uSunDir.y, 0.25));
-    vStrength = iParams.y;
-    gl_Position = uViewProj * vec4(xz.x, ground, xz.y, 1.0);
+    vStrength = aStrength;
+    gl_Position = uViewProj * vec4(aPos, 1.0);
 }
 )";
 

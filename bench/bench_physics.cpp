@@ -43,7 +43,7 @@ sdk::drive::VehicleController& Vehicle() {
     Object& o = Object::Create("Player");
     o.tag = "Player";
     auto& v = o.AddComponent<sdk::drive::VehicleController>();
-    v.ApplySpec(sdk::drive::VehicleSpec::Compact());
+    v.ApplySetup(sdk::drive::VehicleSetup::Compact());
     for (const char* part : {"FrontCol", "BackCol", "MiddleCol"}) {
         Object& p = Object::Create(part, &o);
         auto& b = p.AddComponent<engine::BoxCollider>();

@@ -16,18 +16,18 @@ VehicleEntry ReadVehicle(const JsonReader& r) {
     v.name = r.Text("name");
     switch (r.Choice("base", kBases, 0)) {
         case 1:
-            v.spec = sdk::drive::VehicleSpec::Truck();
+            v.setup = sdk::drive::VehicleSetup::Truck();
             break;
         case 2:
-            v.spec = sdk::drive::VehicleSpec::Sporty();
+            v.setup = sdk::drive::VehicleSetup::Sporty();
             break;
         default:
-            v.spec = sdk::drive::VehicleSpec::Compact();
+            v.setup = sdk::drive::VehicleSetup::Compact();
             break;
     }
-    v.spec.name = v.name;
+    v.setup.name = v.name;
     v.style = static_cast<VehicleStyle>(r.Choice("style", kStyles, 0));
-    sdk::drive::VehicleSpec& s = v.spec;
+    sdk::drive::VehicleSetup& s = v.setup;
     s.bodySize = r.Vector("body");
     if (s.bodySize.x < 1 || s.bodySize.y < 0.8f || s.bodySize.z < 2.5f || s.bodySize.z > 12) {
         r.Fail("body", "a body of at least 1 x 0.8 x 2.5 metres and at most 12 metres long");

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/ui/color.h"
-#include "sdk/drive/vehicle_spec.h"
+#include "sdk/drive/vehicle_setup.h"
 
 namespace game {
 
@@ -22,7 +22,7 @@ enum class VehicleStyle { Jeep, Buggy, Pickup, Truck, Van, Coupe };
 struct VehicleEntry {
     std::string name;
     VehicleStyle style = VehicleStyle::Jeep;
-    sdk::drive::VehicleSpec spec;  // size, mass, engine, top speed, steering lock, wheels
+    sdk::drive::VehicleSetup setup;  // size, mass, engine, top speed, steering lock, wheels
     engine::Color body = engine::Color::white;
     engine::Color cabin = engine::Color::white;
     engine::Color stripe = engine::Color::white;

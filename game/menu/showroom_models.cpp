@@ -100,7 +100,7 @@ Color Paint(int n) {
 // A catalogue vehicle as the player will drive it: body and cabin in its colours and proportions,
 // its wheels where its vehicle data puts them.
 void FromCatalogue(engine::Object& car, const VehicleEntry& v) {
-    const sdk::drive::VehicleSpec& s = v.spec;
+    const sdk::drive::VehicleSetup& s = v.setup;
     const Vec3 b = s.bodySize;
     const float base = s.groundClearance;
     float hull = b.y * 0.5f;

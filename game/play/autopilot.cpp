@@ -97,7 +97,7 @@ void Autopilot::LateUpdate() {
     }
 
     // Steering: pure pursuit on a point ahead, further ahead at speed.
-    const sdk::drive::VehicleSpec& spec = c->Spec();
+    const sdk::drive::VehicleSetup& setup = c->Setup();
     const float look = std::clamp(2.5f + 0.7f * std::abs(speed), 4.0f, 14.0f);
     const engine::Vec3 target = PointAt(progress_ + look);
     engine::Vec3 forward = Flat(car.Forward());
@@ -109,9 +109,9 @@ void Autopilot::LateUpdate() {
     const float dist = std::max(glm::length(to), 0.1f);
     const float sinAlpha = glm::dot(to, right) / dist;
     const float curvature = 2 * sinAlpha / dist;
-    const float wanted = glm::degrees(std::atan(curvature * spec.wheelbase));
-    const float share = std::clamp(std::abs(speed) / (spec.topSpeedKmh / 3.6f), 0.0f, 1.0f);
-    const float lock = spec.maxSteerAngle * (1 + (spec.highSpeedSteerFactor - 1) * share);
+    const float wanted = glm::degrees(std::atan(curvature * setup.wheelbase));
+    const float share = std::clamp(std::abs(speed) / (setup.topSpeedKmh / 3.6f), 0.0f, 1.0f);
+    const float lock = setup.maxSteerAngle * (1 + (setup.highSpeedSteerFactor - 1) * share);
     c->steerInput = std::clamp(wanted / std::max(lock, 1.0f), -1.0f, 1.0f);
 
     // Speed: the waypoint's speed or the cruise speed, less in bends, less near the end.

@@ -37,7 +37,7 @@ engine::MeshRenderer& Part(Object& parent, const char* name, Primitive shape, Ve
 // The drawn body: a lower hull, a cabin whose size and place depend on the style, bumpers,
 // lights, a stripe, and style extras (roll bar, cargo bed, spare wheel, roof rack).
 void BuildLook(Object& root, const VehicleEntry& v) {
-    const sdk::drive::VehicleSpec& s = v.spec;
+    const sdk::drive::VehicleSetup& s = v.setup;
     const Vec3 b = s.bodySize;
     const float base = s.groundClearance;
     Object& look = Object::Create("Look", &root);
@@ -137,7 +137,7 @@ void BuildLook(Object& root, const VehicleEntry& v) {
 
 // Four drawn wheels, each a tyre with a rim, put in place by WheelVisuals.
 void BuildWheels(Object& root, const VehicleEntry& v, WheelVisuals& visuals) {
-    const sdk::drive::VehicleSpec& s = v.spec;
+    const sdk::drive::VehicleSetup& s = v.setup;
     const char* names[] = {"Wheel FL", "Wheel FR", "Wheel RL", "Wheel RR"};
     for (int i = 0; i < 4; ++i) {
         const bool front = i < 2;
@@ -172,13 +172,13 @@ void AddParkCollider(Object& root, const char* name, float z, float y) {
 engine::Template MakeVehicleTemplate(const VehicleEntry& entry) {
     auto v = std::make_shared<const VehicleEntry>(entry);
     return [v]() -> Object& {
-        const sdk::drive::VehicleSpec& s = v->spec;
+        const sdk::drive::VehicleSetup& s = v->setup;
         Object& root = Object::Create(kPlayerVehicleName);
         root.tag = "Player";
         Object& col = Object::Create("colBody", &root);
         col.tag = "Player";
         auto& controller = root.AddComponent<sdk::drive::VehicleController>();
-        controller.ApplySpec(s);
+        controller.ApplySetup(s);
         const float midY = s.groundClearance + s.bodySize.y * 0.5f;
         const float end = s.bodySize.z * 0.5f - 0.4f;
         AddParkCollider(root, kParkFrontCollider, end, midY);

@@ -79,8 +79,8 @@ void CameraRig::Place(float blend) {
     const engine::Object& t = *target_;
     float length = 4, height = 1.5f;
     if (const auto* v = t.GetComponent<VehicleController>()) {
-        length = v->Spec().bodySize.z;
-        height = v->Spec().groundClearance + v->Spec().bodySize.y;
+        length = v->Setup().bodySize.z;
+        height = v->Setup().groundClearance + v->Setup().bodySize.y;
     }
     const float heading = HeadingOf(t, yaw_);
     if (!placed_) {

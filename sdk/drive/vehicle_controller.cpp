@@ -75,8 +75,8 @@ void VehicleController::RemoveSpawnListener(int id) {
     std::erase_if(SpawnListeners(), [id](const auto& entry) { return entry.first == id; });
 }
 
-void VehicleController::ApplySpec(const VehicleSpec& spec) {
-    spec_ = spec;
+void VehicleController::ApplySetup(const VehicleSetup& setup) {
+    setup_ = setup;
     DropVehicle();
     EnsureParts();
 }
@@ -85,8 +85,8 @@ void VehicleController::EnsureParts() {
     Object& o = GetObject();
     auto* rb = o.GetComponent<engine::Rigidbody>();
     if (!rb) rb = &o.AddComponent<engine::Rigidbody>();
-    rb->SetMass(spec_.mass);
-    rb->SetCenterOfMass(Vec3(0, spec_.centerOfMassHeight, 0));
+    rb->SetMass(setup_.mass);
+    rb->SetCenterOfMass(Vec3(0, setup_.centerOfMassHeight, 0));
     rb->SetDrag(0.02f);
     rb->SetAngularDrag(0.2f);
     body_ = rb;
@@ -95,9 +95,9 @@ void VehicleController::EnsureParts() {
     if (!col) col = &Object::Create("colBody", &o);
     auto* box = col->GetComponent<engine::BoxCollider>();
     if (!box) box = &col->AddComponent<engine::BoxCollider>();
-    box->size = spec_.bodySize;
+    box->size = setup_.bodySize;
     box->center =
-        Vec3(0, spec_.groundClearance + spec_.bodySize.y * 0.5f, 0) - col->LocalPosition();
+        Vec3(0, setup_.groundClearance + setup_.bodySize.y * 0.5f, 0) - col->LocalPosition();
     box->material.friction = 0.4f;
     box->Refresh();
 }
@@ -156,40 +156,40 @@ bool VehicleController::EnsureVehicle() {
 
     // Springs per unit of vehicle mass, shared by the wheels: the loaded suspension settles
     // by g / omega^2 and oscillates at the vehicle's suspension frequency.
-    const float omega = 2 * 3.14159265f * spec_.suspensionFrequency;
+    const float omega = 2 * 3.14159265f * setup_.suspensionFrequency;
     const float stiffness = omega * omega / kWheelCount;
-    const float damping = 2 * spec_.suspensionDamping * omega / kWheelCount;
+    const float damping = 2 * setup_.suspensionDamping * omega / kWheelCount;
     suspensionSag_ = kGravity / (omega * omega);
-    const float travel = std::max(spec_.suspensionTravel, suspensionSag_ * 1.5f);
+    const float travel = std::max(setup_.suspensionTravel, suspensionSag_ * 1.5f);
 
     btRaycastVehicle::btVehicleTuning tuning;
     tuning.m_suspensionStiffness = stiffness;
     tuning.m_suspensionCompression = damping * 0.8f;
     tuning.m_suspensionDamping = damping * 1.2f;
     tuning.m_maxSuspensionTravelCm = travel * 100;
-    tuning.m_frictionSlip = spec_.tireGrip;
-    tuning.m_maxSuspensionForce = spec_.mass * kGravity * 2;
+    tuning.m_frictionSlip = setup_.tireGrip;
+    tuning.m_maxSuspensionForce = setup_.mass * kGravity * 2;
 
     raycaster_ = std::make_unique<WheelRaycaster>(world_->BulletWorld(), chassis);
     vehicle_ = std::make_unique<btRaycastVehicle>(tuning, chassis, raycaster_.get());
     vehicle_->setCoordinateSystem(0, 1, 2);
     // The wheels' hard points sit so that the loaded vehicle stands with its origin on the
     // ground; connection points are relative to the centre of mass.
-    const float hardPointY = spec_.wheelRadius + spec_.suspensionRestLength - suspensionSag_;
+    const float hardPointY = setup_.wheelRadius + setup_.suspensionRestLength - suspensionSag_;
     for (int i = 0; i < kWheelCount; ++i) {
         const bool front = i < 2;
         const bool left = i % 2 == 0;
-        const Vec3 local((left ? -0.5f : 0.5f) * spec_.trackWidth, hardPointY,
-                         (front ? 0.5f : -0.5f) * spec_.wheelbase);
-        const Vec3 cs = local - Vec3(0, spec_.centerOfMassHeight, 0);
+        const Vec3 local((left ? -0.5f : 0.5f) * setup_.trackWidth, hardPointY,
+                         (front ? 0.5f : -0.5f) * setup_.wheelbase);
+        const Vec3 cs = local - Vec3(0, setup_.centerOfMassHeight, 0);
         btWheelInfo& w =
             vehicle_->addWheel(bt::ToBt(cs), btVector3(0, -1, 0), btVector3(-1, 0, 0),
-                               spec_.suspensionRestLength, spec_.wheelRadius, tuning, front);
-        w.m_rollInfluence = spec_.rollInfluence;
+                               setup_.suspensionRestLength, setup_.wheelRadius, tuning, front);
+        w.m_rollInfluence = setup_.rollInfluence;
         wheels_[i].front = front;
         wheels_[i].left = left;
-        wheels_[i].radius = spec_.wheelRadius;
-        wheels_[i].width = spec_.wheelWidth;
+        wheels_[i].radius = setup_.wheelRadius;
+        wheels_[i].width = setup_.wheelWidth;
     }
     world_->BulletWorld().addAction(vehicle_.get());
     vehicleChassis_ = chassis;

@@ -9,7 +9,7 @@
 #include "engine/core/math.h"
 #include "engine/core/ref.h"
 #include "engine/physics/physics_world.h"
-#include "sdk/drive/vehicle_spec.h"
+#include "sdk/drive/vehicle_setup.h"
 
 class btRaycastVehicle;
 struct btVehicleRaycaster;
@@ -35,7 +35,7 @@ struct WheelState {
 };
 
 // The per-vehicle controller, on Bullet's raycast vehicle. Put it on the vehicle's root object
-// and call ApplySpec; it adds a Rigidbody and the body collider, a child object named "colBody"
+// and call ApplySetup; it adds a Rigidbody and the body collider, a child object named "colBody"
 // with a box of the vehicle's body size, when they are missing.
 //
 // Driving is arcade style: gas drives in the current direction and brake brakes; braking down to
@@ -63,8 +63,8 @@ class VehicleController : public engine::Component, public engine::PhysicsStepLi
 
     static constexpr float kMaxBoost = 2.5f;
 
-    void ApplySpec(const VehicleSpec& spec);
-    const VehicleSpec& Spec() const { return spec_; }
+    void ApplySetup(const VehicleSetup& setup);
+    const VehicleSetup& Setup() const { return setup_; }
 
     float Speed() const { return std::abs(forwardSpeed_) * 3.6f; }  // km/h
     float ForwardSpeed() const { return forwardSpeed_ * 3.6f; }     // km/h, negative backwards
@@ -100,7 +100,7 @@ class VehicleController : public engine::Component, public engine::PhysicsStepLi
     void HoldStill(float dt);
     void UpdateWheels();
 
-    VehicleSpec spec_;
+    VehicleSetup setup_;
     engine::Ref<engine::Rigidbody> body_;
     engine::PhysicsWorld* world_ = nullptr;
     std::unique_ptr<btVehicleRaycaster> raycaster_;

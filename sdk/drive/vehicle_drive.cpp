@@ -66,13 +66,13 @@ void VehicleController::Drive(float dt) {
 
     const float boostShare = (boost - 1) / (kMaxBoost - 1);
     const float top = direction_ > 0
-                          ? spec_.topSpeedKmh / 3.6f * (1 + boostShare * spec_.boostTopSpeedGain)
-                          : spec_.reverseTopSpeedKmh / 3.6f;
+                          ? setup_.topSpeedKmh / 3.6f * (1 + boostShare * setup_.boostTopSpeedGain)
+                          : setup_.reverseTopSpeedKmh / 3.6f;
     const float along = v * static_cast<float>(direction_);
     const float taper = along <= kTaperStart * top
                             ? 1.0f
                             : std::clamp((top - along) / ((1 - kTaperStart) * top), 0.0f, 1.0f);
-    const float driveForce = spec_.engineForce * throttle * (direction_ > 0 ? boost : 1.0f) *
+    const float driveForce = setup_.engineForce * throttle * (direction_ > 0 ? boost : 1.0f) *
                              taper * static_cast<float>(direction_);
 
     int grounded = 0;
@@ -83,14 +83,14 @@ void VehicleController::Drive(float dt) {
 
     // Bullet's brake is the largest rolling impulse per wheel and step; an engine force on a
     // wheel switches its brake off, so braking wheels get none.
-    const int driven = spec_.drive == DriveWheels::All ? 4 : 2;
-    const float brakeImpulse = braking * spec_.brakeForce * dt / 4;
-    const float coastImpulse = throttle <= kPedal ? spec_.mass * kCoastDecel * dt / 4 : 0.0f;
-    const float handImpulse = handbrake * spec_.handbrakeForce * dt / 2;
-    const float holdImpulse = spec_.brakeForce * dt / 4;
+    const int driven = setup_.drive == DriveWheels::All ? 4 : 2;
+    const float brakeImpulse = braking * setup_.brakeForce * dt / 4;
+    const float coastImpulse = throttle <= kPedal ? setup_.mass * kCoastDecel * dt / 4 : 0.0f;
+    const float handImpulse = handbrake * setup_.handbrakeForce * dt / 2;
+    const float holdImpulse = setup_.brakeForce * dt / 4;
     for (int i = 0; i < vehicle_->getNumWheels(); ++i) {
         const bool front = i < 2;
-        float engine = Driven(spec_.drive, front) ? driveForce / static_cast<float>(driven) : 0.0f;
+        float engine = Driven(setup_.drive, front) ? driveForce / static_cast<float>(driven) : 0.0f;
         float b = std::max(brakeImpulse, coastImpulse);
         if (!front) b = std::max(b, handImpulse);
         if (holding_) b = std::max(b, holdImpulse);
@@ -100,11 +100,11 @@ void VehicleController::Drive(float dt) {
     }
 
     // Speed-sensitive lock, turned towards at a limited rate.
-    const float topForward = spec_.topSpeedKmh / 3.6f;
+    const float topForward = setup_.topSpeedKmh / 3.6f;
     const float speedShare = std::clamp(std::abs(v) / topForward, 0.0f, 1.0f);
-    const float lock = spec_.maxSteerAngle * (1 + (spec_.highSpeedSteerFactor - 1) * speedShare);
+    const float lock = setup_.maxSteerAngle * (1 + (setup_.highSpeedSteerFactor - 1) * speedShare);
     const float target = steer * lock;
-    const float stepMax = spec_.steerSpeed * dt;
+    const float stepMax = setup_.steerSpeed * dt;
     steerAngle_ += std::clamp(target - steerAngle_, -stepMax, stepMax);
     for (int i = 0; i < 2; ++i) {
         vehicle_->setSteeringValue(kSteerSign * glm::radians(steerAngle_), i);
@@ -151,7 +151,7 @@ void VehicleController::AfterPhysicsStep(float dt) {
     // Engine speed for the sound: five made-up gears over the forward top speed.
     constexpr int kGears = 5;
     const float share =
-        std::clamp(std::abs(forwardSpeed_) / (spec_.topSpeedKmh / 3.6f), 0.0f, 1.0f);
+        std::clamp(std::abs(forwardSpeed_) / (setup_.topSpeedKmh / 3.6f), 0.0f, 1.0f);
     const float g = share * kGears;
     const int gear = std::min(static_cast<int>(g), kGears - 1);
     const float within = g - static_cast<float>(gear);

@@ -34,13 +34,13 @@ TEST(VehicleCatalogue, VehiclesFeelDifferent) {
     for (int mode : {1, 2}) {
         for (const VehicleEntry& v : c.Set(mode)) {
             names.insert(v.name);
-            shortest = std::min(shortest, v.spec.bodySize.z);
-            longest = std::max(longest, v.spec.bodySize.z);
-            lightest = std::min(lightest, v.spec.mass);
-            heaviest = std::max(heaviest, v.spec.mass);
-            slowest = std::min(slowest, v.spec.topSpeedKmh);
-            fastest = std::max(fastest, v.spec.topSpeedKmh);
-            EXPECT_LT(v.spec.wheelbase, v.spec.bodySize.z) << v.name;
+            shortest = std::min(shortest, v.setup.bodySize.z);
+            longest = std::max(longest, v.setup.bodySize.z);
+            lightest = std::min(lightest, v.setup.mass);
+            heaviest = std::max(heaviest, v.setup.mass);
+            slowest = std::min(slowest, v.setup.topSpeedKmh);
+            fastest = std::max(fastest, v.setup.topSpeedKmh);
+            EXPECT_LT(v.setup.wheelbase, v.setup.bodySize.z) << v.name;
         }
     }
     EXPECT_EQ(names.size(), 15u);
@@ -84,12 +84,12 @@ TEST(VehicleTemplates, EveryVehicleCarriesWhatTheLevelObjectsRecognise) {
             EXPECT_NE(car->GetComponent<PlayerCollision>(), nullptr);
             auto* controller = car->GetComponent<sdk::drive::VehicleController>();
             ASSERT_NE(controller, nullptr);
-            EXPECT_EQ(controller->Spec().mass, v.spec.mass);
+            EXPECT_EQ(controller->Setup().mass, v.setup.mass);
             engine::Object* body = car->Find("colBody");
             ASSERT_NE(body, nullptr);
             EXPECT_TRUE(body->CompareTag("Player"));
             EXPECT_FALSE(body->GetComponent<engine::BoxCollider>()->isTrigger);
-            const float half = v.spec.bodySize.z / 2;
+            const float half = v.setup.bodySize.z / 2;
             for (const char* name : {kParkFrontCollider, kParkBackCollider, kParkMiddleCollider}) {
                 engine::Object* part = car->Find(name);
                 ASSERT_NE(part, nullptr) << name;

@@ -80,12 +80,12 @@ TEST_F(CameraRigTest, ChangeCameraSwitchesBetweenChaseAndTopView) {
 
 TEST_F(CameraRigTest, SizesTheChaseToTheVehicle) {
     Ground();
-    auto& truck = Spawn(VehicleSpec::Truck(), Vec3(0), Quat(1, 0, 0, 0), "Truck");
+    auto& truck = Spawn(VehicleSetup::Truck(), Vec3(0), Quat(1, 0, 0, 0), "Truck");
     rig.SetTarget(&truck);
     Frames(1);
     const float truckBack = -CamPos().z;
     const float truckUp = CamPos().y;
-    auto& compact = Spawn(VehicleSpec::Compact(), Vec3(0, 0, 50));
+    auto& compact = Spawn(VehicleSetup::Compact(), Vec3(0, 0, 50));
     rig.SetTarget(&compact);
     Frames(1);
     EXPECT_GT(truckBack, 50 - CamPos().z + 2);

@@ -14,15 +14,15 @@ namespace {
 
 struct PresetCase {
     const char* name;
-    VehicleSpec spec;
+    VehicleSetup setup;
 };
 
 class PresetTest : public VehicleTest, public ::testing::WithParamInterface<PresetCase> {};
 
 TEST_P(PresetTest, AcceleratesToRoughlyItsTopSpeedAndBrakesToAStop) {
     Ground();
-    const VehicleSpec spec = GetParam().spec;
-    auto& v = Spawn(spec);
+    const VehicleSetup setup = GetParam().setup;
+    auto& v = Spawn(setup);
     Object& o = v.GetObject();
     Drive(v, 0.5, {});
     EXPECT_NEAR(o.Position().y, 0, 0.03f)
@@ -31,8 +31,8 @@ TEST_P(PresetTest, AcceleratesToRoughlyItsTopSpeedAndBrakesToAStop) {
     Drive(v, 2, {.gas = 1});
     EXPECT_GT(v.ForwardSpeed(), 10) << "it gets going";
     Drive(v, 40, {.gas = 1});
-    EXPECT_NEAR(v.ForwardSpeed(), spec.topSpeedKmh, spec.topSpeedKmh * 0.08f);
-    EXPECT_LT(v.ForwardSpeed(), spec.topSpeedKmh + 1);
+    EXPECT_NEAR(v.ForwardSpeed(), setup.topSpeedKmh, setup.topSpeedKmh * 0.08f);
+    EXPECT_LT(v.ForwardSpeed(), setup.topSpeedKmh + 1);
     EXPECT_GT(v.EngineRpm(), 0.8f);
     EXPECT_NEAR(o.Position().x, 0, 0.05f) << "straight ahead";
     EXPECT_NEAR(Heading(o), 0, 0.2f);
@@ -48,22 +48,22 @@ TEST_P(PresetTest, AcceleratesToRoughlyItsTopSpeedAndBrakesToAStop) {
         }
     });
     EXPECT_LT(minSpeed, 2.0f);
-    const float top = spec.topSpeedKmh / 3.6f;
+    const float top = setup.topSpeedKmh / 3.6f;
     EXPECT_LT(stopDistance, top * top / (2 * 5.0f)) << "at least 5 m/s^2 of braking";
     EXPECT_GT(stopDistance, top * top / (2 * 15.0f)) << "no more than 15 m/s^2";
     EXPECT_NEAR(Heading(o), 0, 1.0f);
 }
 
 INSTANTIATE_TEST_SUITE_P(Presets, PresetTest,
-                         ::testing::Values(PresetCase{"Compact", VehicleSpec::Compact()},
-                                           PresetCase{"Truck", VehicleSpec::Truck()},
-                                           PresetCase{"Sporty", VehicleSpec::Sporty()}),
+                         ::testing::Values(PresetCase{"Compact", VehicleSetup::Compact()},
+                                           PresetCase{"Truck", VehicleSetup::Truck()},
+                                           PresetCase{"Sporty", VehicleSetup::Sporty()}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(VehicleTest, TruckAcceleratesSlowerThanCompact) {
     Ground();
-    auto& car = Spawn(VehicleSpec::Compact(), Vec3(-10, 0, 0));
-    auto& truck = Spawn(VehicleSpec::Truck(), Vec3(10, 0, 0), Quat(1, 0, 0, 0), "Truck");
+    auto& car = Spawn(VehicleSetup::Compact(), Vec3(-10, 0, 0));
+    auto& truck = Spawn(VehicleSetup::Truck(), Vec3(10, 0, 0), Quat(1, 0, 0, 0), "Truck");
     Drive(car, 0.5, {});
     for (int i = 0; i < 300; ++i) {  // 5 s full gas for both
         truck.gasInput = 1;
@@ -74,8 +74,8 @@ TEST_F(VehicleTest, TruckAcceleratesSlowerThanCompact) {
 
 TEST_F(VehicleTest, BoostRaisesTheSpeed) {
     Ground();
-    auto& plain = Spawn(VehicleSpec::Compact(), Vec3(-10, 0, 0));
-    auto& boosted = Spawn(VehicleSpec::Compact(), Vec3(10, 0, 0), Quat(1, 0, 0, 0), "Boosted");
+    auto& plain = Spawn(VehicleSetup::Compact(), Vec3(-10, 0, 0));
+    auto& boosted = Spawn(VehicleSetup::Compact(), Vec3(10, 0, 0), Quat(1, 0, 0, 0), "Boosted");
     Drive(plain, 0.5, {});
     for (int i = 0; i < 180; ++i) {
         boosted.gasInput = 1;
@@ -89,14 +89,14 @@ TEST_F(VehicleTest, BoostRaisesTheSpeed) {
 
 TEST_F(VehicleTest, HoldingBrakeAtAStandstillReversesAndGasThenBrakes) {
     Ground();
-    auto& v = Spawn(VehicleSpec::Compact());
+    auto& v = Spawn(VehicleSetup::Compact());
     Object& o = v.GetObject();
     Drive(v, 0.5, {});
     ASSERT_EQ(v.Direction(), 1);
     Drive(v, 4, {.brake = 1});
     EXPECT_EQ(v.Direction(), -1);
     EXPECT_LT(o.Position().z, -3) << "drove backwards";
-    EXPECT_NEAR(v.ForwardSpeed(), -v.Spec().reverseTopSpeedKmh, 2.0f)
+    EXPECT_NEAR(v.ForwardSpeed(), -v.Setup().reverseTopSpeedKmh, 2.0f)
         << "at the modest reverse top";
 
     // Gas while rolling backwards brakes first, then drives forward once stopped.
@@ -111,7 +111,7 @@ TEST_F(VehicleTest, HoldingBrakeAtAStandstillReversesAndGasThenBrakes) {
 
 TEST_F(VehicleTest, BrakingWhileRollingDoesNotReverse) {
     Ground();
-    auto& v = Spawn(VehicleSpec::Compact());
+    auto& v = Spawn(VehicleSetup::Compact());
     Drive(v, 3, {.gas = 1});
     Drive(v, 0.5, {.brake = 1});
     EXPECT_EQ(v.Direction(), 1) << "still rolling forward: the brake only brakes";
@@ -122,7 +122,7 @@ TEST_F(VehicleTest, BrakingWhileRollingDoesNotReverse) {
 
 TEST_F(VehicleTest, SteeringTurnsTheHeadingAndTheWheels) {
     Ground();
-    auto& v = Spawn(VehicleSpec::Compact());
+    auto& v = Spawn(VehicleSetup::Compact());
     Object& o = v.GetObject();
     Drive(v, 2, {.gas = 0.5f});
     Drive(v, 1, {.gas = 0.3f, .steer = 1});
@@ -138,10 +138,10 @@ TEST_F(VehicleTest, SteeringTurnsTheHeadingAndTheWheels) {
 
 TEST_F(VehicleTest, SteeringLockShrinksWithSpeed) {
     Ground();
-    auto& v = Spawn(VehicleSpec::Compact());
+    auto& v = Spawn(VehicleSetup::Compact());
     Drive(v, 0.5, {.steer = 1});
     const float standing = v.SteerAngle();
-    EXPECT_NEAR(standing, v.Spec().maxSteerAngle, 0.5f) << "full lock for parking";
+    EXPECT_NEAR(standing, v.Setup().maxSteerAngle, 0.5f) << "full lock for parking";
     Drive(v, 12, {.gas = 1});
     Drive(v, 0.5, {.gas = 1, .steer = 1});
     EXPECT_LT(v.SteerAngle(), standing * 0.5f);
@@ -163,9 +163,9 @@ float TurningRadius(VehicleTest& t, VehicleController& v) {
 
 TEST_F(VehicleTest, TruckTurnsWiderThanCompact) {
     Ground();
-    auto& car = Spawn(VehicleSpec::Compact(), Vec3(-50, 0, 0));
+    auto& car = Spawn(VehicleSetup::Compact(), Vec3(-50, 0, 0));
     const float carRadius = TurningRadius(*this, car);
-    auto& truck = Spawn(VehicleSpec::Truck(), Vec3(50, 0, 0), Quat(1, 0, 0, 0), "Truck");
+    auto& truck = Spawn(VehicleSetup::Truck(), Vec3(50, 0, 0), Quat(1, 0, 0, 0), "Truck");
     const float truckRadius = TurningRadius(*this, truck);
     EXPECT_GT(carRadius, 2.5f);
     EXPECT_LT(carRadius, 8.0f);
@@ -176,7 +176,7 @@ TEST_F(VehicleTest, TruckTurnsWiderThanCompact) {
 
 TEST_F(VehicleTest, DoesNotCreepWithNoInput) {
     Ground();
-    auto& v = Spawn(VehicleSpec::Compact(), Vec3(3, 0.3f, -2));  // dropped from a little height
+    auto& v = Spawn(VehicleSetup::Compact(), Vec3(3, 0.3f, -2));  // dropped from a little height
     Object& o = v.GetObject();
     Drive(v, 2, {});
     const Vec3 start = o.Position();
@@ -190,7 +190,7 @@ TEST_F(VehicleTest, DoesNotCreepWithNoInput) {
 
 TEST_F(VehicleTest, StopsDeadAfterCoastingDown) {
     Ground();
-    auto& v = Spawn(VehicleSpec::Compact());
+    auto& v = Spawn(VehicleSetup::Compact());
     Object& o = v.GetObject();
     Drive(v, 2, {.gas = 1});
     Drive(v, 20, {});
@@ -211,7 +211,7 @@ TEST_P(SlopeTest, HandbrakeHoldsOnATenDegreeSlope) {
     Object& g = Ground(10);
     const Quat tilt = g.Rotation();
     const Quat yaw = glm::angleAxis(glm::radians(GetParam().uphillHeading + 180), Vec3(0, 1, 0));
-    auto& v = Spawn(VehicleSpec::Compact(), Vec3(0), tilt * yaw);
+    auto& v = Spawn(VehicleSetup::Compact(), Vec3(0), tilt * yaw);
     Object& o = v.GetObject();
     Drive(v, 1.5, {.handbrake = 1});
     const Vec3 start = o.Position();
@@ -228,7 +228,7 @@ INSTANTIATE_TEST_SUITE_P(Facing, SlopeTest,
 
 TEST_F(VehicleTest, ReleasedOnASlopeWithGasItClimbs) {
     Object& g = Ground(10);
-    auto& v = Spawn(VehicleSpec::Compact(), Vec3(0),
+    auto& v = Spawn(VehicleSetup::Compact(), Vec3(0),
                     g.Rotation() * glm::angleAxis(glm::radians(180.0f), Vec3(0, 1, 0)));
     Object& o = v.GetObject();
     Drive(v, 1, {});
@@ -241,7 +241,7 @@ TEST_F(VehicleTest, ReleasedOnASlopeWithGasItClimbs) {
 
 TEST_F(VehicleTest, WithoutControlThePedalsCountAsReleased) {
     Ground();
-    auto& v = Spawn(VehicleSpec::Compact());
+    auto& v = Spawn(VehicleSetup::Compact());
     v.canControl = false;
     Object& o = v.GetObject();
     Drive(v, 3, {.gas = 1, .steer = 1});
@@ -249,34 +249,34 @@ TEST_F(VehicleTest, WithoutControlThePedalsCountAsReleased) {
 }
 
 TEST_F(VehicleTest, AddsTheBodyColliderAndRigidbody) {
-    auto& v = Spawn(VehicleSpec::Truck());
+    auto& v = Spawn(VehicleSetup::Truck());
     Object* col = v.GetObject().Find("colBody");
     ASSERT_NE(col, nullptr);
     auto* box = col->GetComponent<engine::BoxCollider>();
     ASSERT_NE(box, nullptr);
-    EXPECT_EQ(box->size, VehicleSpec::Truck().bodySize);
+    EXPECT_EQ(box->size, VehicleSetup::Truck().bodySize);
     EXPECT_NEAR(box->center.y, 0.45f + 2.9f / 2, 1e-5f);
     ASSERT_NE(v.Body(), nullptr);
     EXPECT_EQ(v.Body()->Mass(), 7000);
-    v.ApplySpec(VehicleSpec::Compact());
-    EXPECT_EQ(v.GetObject().ChildCount(), 1u) << "a new spec reuses the body collider";
-    EXPECT_EQ(box->size, VehicleSpec::Compact().bodySize);
+    v.ApplySetup(VehicleSetup::Compact());
+    EXPECT_EQ(v.GetObject().ChildCount(), 1u) << "a new setup reuses the body collider";
+    EXPECT_EQ(box->size, VehicleSetup::Compact().bodySize);
 }
 
 TEST_F(VehicleTest, WheelStateFollowsTheWheels) {
     Ground();
-    const VehicleSpec spec = VehicleSpec::Compact();
-    auto& v = Spawn(spec);
+    const VehicleSetup setup = VehicleSetup::Compact();
+    auto& v = Spawn(setup);
     Drive(v, 1, {});
     ASSERT_EQ(v.Wheels().size(), 4u);
     for (const WheelState& w : v.Wheels()) {
         EXPECT_TRUE(w.grounded);
-        EXPECT_NEAR(w.localPosition.y, spec.wheelRadius, 0.03f);
-        EXPECT_NEAR(std::abs(w.localPosition.x), spec.trackWidth / 2, 1e-3f);
-        EXPECT_NEAR(std::abs(w.localPosition.z), spec.wheelbase / 2, 1e-3f);
+        EXPECT_NEAR(w.localPosition.y, setup.wheelRadius, 0.03f);
+        EXPECT_NEAR(std::abs(w.localPosition.x), setup.trackWidth / 2, 1e-3f);
+        EXPECT_NEAR(std::abs(w.localPosition.z), setup.wheelbase / 2, 1e-3f);
         EXPECT_EQ(w.front, w.localPosition.z > 0);
         EXPECT_EQ(w.left, w.localPosition.x < 0);
-        EXPECT_EQ(w.radius, spec.wheelRadius);
+        EXPECT_EQ(w.radius, setup.wheelRadius);
     }
     const float spin = v.Wheels()[0].spinAngle;
     Drive(v, 0.25, {.gas = 1});
@@ -288,19 +288,19 @@ TEST_F(VehicleTest, SpawnEventNamesEveryStartingVehicle) {
     const int id = VehicleController::AddSpawnListener(
         [&](VehicleController& v) { seen.emplace_back(v.GetObject().name, v.externalController); });
     Ground();
-    Spawn(VehicleSpec::Compact(), Vec3(0), Quat(1, 0, 0, 0), "Player");
-    auto& ai = Spawn(VehicleSpec::Compact(), Vec3(10, 0, 0), Quat(1, 0, 0, 0), "Bot");
+    Spawn(VehicleSetup::Compact(), Vec3(0), Quat(1, 0, 0, 0), "Player");
+    auto& ai = Spawn(VehicleSetup::Compact(), Vec3(10, 0, 0), Quat(1, 0, 0, 0), "Bot");
     ai.externalController = true;
     engine->Frame(1.0 / 60);
     VehicleController::RemoveSpawnListener(id);
-    Spawn(VehicleSpec::Compact(), Vec3(-10, 0, 0), Quat(1, 0, 0, 0), "Late");
+    Spawn(VehicleSetup::Compact(), Vec3(-10, 0, 0), Quat(1, 0, 0, 0), "Late");
     engine->Frame(1.0 / 60);
     EXPECT_EQ(seen, (std::vector<std::pair<std::string, bool>>{{"Player", false}, {"Bot", true}}));
 }
 
 TEST_F(VehicleTest, DeactivatingAndDestroyingADrivingVehicleIsSafe) {
     Ground();
-    auto& v = Spawn(VehicleSpec::Compact());
+    auto& v = Spawn(VehicleSetup::Compact());
     Object& o = v.GetObject();
     Drive(v, 1, {.gas = 1});
     o.SetActive(false);
@@ -329,8 +329,8 @@ TEST_F(VehicleTest, KeyboardControllerTypeDrivesFromTheKeys) {
     DriveSettings::Instance().controllerType = ControllerType::Keyboard;
     engine::ScriptedInput keys;
     Ground();
-    auto& v = Spawn(VehicleSpec::Compact());
-    auto& bot = Spawn(VehicleSpec::Compact(), Vec3(20, 0, 0), Quat(1, 0, 0, 0), "Bot");
+    auto& v = Spawn(VehicleSetup::Compact());
+    auto& bot = Spawn(VehicleSetup::Compact(), Vec3(20, 0, 0), Quat(1, 0, 0, 0), "Bot");
     bot.externalController = true;
     const auto frames = [&](int n) {
         for (int i = 0; i < n; ++i)
@@ -386,7 +386,7 @@ TEST_F(VehicleTest, DrivingIntoAnObstacleReachesTheVehicleRoot) {
     wall.tag = "Obstacle";
     wall.SetPosition(Vec3(0, 1, 15));
     wall.AddComponent<engine::BoxCollider>().size = Vec3(6, 2, 0.5f);
-    auto& v = Spawn(VehicleSpec::Compact());
+    auto& v = Spawn(VehicleSetup::Compact());
     auto& log = v.GetObject().AddComponent<CrashLog>();
     Drive(v, 4, {.gas = 1});
     // It may bounce off and, on full gas, touch again; the ground is met by the wheel rays only.

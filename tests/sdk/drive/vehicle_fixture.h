@@ -43,13 +43,13 @@ class VehicleTest : public ::testing::Test {
         return g;
     }
 
-    VehicleController& Spawn(const VehicleSpec& spec, Vec3 pos = Vec3(0),
+    VehicleController& Spawn(const VehicleSetup& setup, Vec3 pos = Vec3(0),
                              Quat rot = Quat(1, 0, 0, 0), const char* name = "Vehicle") {
         Object& o = Object::Create(name);
         o.SetPosition(pos);
         o.SetRotation(rot);
         auto& v = o.AddComponent<VehicleController>();
-        v.ApplySpec(spec);
+        v.ApplySetup(setup);
         return v;
     }
 

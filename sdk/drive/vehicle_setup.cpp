@@ -1,13 +1,13 @@
-#include "sdk/drive/vehicle_spec.h"
+#include "sdk/drive/vehicle_setup.h"
 
 namespace sdk::drive {
 
-VehicleSpec VehicleSpec::Compact() {
-    return VehicleSpec{};
+VehicleSetup VehicleSetup::Compact() {
+    return VehicleSetup{};
 }
 
-VehicleSpec VehicleSpec::Truck() {
-    VehicleSpec s;
+VehicleSetup VehicleSetup::Truck() {
+    VehicleSetup s;
     s.name = "truck";
     s.bodySize = {2.4f, 2.9f, 8.5f};
     s.groundClearance = 0.45f;
@@ -35,8 +35,8 @@ VehicleSpec VehicleSpec::Truck() {
     return s;
 }
 
-VehicleSpec VehicleSpec::Sporty() {
-    VehicleSpec s;
+VehicleSetup VehicleSetup::Sporty() {
+    VehicleSetup s;
     s.name = "sporty";
     s.bodySize = {1.85f, 1.25f, 4.3f};
     s.groundClearance = 0.2f;

@@ -11,7 +11,7 @@ enum class DriveWheels { Front, Rear, All };
 // What a vehicle is made of and how it drives. Lengths in metres, forces in newtons, angles in
 // degrees. The vehicle's object origin is on the ground, under the middle of the body, with the
 // body facing +Z; the wheels stand at ±wheelbase/2 along Z and ±trackWidth/2 along X.
-struct VehicleSpec {
+struct VehicleSetup {
     std::string name = "compact";
 
     // The body box (x width, y height, z length), its bottom groundClearance above the ground.
@@ -51,9 +51,9 @@ struct VehicleSpec {
     // share.
     float boostTopSpeedGain = 0.15f;
 
-    static VehicleSpec Compact();
-    static VehicleSpec Truck();
-    static VehicleSpec Sporty();
+    static VehicleSetup Compact();
+    static VehicleSetup Truck();
+    static VehicleSetup Sporty();
 };
 
 }  // namespace sdk::drive

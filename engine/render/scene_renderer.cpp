@@ -287,9 +287,10 @@ GLuint SceneRenderer::SceneProgram(int pattern) {
     GLuint& p = scenePrograms_[pattern];
     if (!p) {
         std::string error;
-        const std::string vertex =
-            options_.lite ? std::string(shaders::kSceneFinish) + shaders::kLiteSceneVertex
-                          : std::string(shaders::kSceneVertex);
+        const std::string vertex = options_.lite
+                                       ? std::string(shaders::kSceneFinish) +
+                                             shaders::kSceneInputs + shaders::kLiteSceneVertex
+                                       : std::string(shaders::kSceneInputs) + shaders::kSceneVertex;
         const std::string fragment =
             std::string(shaders::kSceneFinish) + shaders::kScenePatterns +
             (options_.lite ? shaders::kLiteSceneFragment : shaders::kSceneFragment);

@@ -2,7 +2,8 @@
 
 namespace engine::shaders {
 
-const char* const kSceneVertex = R"(
+// The per-vertex and per-instance inputs both scene vertex programs read (SceneAttrib).
+const char* const kSceneInputs = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
@@ -18,6 +19,9 @@ layout(location = 11) in vec4 iColor2;
 layout(location = 12) in vec4 iEmissive;
 layout(location = 13) in vec4 iParams;
 uniform mat4 uViewProj;
+)";
+
+const char* const kSceneVertex = R"(
 uniform mat4 uShadowMatrix;
 out vec3 vWorld;
 out vec2 vUv;
@@ -189,21 +193,6 @@ void main() {
 // the pixels as the surface needs (each one costs a software rasteriser at every pixel). Plain
 // surfaces get their finished colour from the vertices; patterned ones light their pattern.
 const char* const kLiteSceneVertex = R"(
-layout(location = 0) in vec3 aPos;
-layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec2 aUv;
-layout(location = 3) in vec4 iM0;
-layout(location = 4) in vec4 iM1;
-layout(location = 5) in vec4 iM2;
-layout(location = 6) in vec4 iM3;
-layout(location = 7) in vec3 iN0;
-layout(location = 8) in vec3 iN1;
-layout(location = 9) in vec3 iN2;
-layout(location = 10) in vec4 iColor;
-layout(location = 11) in vec4 iColor2;
-layout(location = 12) in vec4 iEmissive;
-layout(location = 13) in vec4 iParams;
-uniform mat4 uViewProj;
 uniform vec3 uSunDir;
 uniform vec3 uSunColor;
 uniform vec3 uSkyAmbient;

@@ -3,8 +3,10 @@
 namespace engine::shaders {
 
 // GLSL ES 3.00 sources, without the #version line (gl::BuildProgram adds it).
-// A scene fragment program is kSceneFinish + kScenePatterns + kSceneFragment (or the lite one);
-// the lite vertex program is kSceneFinish + kLiteSceneVertex.
+// A scene vertex program is kSceneInputs + kSceneVertex, or kSceneFinish + kSceneInputs +
+// kLiteSceneVertex; a scene fragment program is kSceneFinish + kScenePatterns + kSceneFragment
+// (or the lite one).
+extern const char* const kSceneInputs;
 extern const char* const kSceneVertex;
 extern const char* const kSceneFinish;
 extern const char* const kScenePatterns;

@@ -5,6 +5,7 @@
 #include "content/vehicle_catalogue.h"
 #include "engine/core/object.h"
 #include "engine/render/mesh_renderer.h"
+#include "game/vehicle/vehicle_factory.h"
 
 namespace game {
 namespace {
@@ -97,77 +98,13 @@ Color Paint(int n) {
     return kPaint[static_cast<std::size_t>(((n % 10) + 10) % 10)];
 }
 
-// A catalogue vehicle as the player will drive it: body and cabin in its colours and proportions,
-// its wheels where its vehicle data puts them.
-void FromCatalogue(engine::Object& car, const VehicleEntry& v) {
-    const sdk::drive::VehicleSetup& s = v.setup;
-    const Vec3 b = s.bodySize;
-    const float base = s.groundClearance;
-    float hull = b.y * 0.5f;
-    float cabinLen = b.z * 0.5f;
-    float cabinZ = -b.z * 0.08f;
-    switch (v.style) {
-        case VehicleStyle::Buggy:
-            hull = b.y * 0.42f;
-            cabinLen = b.z * 0.4f;
-            break;
-        case VehicleStyle::Pickup:
-            cabinLen = b.z * 0.32f;
-            cabinZ = b.z * 0.1f;
-            break;
-        case VehicleStyle::Truck:
-            hull = b.y * 0.4f;
-            cabinLen = b.z * 0.24f;
-            cabinZ = b.z * 0.36f;
-            break;
-        case VehicleStyle::Van:
-            hull = b.y * 0.45f;
-            cabinLen = b.z * 0.78f;
-            break;
-        case VehicleStyle::Coupe:
-            hull = b.y * 0.48f;
-            cabinLen = b.z * 0.42f;
-            break;
-        case VehicleStyle::Jeep:
-            break;
-    }
-    const float cabinH = b.y - hull;
-    Part(car, "Hull", Primitive::Box, {b.x, hull, b.z}, {0, base + hull * 0.5f, 0}, v.body);
-    Part(car, "Cabin", Primitive::Box, {b.x * 0.92f, cabinH, cabinLen},
-         {0, base + hull + cabinH * 0.5f, cabinZ}, v.cabin);
-    Part(car, "Windows", Primitive::Box, {b.x * 0.92f + 0.02f, cabinH * 0.42f, cabinLen + 0.02f},
-         {0, base + hull + cabinH * 0.62f, cabinZ}, {0.16f, 0.22f, 0.30f, 1}, 0.9f);
-    Part(car, "Stripe", Primitive::Box, {b.x + 0.02f, hull * 0.16f, b.z * 0.9f},
-         {0, base + hull * 0.72f, 0}, v.stripe);
-    for (int side = -1; side <= 1; side += 2) {
-        auto& lamp =
-            Part(car, side < 0 ? "HeadlightL" : "HeadlightR", Primitive::Box, {0.32f, 0.16f, 0.04f},
-                 {static_cast<float>(side) * b.x * 0.34f, base + hull * 0.7f, b.z * 0.5f},
-                 {1, 0.98f, 0.85f, 1}, 0.9f);
-        lamp.emissive = {1, 0.95f, 0.7f, 0.8f};
-    }
-    const Color tyre{0.08f, 0.08f, 0.09f, 1};
-    const char* names[] = {"WheelFL", "WheelFR", "WheelRL", "WheelRR"};
-    for (int i = 0; i < 4; ++i) {
-        const float x = (i % 2 == 0 ? -0.5f : 0.5f) * s.trackWidth;
-        const float z = (i < 2 ? 0.5f : -0.5f) * s.wheelbase;
-        const float d = 2 * s.wheelRadius;
-        auto& w = Part(car, names[i], Primitive::Cylinder, {d, s.wheelWidth, d},
-                       {x, s.wheelRadius, z}, tyre, 0.1f);
-        w.axis = engine::Axis::X;
-        auto& hub = Part(w.GetObject(), "Hub", Primitive::Cylinder,
-                         {d * 0.55f, s.wheelWidth * 1.05f, d * 0.55f}, {0, 0, 0}, v.rim, 0.8f);
-        hub.axis = engine::Axis::X;
-    }
-}
-
 }  // namespace
 
 engine::Object& BuildShowroomModel(engine::Object* parent, std::string name, int carMode,
                                    int vehicleNo) {
     engine::Object& car = engine::Object::Create(std::move(name), parent);
     if (const VehicleEntry* entry = VehicleCatalogue::Get().Find(carMode, vehicleNo)) {
-        FromCatalogue(car, *entry);
+        BuildVehicleModel(car, *entry);  // as the player will drive it
         return car;
     }
     const Color paint = Paint(vehicleNo - 1 + (carMode == 2 ? 5 : 0));

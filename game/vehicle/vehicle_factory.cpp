@@ -135,8 +135,8 @@ void BuildLook(Object& root, const VehicleEntry& v) {
     }
 }
 
-// Four drawn wheels, each a tyre with a rim, put in place by WheelVisuals.
-void BuildWheels(Object& root, const VehicleEntry& v, WheelVisuals& visuals) {
+// Four drawn wheels, each a tyre with a rim, put in place by WheelVisuals when there is one.
+void BuildWheels(Object& root, const VehicleEntry& v, WheelVisuals* visuals) {
     const sdk::drive::VehicleSetup& s = v.setup;
     const char* names[] = {"Wheel FL", "Wheel FR", "Wheel RL", "Wheel RR"};
     for (int i = 0; i < 4; ++i) {
@@ -155,7 +155,7 @@ void BuildWheels(Object& root, const VehicleEntry& v, WheelVisuals& visuals) {
             Part(wheel, "Rim", Primitive::Cylinder, {0, 0, 0},
                  {s.wheelRadius * 1.1f, s.wheelWidth + 0.02f, s.wheelRadius * 1.1f}, v.rim, 0.8f);
         rim.axis = engine::Axis::X;
-        visuals.wheels.emplace_back(&wheel);
+        if (visuals) visuals->wheels.emplace_back(&wheel);
     }
 }
 
@@ -168,6 +168,11 @@ void AddParkCollider(Object& root, const char* name, float z, float y) {
 }
 
 }  // namespace
+
+void BuildVehicleModel(Object& root, const VehicleEntry& entry, WheelVisuals* visuals) {
+    BuildLook(root, entry);
+    BuildWheels(root, entry, visuals);
+}
 
 engine::Template MakeVehicleTemplate(const VehicleEntry& entry) {
     auto v = std::make_shared<const VehicleEntry>(entry);
@@ -185,8 +190,7 @@ engine::Template MakeVehicleTemplate(const VehicleEntry& entry) {
         AddParkCollider(root, kParkBackCollider, -end, midY);
         AddParkCollider(root, kParkMiddleCollider, 0, midY);
         root.AddComponent<PlayerCollision>();
-        BuildLook(root, *v);
-        BuildWheels(root, *v, root.AddComponent<WheelVisuals>());
+        BuildVehicleModel(root, *v, &root.AddComponent<WheelVisuals>());
         return root;
     };
 }

@@ -7,6 +7,7 @@
 namespace game {
 
 struct VehicleEntry;
+class WheelVisuals;
 
 // The name of the player's vehicle object.
 inline constexpr const char* kPlayerVehicleName = "Player";
@@ -16,5 +17,11 @@ inline constexpr const char* kPlayerVehicleName = "Player";
 // collider "colBody" (also tagged "Player"), the three parking colliders at its front, back and
 // middle, and the drawn body and wheels in the entry's colours.
 engine::Template MakeVehicleTemplate(const VehicleEntry& entry);
+
+// The drawn vehicle alone, under root: the body ("Look") in the entry's colours and proportions
+// and the four wheels ("Wheel FL" and so on) where its data puts them, handed to visuals (if
+// any) to follow the vehicle controller.
+void BuildVehicleModel(engine::Object& root, const VehicleEntry& entry,
+                       WheelVisuals* visuals = nullptr);
 
 }  // namespace game

@@ -24,4 +24,16 @@ inline std::optional<int> ParseInt(const std::string& text) {
     return static_cast<int>(v);
 }
 
+// The same, into out when the text is one; false (out untouched) otherwise.
+inline bool ToNumber(const std::string& text, double& out) {
+    const auto v = ParseNumber(text);
+    if (v) out = *v;
+    return v.has_value();
+}
+inline bool ToInt(const std::string& text, int& out) {
+    const auto v = ParseInt(text);
+    if (v) out = *v;
+    return v.has_value();
+}
+
 }  // namespace app

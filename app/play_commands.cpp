@@ -22,12 +22,6 @@ namespace {
 using Args = ScenarioRunner::Args;
 using Step = ScenarioRunner::Step;
 
-bool ToNumber(const std::string& text, double& out) {
-    const auto v = ParseNumber(text);
-    if (v) out = *v;
-    return v.has_value();
-}
-
 sdk::drive::VehicleController* PlayerController(std::string& error) {
     game::GameManager* gm = game::GameManager::instance.Get();
     if (!gm) {

@@ -16,18 +16,6 @@ namespace {
 using Args = ScenarioRunner::Args;
 using Step = ScenarioRunner::Step;
 
-bool ToNumber(const std::string& text, double& out) {
-    const auto v = ParseNumber(text);
-    if (v) out = *v;
-    return v.has_value();
-}
-
-bool ToInt(const std::string& text, int& out) {
-    const auto v = ParseInt(text);
-    if (v) out = *v;
-    return v.has_value();
-}
-
 std::string PrefAsText(const std::string& key) {
     for (const auto& e : engine::Prefs::Store().Entries()) {
         if (e.key != key) continue;

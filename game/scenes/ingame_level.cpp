@@ -146,11 +146,17 @@ void BuildParking(Object& root, const ParkingSpotData& p) {
     sign.emissive = {0.2f, 0.5f, 1, 0.4f};
 }
 
-void BuildStar(Object& root, const Vec3& at, int i) {
-    Object& star = Child(root, "Star " + std::to_string(i), at);
-    auto& c = star.AddComponent<engine::SphereCollider>();
-    c.radius = 1.1f;
+// A pickup: an object at a place with a round trigger the player drives through.
+Object& Pickup(Object& root, std::string name, const Vec3& at, float radius) {
+    Object& o = Child(root, std::move(name), at);
+    auto& c = o.AddComponent<engine::SphereCollider>();
+    c.radius = radius;
     c.isTrigger = true;
+    return o;
+}
+
+void BuildStar(Object& root, const Vec3& at, int i) {
+    Object& star = Pickup(root, "Star " + std::to_string(i), at, 1.1f);
     star.AddComponent<CoinHandler>();
     auto& look = Draw(star, Primitive::Cone, {0.9f, 0.7f, 0.9f}, kStarYellow);
     look.emissive = {1, 0.85f, 0.2f, 0.8f};
@@ -161,10 +167,7 @@ void BuildStar(Object& root, const Vec3& at, int i) {
 }
 
 void BuildCoin(Object& root, const Vec3& at, int i) {
-    Object& coin = Child(root, "Coin " + std::to_string(i), at);
-    auto& c = coin.AddComponent<engine::SphereCollider>();
-    c.radius = 0.9f;
-    c.isTrigger = true;
+    Object& coin = Pickup(root, "Coin " + std::to_string(i), at, 0.9f);
     coin.AddComponent<DollarHandler>();
     auto& look = Draw(coin, Primitive::Cylinder, {0.9f, 0.14f, 0.9f}, kGold);
     look.axis = engine::Axis::Z;

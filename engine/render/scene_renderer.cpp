@@ -29,6 +29,7 @@ namespace {
 
 using Mat3 = glm::mat3;
 constexpr int kNoiseLevels = 9;      // 256 down to 1
+constexpr int kInstanceFloats = 41;  // model 16, normal 9, colours 12, params 4
 constexpr int kParticleFloats = 10;  // position and size 4, colour 4, angle and look 2
 
 }  // namespace

@@ -111,14 +111,12 @@ class SceneRenderer {
     // The lite sky: the sky painted once into the six faces of a cube, redone when it changes.
     bool EnsureSkyBox();
     // The lite shadows: each caster's box or cylinder, its outline flattened along the sunlight
-    // onto the ground below it.
-    // Fills contactVertices_ (position and strength) and returns their count.
+    // onto the ground below it, into contactVertices_ (position and strength); their count.
     GLsizei ContactShadows(const Vec3& cameraPos, float fogDistance, const Vec3& sunDir);
     void DrawContactShadows(GLsizei vertices, const Mat4& viewProj, const Vec3& sunDir);
     void DrawParticles(const Mat4& viewProj, const Mat4& view);
 
     Options options_;
-    static constexpr int kInstanceFloats = 41;  // model 16, normal 9, colours 12, params 4
     static constexpr int kPatterns = 9;
     GLuint scenePrograms_[kPatterns] = {};
     bool lightingSet_[kPatterns] = {};

@@ -152,6 +152,7 @@ int RunWindow(const Options& options, GameSession& session, ScenarioRunner* scen
     gStats.renderer = window->RendererName();
     gStats.vsync = window->VsyncMode();
     long drawCalls = 0;
+    long triangles = 0;
     Clock::time_point firstFrame{};
     Clock::time_point last = Clock::now();
     int status = 0;
@@ -184,6 +185,7 @@ int RunWindow(const Options& options, GameSession& session, ScenarioRunner* scen
         renderer.DrawFrame(window->DrawableWidth(), window->DrawableHeight());
         window->Swap();
         drawCalls += renderer.LastStats().drawCalls;
+        triangles += renderer.LastStats().triangles;
         scaleSum += renderer.LastStats().renderScale;
         if (adaptive && gStats.frames >= kWarmUpFrames) {
             // The mean cost of the frames since the last change decides the next one.
@@ -233,14 +235,17 @@ int RunWindow(const Options& options, GameSession& session, ScenarioRunner* scen
         gStats.seconds = std::chrono::duration<double>(Clock::now() - firstFrame).count();
         gStats.drawCallsPerFrame =
             static_cast<double>(drawCalls) / static_cast<double>(gStats.frames);
+        gStats.trianglesPerFrame =
+            static_cast<double>(triangles) / static_cast<double>(gStats.frames);
         gStats.renderScale = scaleSum / static_cast<double>(gStats.frames);
         if (report) {
             std::printf(
-                "%ld frames in %.2f s: %.1f frames a second, %.1f draw calls a frame, 3D view at "
-                "%.0f %% (%s)\n",
+                "%ld frames in %.2f s: %.1f frames a second, %.1f draw calls and %.0f triangles a "
+                "frame, 3D view at %.0f %% (%s)\n",
                 gStats.frames, gStats.seconds,
                 gStats.seconds > 0 ? static_cast<double>(gStats.frames - 1) / gStats.seconds : 0.0,
-                gStats.drawCallsPerFrame, gStats.renderScale * 100, gStats.renderer.c_str());
+                gStats.drawCallsPerFrame, gStats.trianglesPerFrame, gStats.renderScale * 100,
+                gStats.renderer.c_str());
         }
     }
     if (auto shot = options.Extra("--screenshot"); shot && session.Running()) {

@@ -40,6 +40,7 @@ struct WindowRunStats {
     double seconds = 0;       // from the first drawn frame to the last
     double firstFrameMs = 0;  // from process start to the first drawn frame
     double drawCallsPerFrame = 0;
+    double trianglesPerFrame = 0;
     double renderScale = 1;  // mean share of the resolution the 3D view was drawn at
     std::string renderer;
     std::string vsync;

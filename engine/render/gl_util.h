@@ -17,10 +17,15 @@ inline GLint Uniform(GLuint program, const char* name) {
     return glGetUniformLocation(program, name);
 }
 
-// Counts the draw calls of a frame.
+// Counts the draw calls of a frame and the triangles they hand the driver.
 struct Counter {
     int drawCalls = 0;
+    long triangles = 0;
 };
 Counter& Calls();
+inline void CountDraw(long triangles) {
+    ++Calls().drawCalls;
+    Calls().triangles += triangles;
+}
 
 }  // namespace engine::gl

@@ -200,7 +200,7 @@ void SceneRenderer::DrawContactShadows(GLsizei vertices, const Mat4& viewProj, c
                  contactVertices_.data(), GL_STREAM_DRAW);
     glDrawArrays(GL_TRIANGLES, 0, vertices);
     ++drawCalls_;
-    ++gl::Calls().drawCalls;
+    gl::CountDraw(vertices / 3);
     glDisable(GL_STENCIL_TEST);
     glDisable(GL_POLYGON_OFFSET_FILL);
     glDepthMask(GL_TRUE);

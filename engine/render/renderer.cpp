@@ -102,7 +102,7 @@ unsigned Renderer::SceneTarget(int width, int height) {
 }
 
 void Renderer::DrawFrame(int width, int height) {
-    gl::Calls().drawCalls = 0;
+    gl::Calls() = {};
     // A multisampled view resolves only at its own size: it is never scaled.
     const float scale = options_.msaaSamples > 0 ? 1.0f : renderScale_;
     const bool offscreen = options_.msaaSamples > 0 || scale < 0.999f;
@@ -142,10 +142,11 @@ void Renderer::DrawFrame(int width, int height) {
         glBindVertexArray(presentVao_);
         glDrawArrays(GL_TRIANGLES, 0, 3);
         glBindVertexArray(0);
-        ++gl::Calls().drawCalls;
+        gl::CountDraw(1);
     }
     ui_.Draw(width, height);
     stats_.drawCalls = gl::Calls().drawCalls;
+    stats_.triangles = gl::Calls().triangles;
     stats_.instances = scene_.InstancesDrawn();
     stats_.particles = scene_.ParticlesDrawn();
     stats_.uiQuads = static_cast<int>(ui_.Quads());

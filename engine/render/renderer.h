@@ -22,6 +22,7 @@ class Renderer {
     };
     struct Stats {
         int drawCalls = 0;
+        long triangles = 0;
         int instances = 0;
         int particles = 0;
         int uiQuads = 0;

@@ -347,7 +347,7 @@ void SceneRenderer::DrawMerged(bool ground, bool shadowPass, const Frustum& view
         glBindVertexArray(g.vao);
         glDrawElements(GL_TRIANGLES, g.indices, GL_UNSIGNED_INT, nullptr);
         ++drawCalls_;
-        ++gl::Calls().drawCalls;
+        gl::CountDraw(g.indices / 3);
         if (!shadowPass) instancesDrawn_ += g.instances;
     }
 }
@@ -365,7 +365,7 @@ void SceneRenderer::DrawBatches(const std::vector<Batch>& batches, bool shadowPa
         PointInstances(b.first);
         glDrawElementsInstanced(GL_TRIANGLES, b.mesh->indexCount, GL_UNSIGNED_INT, nullptr, n);
         ++drawCalls_;
-        ++gl::Calls().drawCalls;
+        gl::CountDraw(static_cast<long>(b.mesh->indexCount / 3) * n);
         if (!shadowPass) instancesDrawn_ += n;
     }
 }
@@ -688,13 +688,13 @@ void SceneRenderer::DrawSky(const Mat4& viewProj, const Vec3& cameraPos) {
         glBindVertexArray(skyVao_);
         glDrawArrays(GL_TRIANGLES, 0, 3);
         ++drawCalls_;
-        ++gl::Calls().drawCalls;
+        gl::CountDraw(1);
         glDepthMask(GL_TRUE);
         return;
     }
     PaintSky(viewProj, cameraPos, static_cast<float>(Time::UnscaledTime()));
     ++drawCalls_;
-    ++gl::Calls().drawCalls;
+    gl::CountDraw(1);
 }
 
 void SceneRenderer::PaintSky(const Mat4& viewProj, const Vec3& cameraPos, float time) {
@@ -767,7 +767,7 @@ void SceneRenderer::DrawParticles(const Mat4& viewProj, const Mat4& view) {
     glBindVertexArray(particleVao_);
     glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, n);
     ++drawCalls_;
-    ++gl::Calls().drawCalls;
+    gl::CountDraw(2L * n);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
 }

@@ -466,7 +466,7 @@ void UiRenderer::Draw(int width, int height) {
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(end - ranges[i].second), GL_UNSIGNED_INT,
                        reinterpret_cast<const void*>(ranges[i].second * sizeof(std::uint32_t)));
         ++drawCalls_;
-        ++gl::Calls().drawCalls;
+        gl::CountDraw(static_cast<long>(end - ranges[i].second) / 3);
     }
     glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(0);

@@ -4,6 +4,9 @@
 #include <SDL2/SDL.h>
 
 #include <chrono>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -38,6 +41,17 @@ constexpr long kWarmUpFrames = 30;
 
 WindowContext* gActive = nullptr;
 WindowRunStats gStats;
+
+// A software rasteriser allocates and frees its binning memory every frame. Handing it back
+// to the system each time costs page faults when it is taken again and, with the
+// rasteriser's threads running on other cores, a TLB flush on each of them: the allocator
+// keeps what is freed instead.
+void KeepFreedMemory() {
+#ifdef __GLIBC__
+    mallopt(M_TRIM_THRESHOLD, 512 << 20);
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);  // the largest it takes
+#endif
+}
 
 // Hands one engine's sound to the device the window keeps for the whole run, so that a restart
 // of the game (a new engine) does not reopen the device.
@@ -106,6 +120,7 @@ int RunWindow(const Options& options, GameSession& session, ScenarioRunner* scen
     ro.msaaSamples = window->SoftwareRenderer() ? 0 : 4;
     ro.shadowMapSize = window->SoftwareRenderer() ? 512 : 2048;
     ro.lite = window->SoftwareRenderer() && !options.Extra("--full-lighting");
+    if (window->SoftwareRenderer()) KeepFreedMemory();
     if (!renderer.Init(ro, error)) {
         std::fprintf(stderr, "trailpark: the renderer cannot start: %s\n", error.c_str());
         return 1;

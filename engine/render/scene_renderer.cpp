@@ -22,6 +22,7 @@
 #include "engine/render/render_interpolation.h"
 #include "engine/render/shaders.h"
 #include "engine/render/sky.h"
+#include "engine/render/sky_region.h"
 #include "engine/render/static_batches.h"
 
 namespace engine {
@@ -370,6 +371,11 @@ void SceneRenderer::DrawBatches(const std::vector<Batch>& batches, bool shadowPa
     }
 }
 
+void SceneRenderer::HandOver() const {
+    // Each hand-over wakes every rasteriser thread: a few a frame pay, one a draw does not.
+    if (options_.lite) glFlush();
+}
+
 void SceneRenderer::Collect(std::vector<MeshInstance>& out) {
     if (!Engine::HasCurrent()) return;
     const RenderInterpolation* interp = RenderInterpolation::Find();
@@ -651,11 +657,14 @@ void SceneRenderer::Draw(int width, int height) {
     for (const Batch& b : batches)
         (b.ground ? ground : upright).push_back(b);
     DrawBatches(upright, false);
+    HandOver();
     DrawMerged(false, false, frustum);
+    HandOver();
     DrawMerged(true, false, frustum);
+    HandOver();
     DrawBatches(ground, false);
-    if (contact > 0) DrawContactShadows(contact, viewProj, sunDir);
-    DrawSky(viewProj, camPos);
+    if (contact > 0 && !getenv("TP_NOCONTACT")) DrawContactShadows(contact, viewProj, sunDir);
+    if (!getenv("TP_NOSKY")) DrawSky(viewProj, camPos);
 
     if (!glass.empty()) {
         glEnable(GL_BLEND);
@@ -673,6 +682,8 @@ void SceneRenderer::Draw(int width, int height) {
 void SceneRenderer::DrawSky(const Mat4& viewProj, const Vec3& cameraPos) {
     // The first frame paints the sky itself: the cube's faces wait for the second, so that
     // the window shows something as soon as it can.
+    const SkyRegion region = SkyRegion::Of(viewProj, cameraPos);
+    if (region.count == 0) return;
     if (options_.lite && skiesDrawn_++ > 0 && EnsureSkyBox()) {
         glUseProgram(skyBoxProgram_);
         const Mat4 inv = glm::inverse(viewProj);
@@ -683,21 +694,26 @@ void SceneRenderer::DrawSky(const Mat4& viewProj, const Vec3& cameraPos) {
         glActiveTexture(GL_TEXTURE4);
         glBindTexture(GL_TEXTURE_CUBE_MAP, skyBoxTex_);
         glActiveTexture(GL_TEXTURE0);
-        glDepthMask(GL_FALSE);
-        glDisable(GL_CULL_FACE);
-        glBindVertexArray(skyVao_);
-        glDrawArrays(GL_TRIANGLES, 0, 3);
-        ++drawCalls_;
-        gl::CountDraw(1);
-        glDepthMask(GL_TRUE);
-        return;
+        DrawSkyFan(skyBoxProgram_, region);
+    } else {
+        PaintSky(viewProj, cameraPos, static_cast<float>(Time::UnscaledTime()), region);
     }
-    PaintSky(viewProj, cameraPos, static_cast<float>(Time::UnscaledTime()));
     ++drawCalls_;
-    gl::CountDraw(1);
+    gl::CountDraw(region.count - 2);
 }
 
-void SceneRenderer::PaintSky(const Mat4& viewProj, const Vec3& cameraPos, float time) {
+void SceneRenderer::DrawSkyFan(GLuint program, const SkyRegion& region) {
+    glUniform2fv(gl::Uniform(program, "uCorners"), static_cast<GLsizei>(region.corners.size()),
+                 glm::value_ptr(region.corners[0]));
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glBindVertexArray(skyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, SkyRegion::kFanVertices);
+    glDepthMask(GL_TRUE);
+}
+
+void SceneRenderer::PaintSky(const Mat4& viewProj, const Vec3& cameraPos, float time,
+                             const SkyRegion& region) {
     const SkyMaterial& sky = Sky::Current();
     glUseProgram(skyProgram_);
     const GLuint p = skyProgram_;
@@ -716,11 +732,7 @@ void SceneRenderer::PaintSky(const Mat4& viewProj, const Vec3& cameraPos, float 
     glUniform1f(gl::Uniform(p, "uCloudCover"), sky.cloudCover);
     glUniform1f(gl::Uniform(p, "uTime"), time);
     glUniform1i(gl::Uniform(p, "uNoise"), 3);
-    glDepthMask(GL_FALSE);
-    glDisable(GL_CULL_FACE);
-    glBindVertexArray(skyVao_);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
-    glDepthMask(GL_TRUE);
+    DrawSkyFan(p, region);
 }
 
 void SceneRenderer::DrawParticles(const Mat4& viewProj, const Mat4& view) {

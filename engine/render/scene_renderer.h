@@ -12,6 +12,7 @@
 #include "engine/core/math.h"
 #include "engine/render/mesh_builder.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/sky_region.h"
 #include "engine/ui/color.h"
 
 namespace engine {
@@ -96,6 +97,9 @@ class SceneRenderer {
     GpuMesh Upload(const MeshData& data);
     void PointInstances(GLint first);
     void DrawBatches(const std::vector<Batch>& batches, bool shadowPass);
+    // A software rasteriser starts on the pixels only when it is handed the draws so far:
+    // handing them over a few times a frame lets it work while the rest is sent.
+    void HandOver() const;
     // The lit program for a pattern, built on first use, with this frame's lighting set.
     GLuint SceneProgram(int pattern);
     struct Lighting {
@@ -107,7 +111,9 @@ class SceneRenderer {
     };
     void DrawSky(const Mat4& viewProj, const Vec3& cameraPos);
     // The sky program's picture over the view (or a face of the sky box).
-    void PaintSky(const Mat4& viewProj, const Vec3& cameraPos, float time);
+    void PaintSky(const Mat4& viewProj, const Vec3& cameraPos, float time, const SkyRegion& region);
+    // Draws the sky's outline with the sky program in use (depth test on, no depth written).
+    void DrawSkyFan(GLuint program, const SkyRegion& region);
     // The lite sky: the sky painted once into the six faces of a cube, redone when it changes.
     bool EnsureSkyBox();
     // The lite shadows: each caster's box or cylinder, its outline flattened along the sunlight

@@ -290,9 +290,13 @@ void main() { outColor = vec4(1.0); }
 const char* const kSkyVertex = R"(
 uniform mat4 uInvViewProj;
 uniform vec3 uCameraPos;
+// The outline of the screen's sky, as a fan of three triangles.
+uniform vec2 uCorners[5];
 out vec3 vDir;
 void main() {
-    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+    int triangle = gl_VertexID / 3;
+    int corner = gl_VertexID - triangle * 3;
+    vec2 p = uCorners[corner == 0 ? 0 : triangle + corner];
     // The view ray through the far plane, unnormalised: it varies linearly across the screen.
     vec4 h = uInvViewProj * vec4(p, 1.0, 1.0);
     vDir = h.xyz - uCameraPos * h.w;
@@ -453,8 +457,8 @@ uniform sampler2D uGlyphs;
 out vec4 outColor;
 
 // UI_PROGRAM picks the drawing modes this program knows (a software rasteriser runs every
-// branch, so each program carries only its own): 0 shapes (plain 0, rounded 1, backdrop 6),
-// 1 discs and rings (5), 2 pictures (2, radial 4), 3 text (3).
+// branch, so each program carries only its own): 0 plain rectangles (0), 1 discs and rings (5),
+// 2 pictures (2, radial 4), 3 text (3), 4 rounded rectangles (1), 5 the backdrop (6).
 
 float roundBox(vec2 p, vec2 b, float r) {
     vec2 q = abs(p) - b + r;
@@ -476,9 +480,9 @@ void main() {
     if (vPix.x < vClip.x || vPix.y < vClip.y || vPix.x > vClip.z || vPix.y > vClip.w) discard;
     vec4 c = vColor;
     vec4 result;
-#if UI_PROGRAM == 0
-    int mode = int(vParams.x + 0.5);
-    if (mode == 1) {  // rounded rectangle with a soft shadow; style in z
+#if UI_PROGRAM == 4
+    // A rounded rectangle with a soft shadow; style in z.
+    {
         float radius = vParams.y;
         float style = vParams.z;
         float d = roundBox(vLocal, vHalf, radius);
@@ -500,7 +504,10 @@ void main() {
         float ds = roundBox(vLocal + vec2(0.0, 4.0), vHalf, radius);
         float sh = (1.0 - smoothstep(-4.0, 8.0, ds)) * vParams.w * c.a;
         result = over(body, vec4(0.0, 0.0, 0.0, sh));
-    } else if (mode == 6) {  // backdrop: a deep gradient, soft light and diagonal bands
+    }
+#elif UI_PROGRAM == 5
+    // The backdrop: a deep gradient, soft light and diagonal bands.
+    {
         vec2 uv = vLocal / max(vHalf, vec2(1.0));
         vec3 rgb = mix(vec3(0.10, 0.36, 0.78), vec3(0.36, 0.72, 1.0), uv.y * 0.5 + 0.5);
         rgb *= 1.0 + 0.05 * step(0.5, fract((vLocal.x + vLocal.y) / 90.0));
@@ -508,9 +515,9 @@ void main() {
         rgb = mix(rgb, vec3(0.75, 0.9, 1.0), exp2(-dot(g, g) * 2.16) * 0.35);
         rgb *= 1.0 - 0.25 * smoothstep(0.6, 1.5, length(uv));
         result = vec4(rgb * c.rgb, 1.0) * c.a;
-    } else {  // plain rectangle
-        result = vec4(c.rgb * c.a, c.a);
     }
+#elif UI_PROGRAM == 0
+    result = vec4(c.rgb * c.a, c.a);
 #elif UI_PROGRAM == 1
     // A disc, or a ring of thickness y, filled radially by z (origin * 2 + clockwise in w).
     float r = length(vLocal);

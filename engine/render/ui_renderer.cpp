@@ -142,6 +142,8 @@ int UiRenderer::ProgramOf(float mode) {
     if (m == 5) return 1;
     if (m == 2 || m == 4) return 2;
     if (m == 3) return 3;
+    if (m == 1) return 4;
+    if (m == 6) return 5;
     return 0;
 }
 

@@ -66,8 +66,8 @@ class UiRenderer {
     const SpriteLook& Look(const std::string& sprite);
     void Upload();
 
-    // The four programs by the modes they draw (see the UI shader); built on first use.
-    static constexpr int kPrograms = 4;
+    // The programs by the modes they draw (see the UI shader); built on first use.
+    static constexpr int kPrograms = 6;
     static int ProgramOf(float mode);
     GLuint Program(int which);
     GLuint programs_[kPrograms] = {};

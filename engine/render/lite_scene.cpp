@@ -14,7 +14,6 @@
 #include "engine/render/scene_renderer.h"
 #include "engine/render/shaders.h"
 #include "engine/render/sky.h"
-#include "engine/render/sky_region.h"
 #include "engine/render/static_batches.h"
 
 namespace engine {
@@ -267,8 +266,7 @@ bool SceneRenderer::EnsureSkyBox() {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glBindTexture(GL_TEXTURE_CUBE_MAP, skyBoxTex_);
     for (int face = 0; face < 6 && ok; ++face) {
-        PaintSky(proj * glm::lookAt(Vec3(0), forward[face], up[face]), Vec3(0), 0,
-                 SkyRegion::WholeScreen());
+        PaintSky(proj * glm::lookAt(Vec3(0), forward[face], up[face]), Vec3(0), 0);
         glReadPixels(0, 0, kSkyBoxSize, kSkyBoxSize, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
         glTexSubImage2D(GL_TEXTURE_CUBE_MAP_POSITIVE_X + static_cast<GLenum>(face), 0, 0, 0,
                         kSkyBoxSize, kSkyBoxSize, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());

@@ -5,7 +5,6 @@
 #include <algorithm>
 
 #include "engine/render/gl_util.h"
-#include "engine/render/sky.h"
 
 namespace engine {
 
@@ -113,12 +112,10 @@ void Renderer::DrawFrame(int width, int height) {
     glBindFramebuffer(GL_FRAMEBUFFER, target);
     glViewport(0, 0, target ? sw : width, target ? sh : height);
     glDepthMask(GL_TRUE);
-    // The sky covers what the scene leaves above the horizon; below it, what the ground does
-    // not cover shows the haze.
-    const Color haze = Sky::Current().groundHaze;
-    glClearColor(haze.r, haze.g, haze.b, 1);
+    // The sky covers whatever the scene leaves: only the depth (and the stencil that keeps
+    // shadows from doubling) needs clearing.
     glStencilMask(0xff);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     scene_.Draw(target ? sw : width, target ? sh : height);
     if (target && options_.msaaSamples > 0) {
         // Resolved onto the window.
@@ -147,7 +144,7 @@ void Renderer::DrawFrame(int width, int height) {
         glBindVertexArray(0);
         gl::CountDraw(1);
     }
-    if (!getenv("TP_NOUI")) ui_.Draw(width, height);
+    ui_.Draw(width, height);
     stats_.drawCalls = gl::Calls().drawCalls;
     stats_.triangles = gl::Calls().triangles;
     stats_.instances = scene_.InstancesDrawn();

@@ -22,7 +22,6 @@
 #include "engine/render/render_interpolation.h"
 #include "engine/render/shaders.h"
 #include "engine/render/sky.h"
-#include "engine/render/sky_region.h"
 #include "engine/render/static_batches.h"
 
 namespace engine {
@@ -663,8 +662,8 @@ void SceneRenderer::Draw(int width, int height) {
     DrawMerged(true, false, frustum);
     HandOver();
     DrawBatches(ground, false);
-    if (contact > 0 && !getenv("TP_NOCONTACT")) DrawContactShadows(contact, viewProj, sunDir);
-    if (!getenv("TP_NOSKY")) DrawSky(viewProj, camPos);
+    if (contact > 0) DrawContactShadows(contact, viewProj, sunDir);
+    DrawSky(viewProj, camPos);
 
     if (!glass.empty()) {
         glEnable(GL_BLEND);
@@ -682,8 +681,6 @@ void SceneRenderer::Draw(int width, int height) {
 void SceneRenderer::DrawSky(const Mat4& viewProj, const Vec3& cameraPos) {
     // The first frame paints the sky itself: the cube's faces wait for the second, so that
     // the window shows something as soon as it can.
-    const SkyRegion region = SkyRegion::Of(viewProj, cameraPos);
-    if (region.count == 0) return;
     if (options_.lite && skiesDrawn_++ > 0 && EnsureSkyBox()) {
         glUseProgram(skyBoxProgram_);
         const Mat4 inv = glm::inverse(viewProj);
@@ -694,26 +691,21 @@ void SceneRenderer::DrawSky(const Mat4& viewProj, const Vec3& cameraPos) {
         glActiveTexture(GL_TEXTURE4);
         glBindTexture(GL_TEXTURE_CUBE_MAP, skyBoxTex_);
         glActiveTexture(GL_TEXTURE0);
-        DrawSkyFan(skyBoxProgram_, region);
-    } else {
-        PaintSky(viewProj, cameraPos, static_cast<float>(Time::UnscaledTime()), region);
+        glDepthMask(GL_FALSE);
+        glDisable(GL_CULL_FACE);
+        glBindVertexArray(skyVao_);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        ++drawCalls_;
+        gl::CountDraw(1);
+        glDepthMask(GL_TRUE);
+        return;
     }
+    PaintSky(viewProj, cameraPos, static_cast<float>(Time::UnscaledTime()));
     ++drawCalls_;
-    gl::CountDraw(region.count - 2);
+    gl::CountDraw(1);
 }
 
-void SceneRenderer::DrawSkyFan(GLuint program, const SkyRegion& region) {
-    glUniform2fv(gl::Uniform(program, "uCorners"), static_cast<GLsizei>(region.corners.size()),
-                 glm::value_ptr(region.corners[0]));
-    glDepthMask(GL_FALSE);
-    glDisable(GL_CULL_FACE);
-    glBindVertexArray(skyVao_);
-    glDrawArrays(GL_TRIANGLES, 0, SkyRegion::kFanVertices);
-    glDepthMask(GL_TRUE);
-}
-
-void SceneRenderer::PaintSky(const Mat4& viewProj, const Vec3& cameraPos, float time,
-                             const SkyRegion& region) {
+void SceneRenderer::PaintSky(const Mat4& viewProj, const Vec3& cameraPos, float time) {
     const SkyMaterial& sky = Sky::Current();
     glUseProgram(skyProgram_);
     const GLuint p = skyProgram_;
@@ -732,7 +724,11 @@ void SceneRenderer::PaintSky(const Mat4& viewProj, const Vec3& cameraPos, float 
     glUniform1f(gl::Uniform(p, "uCloudCover"), sky.cloudCover);
     glUniform1f(gl::Uniform(p, "uTime"), time);
     glUniform1i(gl::Uniform(p, "uNoise"), 3);
-    DrawSkyFan(p, region);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glBindVertexArray(skyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDepthMask(GL_TRUE);
 }
 
 void SceneRenderer::DrawParticles(const Mat4& viewProj, const Mat4& view) {

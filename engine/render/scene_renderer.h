@@ -12,7 +12,6 @@
 #include "engine/core/math.h"
 #include "engine/render/mesh_builder.h"
 #include "engine/render/mesh_renderer.h"
-#include "engine/render/sky_region.h"
 #include "engine/ui/color.h"
 
 namespace engine {
@@ -111,9 +110,7 @@ class SceneRenderer {
     };
     void DrawSky(const Mat4& viewProj, const Vec3& cameraPos);
     // The sky program's picture over the view (or a face of the sky box).
-    void PaintSky(const Mat4& viewProj, const Vec3& cameraPos, float time, const SkyRegion& region);
-    // Draws the sky's outline with the sky program in use (depth test on, no depth written).
-    void DrawSkyFan(GLuint program, const SkyRegion& region);
+    void PaintSky(const Mat4& viewProj, const Vec3& cameraPos, float time);
     // The lite sky: the sky painted once into the six faces of a cube, redone when it changes.
     bool EnsureSkyBox();
     // The lite shadows: each caster's box or cylinder, its outline flattened along the sunlight

@@ -290,13 +290,9 @@ void main() { outColor = vec4(1.0); }
 const char* const kSkyVertex = R"(
 uniform mat4 uInvViewProj;
 uniform vec3 uCameraPos;
-// The outline of the screen's sky, as a fan of three triangles.
-uniform vec2 uCorners[5];
 out vec3 vDir;
 void main() {
-    int triangle = gl_VertexID / 3;
-    int corner = gl_VertexID - triangle * 3;
-    vec2 p = uCorners[corner == 0 ? 0 : triangle + corner];
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
     // The view ray through the far plane, unnormalised: it varies linearly across the screen.
     vec4 h = uInvViewProj * vec4(p, 1.0, 1.0);
     vDir = h.xyz - uCameraPos * h.w;

@@ -3,6 +3,7 @@
 
 #include <SDL2/SDL.h>
 
+#include <algorithm>
 #include <chrono>
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -12,6 +13,7 @@
 #include <memory>
 #include <thread>
 
+#include "app/adaptive_scale.h"
 #include "app/game_session.h"
 #include "app/options.h"
 #include "app/run_game.h"
@@ -35,7 +37,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 const Clock::time_point kProcessStart = Clock::now();  // as the program's statics are made
-constexpr float kMinAdaptiveScale = 0.75f;
 // The first frames build programs and caches: too slow to judge the resolution by.
 constexpr long kWarmUpFrames = 30;
 
@@ -154,9 +155,7 @@ int RunWindow(const Options& options, GameSession& session, ScenarioRunner* scen
         renderer.SetRenderScale(v);
         adaptive = false;
     }
-    double windowCost = 0;  // seconds of work of the frames since the last change
-    int windowFrames = 0;
-    double fullScaleCost = 0;  // seconds of work a frame, when last measured at full resolution
+    AdaptiveScale scale;
     double scaleSum = 0;
     const bool report = options.Extra("--report-timing").has_value();
     if (report) {
@@ -203,28 +202,12 @@ int RunWindow(const Options& options, GameSession& session, ScenarioRunner* scen
         triangles += renderer.LastStats().triangles;
         scaleSum += renderer.LastStats().renderScale;
         if (adaptive && gStats.frames >= kWarmUpFrames) {
-            // The mean cost of the frames since the last change decides the next one.
-            windowCost += std::chrono::duration<double>(Clock::now() - frameStart).count();
-            if (++windowFrames >= 15) {
-                const double cost = windowCost / windowFrames;
-                windowCost = 0;
-                windowFrames = 0;
-                const int fps = engine::Time::TargetFrameRate();
-                const double budget = 1.0 / (fps > 0 ? fps : (uncapped ? 120 : 60));
-                float s = renderer.RenderScale();
-                if (s >= 0.999f) fullScaleCost = cost;
-                if (s <= kMinAdaptiveScale + 0.001f && fullScaleCost > 0 &&
-                    cost >= fullScaleCost * 0.97) {
-                    // Stretching the smaller view onto the window costs as much as it saves
-                    // here: the full resolution it is, from now on.
-                    renderer.SetRenderScale(1);
-                    adaptive = false;
-                } else {
-                    if (cost > budget * 1.05) s -= 0.05f;
-                    if (cost < budget * 0.7) s += 0.05f;
-                    renderer.SetRenderScale(std::clamp(s, kMinAdaptiveScale, 1.0f));
-                }
-            }
+            const int fps = engine::Time::TargetFrameRate();
+            const double budget = 1.0 / (fps > 0 ? fps : (uncapped ? 120 : 60));
+            scale.AddFrame(std::chrono::duration<double>(Clock::now() - frameStart).count(),
+                           budget);
+            renderer.SetRenderScale(scale.Scale());
+            adaptive = !scale.Settled();
         }
         if (gStats.frames++ == 0) {
             firstFrame = Clock::now();

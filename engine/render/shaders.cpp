@@ -95,25 +95,27 @@ vec3 albedo(out float gloss) {
         float c = mod(floor(w.x) + floor(w.y), 2.0);
         return mix(a, b, c);
     } else if (pattern == 2) {  // grass
+#ifdef LITE
+        // The mottling is faint and its lookup costs a software rasteriser more than the rest
+        // of the pixel on the widest surface there is: the lite grass is its mean colour.
+        return mix(a * 0.96, b, 0.04);
+#else
         // Two lookups: broad mottling and patches from one, a fine grain from the other.
         vec4 broad = texture(uNoise, w * (0.35 / 64.0));
-#ifdef LITE
-        vec4 fine = broad.gbar;  // one lookup: the grain from the same texel's other channels
-#else
         vec4 fine = texture(uNoise, w * (1.7 / 64.0));
-#endif
         vec3 g = mix(a * 0.8, a * 1.12, broad.r * 0.6 + fine.g * 0.4);
         g = mix(g, b, smoothstep(0.55, 0.8, broad.b) * 0.35);
         return g * (0.93 + 0.14 * fine.a);
-    } else if (pattern == 3) {  // dirt track
-        vec4 broad = texture(uNoise, w * (0.6 / 64.0));
-#ifdef LITE
-        vec4 fine = broad.gbar;
-#else
-        vec4 fine = texture(uNoise, w * (3.0 / 64.0));
 #endif
+    } else if (pattern == 3) {  // dirt track
+#ifdef LITE
+        return mix(a * 0.975, b, 0.03);  // as the grass
+#else
+        vec4 broad = texture(uNoise, w * (0.6 / 64.0));
+        vec4 fine = texture(uNoise, w * (3.0 / 64.0));
         vec3 d = mix(a * 0.85, a * 1.1, broad.r * 0.6 + fine.g * 0.4);
         return mix(d, b, smoothstep(0.8, 0.9, fine.a) * 0.5);
+#endif
     } else if (pattern == 4) {  // asphalt
         vec4 t = texture(uNoise, w * (9.0 / 64.0));
         float n = t.r * 0.5 + t.a * 0.5;

@@ -5,13 +5,13 @@
 
 #include <algorithm>
 #include <chrono>
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <thread>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include "app/adaptive_scale.h"
 #include "app/game_session.h"

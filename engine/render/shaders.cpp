@@ -480,40 +480,36 @@ void main() {
     vec4 result;
 #if UI_PROGRAM == 4
     // A rounded rectangle with a soft shadow; style in z.
-    {
-        float radius = vParams.y;
-        float style = vParams.z;
-        float d = roundBox(vLocal, vHalf, radius);
-        float shape = clamp(0.5 - d / 0.75, 0.0, 1.0);
-        vec3 rgb = c.rgb;
-        float t = clamp(vLocal.y / max(vHalf.y, 1.0), -1.0, 1.0);  // -1 bottom, 1 top
-        float button = step(0.5, style) * step(style, 1.5);
-        float panel = step(1.5, style);
-        // Buttons: lit top, a darker lip at the bottom, a faint gloss; panels: a gentle
-        // gradient and a lighter rim.
-        float lip = smoothstep(-vHalf.y * 0.76, -vHalf.y * 0.82, vLocal.y);
-        float gloss = smoothstep(vHalf.y * 0.2, vHalf.y * 0.9, vLocal.y) *
-                      (1.0 - smoothstep(vHalf.y * 0.85, vHalf.y, vLocal.y));
-        float rim = clamp(0.5 - abs(d + 2.0) / 1.5, 0.0, 1.0);
-        rgb *= 1.0 + (0.10 * button + 0.05 * panel) * t;
-        rgb = mix(rgb, rgb * 0.72, lip * button);
-        rgb = mix(rgb, vec3(1.0), gloss * 0.12 * button + rim * 0.25 * panel);
-        vec4 body = vec4(rgb * c.a * shape, c.a * shape);
-        float ds = roundBox(vLocal + vec2(0.0, 4.0), vHalf, radius);
-        float sh = (1.0 - smoothstep(-4.0, 8.0, ds)) * vParams.w * c.a;
-        result = over(body, vec4(0.0, 0.0, 0.0, sh));
-    }
+    float radius = vParams.y;
+    float style = vParams.z;
+    float d = roundBox(vLocal, vHalf, radius);
+    float shape = clamp(0.5 - d / 0.75, 0.0, 1.0);
+    vec3 rgb = c.rgb;
+    float t = clamp(vLocal.y / max(vHalf.y, 1.0), -1.0, 1.0);  // -1 bottom, 1 top
+    float button = step(0.5, style) * step(style, 1.5);
+    float panel = step(1.5, style);
+    // Buttons: lit top, a darker lip at the bottom, a faint gloss; panels: a gentle
+    // gradient and a lighter rim.
+    float lip = smoothstep(-vHalf.y * 0.76, -vHalf.y * 0.82, vLocal.y);
+    float gloss = smoothstep(vHalf.y * 0.2, vHalf.y * 0.9, vLocal.y) *
+                  (1.0 - smoothstep(vHalf.y * 0.85, vHalf.y, vLocal.y));
+    float rim = clamp(0.5 - abs(d + 2.0) / 1.5, 0.0, 1.0);
+    rgb *= 1.0 + (0.10 * button + 0.05 * panel) * t;
+    rgb = mix(rgb, rgb * 0.72, lip * button);
+    rgb = mix(rgb, vec3(1.0), gloss * 0.12 * button + rim * 0.25 * panel);
+    vec4 body = vec4(rgb * c.a * shape, c.a * shape);
+    float ds = roundBox(vLocal + vec2(0.0, 4.0), vHalf, radius);
+    float sh = (1.0 - smoothstep(-4.0, 8.0, ds)) * vParams.w * c.a;
+    result = over(body, vec4(0.0, 0.0, 0.0, sh));
 #elif UI_PROGRAM == 5
     // The backdrop: a deep gradient, soft light and diagonal bands.
-    {
-        vec2 uv = vLocal / max(vHalf, vec2(1.0));
-        vec3 rgb = mix(vec3(0.10, 0.36, 0.78), vec3(0.36, 0.72, 1.0), uv.y * 0.5 + 0.5);
-        rgb *= 1.0 + 0.05 * step(0.5, fract((vLocal.x + vLocal.y) / 90.0));
-        vec2 g = uv * vec2(0.8, 1.2);
-        rgb = mix(rgb, vec3(0.75, 0.9, 1.0), exp2(-dot(g, g) * 2.16) * 0.35);
-        rgb *= 1.0 - 0.25 * smoothstep(0.6, 1.5, length(uv));
-        result = vec4(rgb * c.rgb, 1.0) * c.a;
-    }
+    vec2 uv = vLocal / max(vHalf, vec2(1.0));
+    vec3 rgb = mix(vec3(0.10, 0.36, 0.78), vec3(0.36, 0.72, 1.0), uv.y * 0.5 + 0.5);
+    rgb *= 1.0 + 0.05 * step(0.5, fract((vLocal.x + vLocal.y) / 90.0));
+    vec2 g = uv * vec2(0.8, 1.2);
+    rgb = mix(rgb, vec3(0.75, 0.9, 1.0), exp2(-dot(g, g) * 2.16) * 0.35);
+    rgb *= 1.0 - 0.25 * smoothstep(0.6, 1.5, length(uv));
+    result = vec4(rgb * c.rgb, 1.0) * c.a;
 #elif UI_PROGRAM == 0
     result = vec4(c.rgb * c.a, c.a);
 #elif UI_PROGRAM == 1

@@ -1,8 +1,11 @@
 // The parts of the 3D view that only software rasterisers get: contact shadows in place of the
-// shadow map, and a sky painted once into a cube instead of at every pixel of every frame.
+// shadow map, and a sky painted once into a cube instead of at every pixel of every frame, drawn
+// only where the floor cannot be.
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -14,6 +17,7 @@
 #include "engine/render/scene_renderer.h"
 #include "engine/render/shaders.h"
 #include "engine/render/sky.h"
+#include "engine/render/sky_shell.h"
 #include "engine/render/static_batches.h"
 
 namespace engine {
@@ -206,6 +210,57 @@ void SceneRenderer::DrawContactShadows(GLsizei vertices, const Mat4& viewProj, c
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     glEnable(GL_CULL_FACE);
+}
+
+bool SceneRenderer::DrawSkyShell(const Mat4& viewProj, const Vec3& cameraPos) {
+    if (skyShellFailed_) return false;
+    const std::optional<SkyFloor> floor = FindSkyFloor(instances_);
+    if (!floor || !SkyShellCovers(*floor, cameraPos)) return false;
+    if (!skyShellProgram_) {
+        std::string error;
+        skyShellProgram_ =
+            gl::BuildProgram(shaders::kSkyShellVertex, shaders::kSkyBoxFragment, error);
+        if (!skyShellProgram_) {
+            Log::Error("The sky is drawn over the whole view: " + error);
+            skyShellFailed_ = true;
+            return false;
+        }
+        glGenVertexArrays(1, &skyShellVao_);
+        glGenBuffers(1, &skyShellVbo_);
+        glBindVertexArray(skyShellVao_);
+        glBindBuffer(GL_ARRAY_BUFFER, skyShellVbo_);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vec3), nullptr);
+        glBindVertexArray(0);
+    }
+    const glm::vec4 key(floor->min, floor->max);
+    if (skySkirtVertices_ == 0 || key != skySkirtKey_ || floor->top != skySkirtTop_) {
+        std::vector<Vec3> shell = BuildSkyDome();
+        skyDomeVertices_ = static_cast<GLsizei>(shell.size());
+        const std::vector<Vec3> skirt = BuildSkySkirt(*floor);
+        shell.insert(shell.end(), skirt.begin(), skirt.end());
+        skySkirtVertices_ = static_cast<GLsizei>(skirt.size());
+        glBindBuffer(GL_ARRAY_BUFFER, skyShellVbo_);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(shell.size() * sizeof(Vec3)),
+                     shell.data(), GL_STATIC_DRAW);
+        skySkirtKey_ = key;
+        skySkirtTop_ = floor->top;
+    }
+    const GLuint p = skyShellProgram_;
+    glUseProgram(p);
+    glUniformMatrix4fv(gl::Uniform(p, "uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
+    glUniform3fv(gl::Uniform(p, "uCameraPos"), 1, glm::value_ptr(cameraPos));
+    glUniform1i(gl::Uniform(p, "uSkyBox"), 4);
+    glBindVertexArray(skyShellVao_);
+    // The dome sits round the camera; the skirt stays where the floor is.
+    glUniform3fv(gl::Uniform(p, "uOffset"), 1, glm::value_ptr(cameraPos));
+    glDrawArrays(GL_TRIANGLES, 0, skyDomeVertices_);
+    const Vec3 none(0);
+    glUniform3fv(gl::Uniform(p, "uOffset"), 1, glm::value_ptr(none));
+    glDrawArrays(GL_TRIANGLES, skyDomeVertices_, skySkirtVertices_);
+    drawCalls_ += 2;
+    gl::CountDraw((skyDomeVertices_ + skySkirtVertices_) / 3);
+    return true;
 }
 
 bool SceneRenderer::EnsureSkyBox() {

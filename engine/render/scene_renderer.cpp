@@ -125,16 +125,16 @@ SceneRenderer::~SceneRenderer() {
     if (contactVbo_) glDeleteBuffers(1, &contactVbo_);
     for (GLuint p : scenePrograms_)
         if (p) glDeleteProgram(p);
-    for (GLuint p :
-         {shadowProgram_, skyProgram_, particleProgram_, contactProgram_, skyBoxProgram_})
+    for (GLuint p : {shadowProgram_, skyProgram_, particleProgram_, contactProgram_, skyBoxProgram_,
+                     skyShellProgram_})
         if (p) glDeleteProgram(p);
     if (skyBoxTex_) glDeleteTextures(1, &skyBoxTex_);
     if (skyBoxFbo_) glDeleteFramebuffers(1, &skyBoxFbo_);
     if (skyBoxCanvas_) glDeleteRenderbuffers(1, &skyBoxCanvas_);
-    GLuint buffers[] = {instanceVbo_, particleQuad_, particleVbo_};
-    glDeleteBuffers(3, buffers);
-    GLuint vaos[] = {skyVao_, particleVao_};
-    glDeleteVertexArrays(2, vaos);
+    GLuint buffers[] = {instanceVbo_, particleQuad_, particleVbo_, skyShellVbo_};
+    glDeleteBuffers(4, buffers);
+    GLuint vaos[] = {skyVao_, particleVao_, skyShellVao_};
+    glDeleteVertexArrays(3, vaos);
     if (shadowTex_) glDeleteTextures(1, &shadowTex_);
     if (noiseTex_) glDeleteTextures(1, &noiseTex_);
     if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
@@ -693,10 +693,13 @@ void SceneRenderer::DrawSky(const Mat4& viewProj, const Vec3& cameraPos) {
         glActiveTexture(GL_TEXTURE0);
         glDepthMask(GL_FALSE);
         glDisable(GL_CULL_FACE);
-        glBindVertexArray(skyVao_);
-        glDrawArrays(GL_TRIANGLES, 0, 3);
-        ++drawCalls_;
-        gl::CountDraw(1);
+        if (!DrawSkyShell(viewProj, cameraPos)) {
+            glUseProgram(skyBoxProgram_);
+            glBindVertexArray(skyVao_);
+            glDrawArrays(GL_TRIANGLES, 0, 3);
+            ++drawCalls_;
+            gl::CountDraw(1);
+        }
         glDepthMask(GL_TRUE);
         return;
     }

@@ -113,6 +113,9 @@ class SceneRenderer {
     void PaintSky(const Mat4& viewProj, const Vec3& cameraPos, float time);
     // The lite sky: the sky painted once into the six faces of a cube, redone when it changes.
     bool EnsureSkyBox();
+    // The lite sky on the shell round the floor, when there is a floor and the camera is above
+    // it; false when the whole view needs the sky.
+    bool DrawSkyShell(const Mat4& viewProj, const Vec3& cameraPos);
     // The lite shadows: each caster's box or cylinder, its outline flattened along the sunlight
     // onto the ground below it, into contactVertices_ (position and strength); their count.
     GLsizei ContactShadows(const Vec3& cameraPos, float fogDistance, const Vec3& sunDir);
@@ -130,6 +133,11 @@ class SceneRenderer {
     GLuint skyBoxTex_ = 0, skyBoxFbo_ = 0, skyBoxCanvas_ = 0;
     std::uint64_t skyBoxKey_ = 0;
     bool skyBoxFailed_ = false;
+    GLuint skyShellProgram_ = 0, skyShellVao_ = 0, skyShellVbo_ = 0;
+    GLsizei skyDomeVertices_ = 0, skySkirtVertices_ = 0;
+    bool skyShellFailed_ = false;
+    glm::vec4 skySkirtKey_{0};  // the floor the skirt was built for: min x, min z, max x, max z
+    float skySkirtTop_ = 0;
     GLuint instanceVbo_ = 0;
     GLuint particleVao_ = 0, particleQuad_ = 0, particleVbo_ = 0;
     GLuint shadowFbo_ = 0, shadowTex_ = 0;

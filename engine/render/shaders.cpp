@@ -337,6 +337,21 @@ void main() {
 }
 )";
 
+// The sky on its shell (a dome round the camera and a skirt on the floor's plane): the
+// direction from the camera to the shell is the view ray, and the shell lies at the far plane.
+const char* const kSkyShellVertex = R"(
+layout(location = 0) in vec3 aPos;
+uniform mat4 uViewProj;
+uniform vec3 uCameraPos;
+uniform vec3 uOffset;
+out vec3 vDir;
+void main() {
+    vec3 world = aPos + uOffset;
+    vDir = world - uCameraPos;
+    gl_Position = (uViewProj * vec4(world, 1.0)).xyww;
+}
+)";
+
 // The sky from its six faces, drawn once for the level: one lookup a pixel.
 const char* const kSkyBoxFragment = R"(
 in vec3 vDir;

@@ -20,6 +20,7 @@ extern const char* const kShadowFragment;
 extern const char* const kSkyVertex;
 extern const char* const kSkyFragment;
 extern const char* const kSkyBoxFragment;
+extern const char* const kSkyShellVertex;
 extern const char* const kParticleVertex;
 extern const char* const kParticleFragment;
 extern const char* const kUiVertex;

@@ -36,8 +36,10 @@ class StaticBatches {
     // Merged geometry is gathered by squares of the ground this wide, so that what is out of
     // view can be left out.
     static constexpr float kCellSize = 128;
-    // The longest edge of a merged ground triangle.
-    static constexpr float kGroundCell = 24;
+    // The longest edge of a merged ground triangle: its corners light and haze it, so it may not
+    // be much longer; a software rasteriser pays for each triangle in each tile it touches, so
+    // not much shorter either.
+    static constexpr float kGroundCell = 64;
 
     // Coarse: round shapes with fewer faces, as the renderer draws them.
     explicit StaticBatches(bool coarse = false) : coarse_(coarse) {}

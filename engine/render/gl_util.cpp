@@ -1,9 +1,17 @@
 #include "engine/render/gl_util.h"
 
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace engine::gl {
 namespace {
+
+// Uniform locations by program and name.
+std::unordered_map<GLuint, std::unordered_map<std::string, GLint>>& Locations() {
+    static std::unordered_map<GLuint, std::unordered_map<std::string, GLint>> locations;
+    return locations;
+}
 
 GLuint Compile(GLenum type, const char* body, const std::string& defines, std::string& error) {
     const char* sources[] = {"#version 300 es\nprecision highp float;\nprecision highp int;\n",
@@ -51,10 +59,24 @@ GLuint BuildProgram(const char* vertex, const char* fragment, std::string& error
         std::vector<char> log(static_cast<std::size_t>(len > 0 ? len : 1));
         glGetProgramInfoLog(p, len, nullptr, log.data());
         error = std::string("link: ") + log.data();
-        glDeleteProgram(p);
+        DeleteProgram(p);
         return 0;
     }
+    Locations().erase(p);  // a number a program of an earlier context had
     return p;
+}
+
+GLint Uniform(GLuint program, const char* name) {
+    auto& names = Locations()[program];
+    auto it = names.find(name);
+    if (it == names.end()) it = names.emplace(name, glGetUniformLocation(program, name)).first;
+    return it->second;
+}
+
+void DeleteProgram(GLuint program) {
+    if (!program) return;
+    Locations().erase(program);
+    glDeleteProgram(program);
 }
 
 Counter& Calls() {

@@ -12,10 +12,11 @@ namespace engine::gl {
 GLuint BuildProgram(const char* vertex, const char* fragment, std::string& error,
                     const std::string& defines = "");
 
-// The location of a uniform, cached by the caller.
-inline GLint Uniform(GLuint program, const char* name) {
-    return glGetUniformLocation(program, name);
-}
+// The location of a uniform, looked up in the driver once per program and name: the driver
+// searches the program's names by string every time.
+GLint Uniform(GLuint program, const char* name);
+// Deletes a program and forgets the locations looked up in it (its number may come back).
+void DeleteProgram(GLuint program);
 
 // Counts the draw calls of a frame and the triangles they hand the driver.
 struct Counter {

@@ -34,7 +34,7 @@ Renderer::~Renderer() {
     GLuint rbs[] = {color_, depth_};
     glDeleteRenderbuffers(2, rbs);
     if (colorTex_) glDeleteTextures(1, &colorTex_);
-    if (presentProgram_) glDeleteProgram(presentProgram_);
+    gl::DeleteProgram(presentProgram_);
     if (presentVao_) glDeleteVertexArrays(1, &presentVao_);
 }
 

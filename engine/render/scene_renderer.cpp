@@ -124,10 +124,10 @@ SceneRenderer::~SceneRenderer() {
     if (contactVao_) glDeleteVertexArrays(1, &contactVao_);
     if (contactVbo_) glDeleteBuffers(1, &contactVbo_);
     for (GLuint p : scenePrograms_)
-        if (p) glDeleteProgram(p);
+        gl::DeleteProgram(p);
     for (GLuint p : {shadowProgram_, skyProgram_, particleProgram_, contactProgram_, skyBoxProgram_,
                      skyShellProgram_})
-        if (p) glDeleteProgram(p);
+        gl::DeleteProgram(p);
     if (skyBoxTex_) glDeleteTextures(1, &skyBoxTex_);
     if (skyBoxFbo_) glDeleteFramebuffers(1, &skyBoxFbo_);
     if (skyBoxCanvas_) glDeleteRenderbuffers(1, &skyBoxCanvas_);

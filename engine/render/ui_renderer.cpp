@@ -72,7 +72,7 @@ Rect FillRect(Rect r, const Image& img, float& u0, float& u1, float& v0, float& 
 
 UiRenderer::~UiRenderer() {
     for (GLuint p : programs_)
-        if (p) glDeleteProgram(p);
+        gl::DeleteProgram(p);
     if (vbo_) glDeleteBuffers(1, &vbo_);
     if (ibo_) glDeleteBuffers(1, &ibo_);
     if (vao_) glDeleteVertexArrays(1, &vao_);
@@ -236,11 +236,13 @@ void UiRenderer::AddLook(const SpriteLook& look, Color color, const Image* img, 
             if (look.style != 1 && look.radius < 0.5f) {
                 radius = std::min(radius, 0.045f * static_cast<float>(height_));
             }
-            const float margin = look.shadow > 0 ? 14.0f : 1.0f;
-            const Rect big{r.min - Vec2(margin), r.size + Vec2(2 * margin)};
+            // The soft shadow lies 4 px lower and fades out 8 px beyond: the quad reaches just
+            // past it (y is up), as every pixel of it costs a software rasteriser.
+            const Vec2 below = look.shadow > 0 ? Vec2(9, 13) : Vec2(1);
+            const Vec2 above = look.shadow > 0 ? Vec2(9, 5) : Vec2(1);
+            const Rect big{r.min - below, r.size + below + above};
             const float params[4] = {1, radius, static_cast<float>(look.style), look.shadow};
-            Quad(item, big, {0, 0}, {1, 1}, tint, -half - Vec2(margin), half + Vec2(margin), half,
-                 params);
+            Quad(item, big, {0, 0}, {1, 1}, tint, -half - below, half + above, half, params);
             return;
         }
         case Kind::Backdrop: {

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <memory>
 #include <thread>
+#include <utility>
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
@@ -169,6 +170,7 @@ int RunWindow(const Options& options, GameSession& session, ScenarioRunner* scen
     long triangles = 0;
     Clock::time_point firstFrame{};
     Clock::time_point last = Clock::now();
+    bool presentPending = false;  // a frame submitted and not yet presented
     int status = 0;
     for (;;) {
         const Clock::time_point frameStart = Clock::now();
@@ -193,11 +195,21 @@ int RunWindow(const Options& options, GameSession& session, ScenarioRunner* scen
         session.Frame(dt);
         if (session.Engine().QuitRequested()) break;
         if (window->Minimized()) {
+            if (std::exchange(presentPending, false)) window->Swap();
             std::this_thread::sleep_for(std::chrono::milliseconds(15));
             continue;
         }
-        renderer.DrawFrame(window->DrawableWidth(), window->DrawableHeight());
-        window->Swap();
+        // The frame before is presented only now, once this one is prepared: the game's step
+        // and the preparation run while the rasteriser finishes it.
+        renderer.Prepare(window->DrawableWidth(), window->DrawableHeight());
+        if (std::exchange(presentPending, false)) window->Swap();
+        renderer.Submit(window->DrawableWidth(), window->DrawableHeight());
+        if (gStats.frames == 0) {
+            window->Swap();  // the first frame shows at once
+        } else {
+            glFlush();  // handed over, so that the rasteriser starts on its last draws now
+            presentPending = true;
+        }
         drawCalls += renderer.LastStats().drawCalls;
         triangles += renderer.LastStats().triangles;
         scaleSum += renderer.LastStats().renderScale;
@@ -229,6 +241,7 @@ int RunWindow(const Options& options, GameSession& session, ScenarioRunner* scen
         }
         if (!uncapped) Pace(frameStart, engine::Time::TargetFrameRate());
     }
+    if (presentPending) window->Swap();
     if (gStats.frames > 0) {
         gStats.seconds = std::chrono::duration<double>(Clock::now() - firstFrame).count();
         gStats.drawCallsPerFrame =

@@ -102,12 +102,30 @@ unsigned Renderer::SceneTarget(int width, int height) {
 }
 
 void Renderer::DrawFrame(int width, int height) {
-    gl::Calls() = {};
+    Prepare(width, height);
+    Submit(width, height);
+}
+
+bool Renderer::ViewSize(int width, int height, int& sw, int& sh) const {
     // A multisampled view resolves only at its own size: it is never scaled.
     const float scale = options_.msaaSamples > 0 ? 1.0f : renderScale_;
     const bool offscreen = options_.msaaSamples > 0 || scale < 0.999f;
-    const int sw = offscreen ? std::max(1, static_cast<int>(std::lround(width * scale))) : width;
-    const int sh = offscreen ? std::max(1, static_cast<int>(std::lround(height * scale))) : height;
+    sw = offscreen ? std::max(1, static_cast<int>(std::lround(width * scale))) : width;
+    sh = offscreen ? std::max(1, static_cast<int>(std::lround(height * scale))) : height;
+    return offscreen;
+}
+
+void Renderer::Prepare(int width, int height) {
+    gl::Calls() = {};
+    int sw = 0, sh = 0;
+    ViewSize(width, height, sw, sh);
+    scene_.Prepare(sw, sh);
+    ui_.Prepare(width, height);
+}
+
+void Renderer::Submit(int width, int height) {
+    int sw = 0, sh = 0;
+    const bool offscreen = ViewSize(width, height, sw, sh);
     const unsigned target = offscreen ? SceneTarget(sw, sh) : 0;
     glBindFramebuffer(GL_FRAMEBUFFER, target);
     glViewport(0, 0, target ? sw : width, target ? sh : height);
@@ -116,7 +134,7 @@ void Renderer::DrawFrame(int width, int height) {
     // shadows from doubling) needs clearing.
     glStencilMask(0xff);
     glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-    scene_.Draw(target ? sw : width, target ? sh : height);
+    scene_.Submit();
     if (target && options_.msaaSamples > 0) {
         // Resolved onto the window.
         glBindFramebuffer(GL_READ_FRAMEBUFFER, target);
@@ -144,7 +162,7 @@ void Renderer::DrawFrame(int width, int height) {
         glBindVertexArray(0);
         gl::CountDraw(1);
     }
-    ui_.Draw(width, height);
+    ui_.Submit();
     stats_.drawCalls = gl::Calls().drawCalls;
     stats_.triangles = gl::Calls().triangles;
     stats_.instances = scene_.InstancesDrawn();

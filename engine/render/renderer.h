@@ -35,8 +35,15 @@ class Renderer {
     Renderer& operator=(const Renderer&) = delete;
 
     bool Init(const Options& options, std::string& error);
-    // Draws a frame into the window's framebuffer of that size (drawable pixels).
+    // Draws a frame into the window's framebuffer of that size (drawable pixels): Prepare, then
+    // Submit.
     void DrawFrame(int width, int height);
+    // The work of a frame that needs no driver: what is seen, in what order, the widgets' quads.
+    // It may run while the driver still finishes the frame before (nothing in between may
+    // change the game).
+    void Prepare(int width, int height);
+    // Hands the prepared frame to the driver.
+    void Submit(int width, int height);
     // The pixels of the frame just drawn (before the buffers are swapped): RGBA, top row first.
     std::vector<std::uint8_t> ReadPixels(int width, int height) const;
     const Stats& LastStats() const { return stats_; }
@@ -51,6 +58,8 @@ class Renderer {
   private:
     // The framebuffer the 3D view goes into at this size (0: the window's).
     unsigned SceneTarget(int width, int height);
+    // The 3D view's size in a window of this size; whether it is drawn off the window.
+    bool ViewSize(int width, int height, int& sw, int& sh) const;
 
     Options options_;
     float renderScale_ = 1;

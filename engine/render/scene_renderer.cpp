@@ -412,6 +412,11 @@ void SceneRenderer::Collect(std::vector<MeshInstance>& out) {
 }
 
 void SceneRenderer::Draw(int width, int height) {
+    Prepare(width, height);
+    Submit();
+}
+
+void SceneRenderer::Prepare(int width, int height) {
     drawCalls_ = 0;
     instancesDrawn_ = 0;
     particlesDrawn_ = 0;
@@ -565,6 +570,36 @@ void SceneRenderer::Draw(int width, int height) {
     GLsizei contact = 0;
     if (options_.lite && options_.shadows && cam && sunDir.y > 0.05f)
         contact = ContactShadows(camPos, sky.fogDistance, sunDir);
+    plan_ = Plan{cam,
+                 view,
+                 viewProj,
+                 frustum,
+                 camPos,
+                 sunDir,
+                 shadowHalf,
+                 shadowFocus,
+                 contact,
+                 std::move(batches),
+                 std::move(shadowOnly),
+                 std::move(glass)};
+}
+
+void SceneRenderer::Submit() {
+    if (!plan_) return;
+    const Plan& plan = *plan_;
+    const SkyMaterial& sky = Sky::Current();
+    Camera* cam = plan.cam;
+    const Mat4& view = plan.view;
+    const Mat4& viewProj = plan.viewProj;
+    const Frustum& frustum = plan.frustum;
+    const Vec3& camPos = plan.camPos;
+    const Vec3& sunDir = plan.sunDir;
+    const float shadowHalf = plan.shadowHalf;
+    const Vec3& shadowFocus = plan.shadowFocus;
+    const GLsizei contact = plan.contact;
+    const std::vector<Batch>& batches = plan.batches;
+    const std::vector<Batch>& shadowOnly = plan.shadowOnly;
+    const std::vector<Batch>& glass = plan.glass;
 
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceData_.size() * sizeof(float)),

@@ -6,10 +6,12 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/core/math.h"
+#include "engine/render/frustum.h"
 #include "engine/render/mesh_builder.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/ui/color.h"
@@ -66,7 +68,11 @@ class SceneRenderer {
     SceneRenderer& operator=(const SceneRenderer&) = delete;
 
     bool Init(const Options& options, std::string& error);
+    // Draws the view into the bound framebuffer of that size: Prepare, then Submit.
     void Draw(int width, int height);
+    // Works out what is seen and in what order (no drawing); Submit draws it.
+    void Prepare(int width, int height);
+    void Submit();
     // Shapes added every frame by the caller (the app draws vehicle wheels this way).
     void SetExtraSource(ExtraSource source) { extra_ = std::move(source); }
 
@@ -90,8 +96,19 @@ class SceneRenderer {
         GLsizei casters = 0;  // the first `casters` instances cast shadows
         bool ground = false;
     };
+    // What Prepare worked out for Submit.
+    struct Plan {
+        Camera* cam = nullptr;
+        Mat4 view{1}, viewProj{1};
+        Frustum frustum{};
+        Vec3 camPos{0}, sunDir{0, 1, 0};
+        float shadowHalf = 0;
+        Vec3 shadowFocus{0};
+        GLsizei contact = 0;  // contact shadow vertices
+        std::vector<Batch> batches, shadowOnly, glass;
+    };
     // The merged still geometry: the ground ones or the others; in the shadow pass, casters.
-    void DrawMerged(bool ground, bool shadowPass, const class Frustum& view);
+    void DrawMerged(bool ground, bool shadowPass, const Frustum& view);
     const GpuMesh& MeshFor(const MeshInstance& inst);
     GpuMesh Upload(const MeshData& data);
     void PointInstances(GLint first);
@@ -152,6 +169,7 @@ class SceneRenderer {
     ExtraSource extra_;
     std::unique_ptr<class StaticBatches> statics_;
     std::vector<bool> merged_;
+    std::optional<Plan> plan_;
     int drawCalls_ = 0;
     int instancesDrawn_ = 0;
     int particlesDrawn_ = 0;

@@ -355,6 +355,11 @@ void UiRenderer::Upload() {
 }
 
 void UiRenderer::Draw(int width, int height) {
+    Prepare(width, height);
+    Submit();
+}
+
+void UiRenderer::Prepare(int width, int height) {
     drawCalls_ = 0;
     vertices_.clear();
     width_ = width;
@@ -396,6 +401,11 @@ void UiRenderer::Draw(int width, int height) {
         // Glyphs baked late may have started the atlas over: lay everything out once more.
         if (font_.Generation() == generation) break;
     }
+}
+
+void UiRenderer::Submit() {
+    drawCalls_ = 0;
+    const int width = width_, height = height_;
     if (vertices_.empty()) return;
     Upload();
 

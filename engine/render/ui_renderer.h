@@ -33,8 +33,12 @@ class UiRenderer {
     UiRenderer& operator=(const UiRenderer&) = delete;
 
     bool Init(std::string& error);
-    // Draws into the bound framebuffer of the given pixel size.
+    // Draws into the bound framebuffer of the given pixel size: Prepare, then Submit.
     void Draw(int width, int height);
+    // Lays the widgets out into quads (no driver calls).
+    void Prepare(int width, int height);
+    // Draws the prepared quads.
+    void Submit();
 
     int DrawCalls() const { return drawCalls_; }
     std::size_t Quads() const { return vertices_.size() / 4; }

@@ -11,6 +11,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/object.h"
 #include "engine/platform/sdl_window.h"
+#include "engine/render/gl_util.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/renderer.h"
@@ -277,6 +278,66 @@ TEST_F(GlRenderTest, TheLiteViewLooksLikeTheFullOne) {
         EXPECT_LT(MeanDifference(full, lite, 0, kH), 12.0);
     }
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+// The lite view does not clear the colour: whatever the sky's shell, the floor and the shapes
+// leave undrawn would show the frame before. Before each view a magenta wall fills the
+// picture; with the wall gone, views over the floor and past its edge must keep none of it.
+TEST_F(GlRenderTest, TheLiteViewPaintsEveryPixelOverTheFrameBefore) {
+    Camera& cam = MakeCamera();
+    MakeField(Pattern::Grass);
+    Sky::Set(SkyMaterial::Day());
+    Object& wall = Object::Create("Wall");
+    auto& w = wall.AddComponent<MeshRenderer>();
+    w.size = {60, 60, 0.1f};
+    w.color = {1, 0, 1, 1};
+    w.emissive = {1, 0, 1, 1};
+    DrawWith(*liteRenderer_);  // from the second frame on the sky is drawn the lite way
+    struct View {
+        const char* name;
+        Vec3 position, angles;
+    };
+    const View views[] = {
+        {"over the floor, to the horizon", {0, 3, -8}, {10, 0, 0}},
+        {"at the floor's edge, looking out", {95, 2, 0}, {15, 90, 0}},
+        {"high over a corner, looking down and out", {99, 40, 149}, {35, 45, 0}},
+    };
+    auto magenta = [](const std::vector<std::uint8_t>& px) {
+        int n = 0;
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x) {
+                const std::uint8_t* c = Px(px, x, y);
+                if (c[0] > 200 && c[2] > 200 && c[1] < 80) ++n;
+            }
+        return n;
+    };
+    for (const View& v : views) {
+        SCOPED_TRACE(v.name);
+        cam.GetObject().SetPosition(v.position);
+        cam.GetObject().SetEulerAngles(v.angles);
+        wall.SetPosition(v.position + cam.GetObject().Forward() * 0.5f);
+        wall.SetEulerAngles(v.angles);
+        w.SetEnabled(true);
+        ASSERT_GT(magenta(DrawWith(*liteRenderer_)), kW * kH * 9 / 10);
+        w.SetEnabled(false);
+        EXPECT_EQ(magenta(DrawWith(*liteRenderer_)), 0);
+    }
+}
+
+// Preparing a frame makes no draw calls: it may run while the frame before is still being
+// drawn. Prepared and submitted, the frame is the one drawn at once.
+TEST_F(GlRenderTest, PreparingAFrameDrawsNothingAndSubmittingDrawsIt) {
+    MakeCamera();
+    MakeField(Pattern::Plain);
+    Object& box = Object::Create("Box");
+    box.SetPosition({0, 1, 0});
+    box.AddComponent<MeshRenderer>().color = {0.9f, 0.1f, 0.1f, 1};
+    const auto once = Draw();
+    renderer_->Prepare(kW, kH);
+    EXPECT_EQ(gl::Calls().drawCalls, 0);
+    renderer_->Submit(kW, kH);
+    EXPECT_GT(gl::Calls().drawCalls, 0);
+    EXPECT_LT(MeanDifference(once, renderer_->ReadPixels(kW, kH), 0, kH), 0.01);
 }
 
 TEST_F(GlRenderTest, ShadowsFallOnTheGroundAwayFromTheSun) {

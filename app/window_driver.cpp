@@ -168,7 +168,7 @@ int RunWindow(const Options& options, GameSession& session, ScenarioRunner* scen
     gStats.vsync = window->VsyncMode();
     long drawCalls = 0;
     long triangles = 0;
-    Clock::time_point firstFrame{};
+    Clock::time_point firstFrame{}, steadyStart{};
     Clock::time_point last = Clock::now();
     bool presentPending = false;  // a frame submitted and not yet presented
     int status = 0;
@@ -221,6 +221,9 @@ int RunWindow(const Options& options, GameSession& session, ScenarioRunner* scen
             renderer.SetRenderScale(scale.Scale());
             adaptive = !scale.Settled();
         }
+        if (gStats.frames > 0 && Clock::now() - firstFrame >= std::chrono::seconds(1)) {
+            if (gStats.steadyFrames++ == 0) steadyStart = Clock::now();
+        }
         if (gStats.frames++ == 0) {
             firstFrame = Clock::now();
             gStats.firstFrameMs = window_detail::MillisecondsSinceStart();
@@ -244,11 +247,18 @@ int RunWindow(const Options& options, GameSession& session, ScenarioRunner* scen
     if (presentPending) window->Swap();
     if (gStats.frames > 0) {
         gStats.seconds = std::chrono::duration<double>(Clock::now() - firstFrame).count();
+        if (gStats.steadyFrames > 0)
+            gStats.steadySeconds =
+                std::chrono::duration<double>(Clock::now() - steadyStart).count();
         gStats.drawCallsPerFrame =
             static_cast<double>(drawCalls) / static_cast<double>(gStats.frames);
         gStats.trianglesPerFrame =
             static_cast<double>(triangles) / static_cast<double>(gStats.frames);
         gStats.renderScale = scaleSum / static_cast<double>(gStats.frames);
+        if (report && gStats.steadySeconds > 0) {
+            std::printf("after the first second: %.1f frames a second\n",
+                        static_cast<double>(gStats.steadyFrames - 1) / gStats.steadySeconds);
+        }
         if (report) {
             std::printf(
                 "%ld frames in %.2f s: %.1f frames a second, %.1f draw calls and %.0f triangles a "

@@ -37,7 +37,11 @@ std::optional<Picture> CapturePicture();
 // Numbers of the last window run, for the benchmark.
 struct WindowRunStats {
     long frames = 0;
-    double seconds = 0;       // from the first drawn frame to the last
+    double seconds = 0;  // from the first drawn frame to the last
+    // The frames after the first second (when the driver has built what the level needs) and
+    // the time they took: the steady rate.
+    long steadyFrames = 0;
+    double steadySeconds = 0;
     double firstFrameMs = 0;  // from process start to the first drawn frame
     double drawCallsPerFrame = 0;
     double trianglesPerFrame = 0;

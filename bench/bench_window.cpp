@@ -116,6 +116,9 @@ void RunLevel(benchmark::State& state, const std::vector<std::string>& extra) {
     }
     const app::WindowRunStats& s = app::LastWindowRun();
     state.counters["fps"] = s.seconds > 0 ? static_cast<double>(s.frames - 1) / s.seconds : 0;
+    // After the first second, when the driver has built the programs the level needs.
+    state.counters["steady_fps"] =
+        s.steadySeconds > 0 ? static_cast<double>(s.steadyFrames - 1) / s.steadySeconds : 0;
     state.counters["draw_calls_per_frame"] = s.drawCallsPerFrame;
     state.counters["triangles_per_frame"] = s.trianglesPerFrame;
     state.counters["view_resolution_pct"] = s.renderScale * 100;

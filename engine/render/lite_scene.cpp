@@ -212,9 +212,9 @@ void SceneRenderer::DrawContactShadows(GLsizei vertices, const Mat4& viewProj, c
     glEnable(GL_CULL_FACE);
 }
 
-bool SceneRenderer::DrawSkyShell(const Mat4& viewProj, const Vec3& cameraPos) {
+bool SceneRenderer::DrawSkyShell(const std::optional<SkyFloor>& floor, const Mat4& viewProj,
+                                 const Vec3& cameraPos) {
     if (skyShellFailed_) return false;
-    const std::optional<SkyFloor> floor = FindSkyFloor(instances_);
     if (!floor || !SkyShellCovers(*floor, cameraPos)) return false;
     if (!skyShellProgram_) {
         std::string error;
@@ -233,8 +233,7 @@ bool SceneRenderer::DrawSkyShell(const Mat4& viewProj, const Vec3& cameraPos) {
         glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vec3), nullptr);
         glBindVertexArray(0);
     }
-    const glm::vec4 key(floor->min, floor->max);
-    if (skySkirtVertices_ == 0 || key != skySkirtKey_ || floor->top != skySkirtTop_) {
+    if (skySkirtFloor_ != floor) {
         std::vector<Vec3> shell = BuildSkyDome();
         skyDomeVertices_ = static_cast<GLsizei>(shell.size());
         const std::vector<Vec3> skirt = BuildSkySkirt(*floor);
@@ -243,8 +242,7 @@ bool SceneRenderer::DrawSkyShell(const Mat4& viewProj, const Vec3& cameraPos) {
         glBindBuffer(GL_ARRAY_BUFFER, skyShellVbo_);
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(shell.size() * sizeof(Vec3)),
                      shell.data(), GL_STATIC_DRAW);
-        skySkirtKey_ = key;
-        skySkirtTop_ = floor->top;
+        skySkirtFloor_ = floor;
     }
     const GLuint p = skyShellProgram_;
     glUseProgram(p);

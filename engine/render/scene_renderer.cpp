@@ -22,6 +22,7 @@
 #include "engine/render/render_interpolation.h"
 #include "engine/render/shaders.h"
 #include "engine/render/sky.h"
+#include "engine/render/sky_shell.h"
 #include "engine/render/static_batches.h"
 
 namespace engine {
@@ -581,7 +582,8 @@ void SceneRenderer::Prepare(int width, int height) {
                  contact,
                  std::move(batches),
                  std::move(shadowOnly),
-                 std::move(glass)};
+                 std::move(glass),
+                 options_.lite ? FindSkyFloor(instances_) : std::nullopt};
 }
 
 void SceneRenderer::Submit() {
@@ -698,7 +700,7 @@ void SceneRenderer::Submit() {
     HandOver();
     DrawBatches(ground, false);
     if (contact > 0) DrawContactShadows(contact, viewProj, sunDir);
-    DrawSky(viewProj, camPos);
+    DrawSky(plan.skyFloor, viewProj, camPos);
 
     if (!glass.empty()) {
         glEnable(GL_BLEND);
@@ -713,23 +715,23 @@ void SceneRenderer::Submit() {
     glDisable(GL_CULL_FACE);
 }
 
-void SceneRenderer::DrawSky(const Mat4& viewProj, const Vec3& cameraPos) {
+void SceneRenderer::DrawSky(const std::optional<SkyFloor>& floor, const Mat4& viewProj,
+                            const Vec3& cameraPos) {
     // The first frame paints the sky itself: the cube's faces wait for the second, so that
     // the window shows something as soon as it can.
     if (options_.lite && skiesDrawn_++ > 0 && EnsureSkyBox()) {
-        glUseProgram(skyBoxProgram_);
-        const Mat4 inv = glm::inverse(viewProj);
-        glUniformMatrix4fv(gl::Uniform(skyBoxProgram_, "uInvViewProj"), 1, GL_FALSE,
-                           glm::value_ptr(inv));
-        glUniform3fv(gl::Uniform(skyBoxProgram_, "uCameraPos"), 1, glm::value_ptr(cameraPos));
-        glUniform1i(gl::Uniform(skyBoxProgram_, "uSkyBox"), 4);
         glActiveTexture(GL_TEXTURE4);
         glBindTexture(GL_TEXTURE_CUBE_MAP, skyBoxTex_);
         glActiveTexture(GL_TEXTURE0);
         glDepthMask(GL_FALSE);
         glDisable(GL_CULL_FACE);
-        if (!DrawSkyShell(viewProj, cameraPos)) {
+        if (!DrawSkyShell(floor, viewProj, cameraPos)) {
             glUseProgram(skyBoxProgram_);
+            const Mat4 inv = glm::inverse(viewProj);
+            glUniformMatrix4fv(gl::Uniform(skyBoxProgram_, "uInvViewProj"), 1, GL_FALSE,
+                               glm::value_ptr(inv));
+            glUniform3fv(gl::Uniform(skyBoxProgram_, "uCameraPos"), 1, glm::value_ptr(cameraPos));
+            glUniform1i(gl::Uniform(skyBoxProgram_, "uSkyBox"), 4);
             glBindVertexArray(skyVao_);
             glDrawArrays(GL_TRIANGLES, 0, 3);
             ++drawCalls_;

@@ -38,6 +38,13 @@ struct MeshInstance {
     bool movable = false;          // rides on a dynamic body
 };
 
+// The top of the box a level stands on, which the lite sky leaves a hole for (sky_shell.h).
+struct SkyFloor {
+    glm::vec2 min{0}, max{0};  // x and z
+    float top = 0;
+    bool operator==(const SkyFloor&) const = default;
+};
+
 // The unit mesh of an instance's shape, and a key that tells meshes apart.
 std::uint64_t MeshKeyOf(const MeshInstance& m);
 MeshData BuildMeshOf(const MeshInstance& m, bool coarse = false);
@@ -106,6 +113,7 @@ class SceneRenderer {
         Vec3 shadowFocus{0};
         GLsizei contact = 0;  // contact shadow vertices
         std::vector<Batch> batches, shadowOnly, glass;
+        std::optional<SkyFloor> skyFloor;  // what the lite sky's shell leaves a hole for
     };
     // The merged still geometry: the ground ones or the others; in the shadow pass, casters.
     void DrawMerged(bool ground, bool shadowPass, const Frustum& view);
@@ -125,14 +133,16 @@ class SceneRenderer {
         float fogDistance = 400;
         bool shadows = false;
     };
-    void DrawSky(const Mat4& viewProj, const Vec3& cameraPos);
+    // The sky; the lite one on its shell round the floor, when there is one.
+    void DrawSky(const std::optional<SkyFloor>& floor, const Mat4& viewProj, const Vec3& cameraPos);
     // The sky program's picture over the view (or a face of the sky box).
     void PaintSky(const Mat4& viewProj, const Vec3& cameraPos, float time);
     // The lite sky: the sky painted once into the six faces of a cube, redone when it changes.
     bool EnsureSkyBox();
     // The lite sky on the shell round the floor, when there is a floor and the camera is above
     // it; false when the whole view needs the sky.
-    bool DrawSkyShell(const Mat4& viewProj, const Vec3& cameraPos);
+    bool DrawSkyShell(const std::optional<SkyFloor>& floor, const Mat4& viewProj,
+                      const Vec3& cameraPos);
     // The lite shadows: each caster's box or cylinder, its outline flattened along the sunlight
     // onto the ground below it, into contactVertices_ (position and strength); their count.
     GLsizei ContactShadows(const Vec3& cameraPos, float fogDistance, const Vec3& sunDir);
@@ -153,8 +163,7 @@ class SceneRenderer {
     GLuint skyShellProgram_ = 0, skyShellVao_ = 0, skyShellVbo_ = 0;
     GLsizei skyDomeVertices_ = 0, skySkirtVertices_ = 0;
     bool skyShellFailed_ = false;
-    glm::vec4 skySkirtKey_{0};  // the floor the skirt was built for: min x, min z, max x, max z
-    float skySkirtTop_ = 0;
+    std::optional<SkyFloor> skySkirtFloor_;  // the floor the skirt was built for
     GLuint instanceVbo_ = 0;
     GLuint particleVao_ = 0, particleQuad_ = 0, particleVbo_ = 0;
     GLuint shadowFbo_ = 0, shadowTex_ = 0;

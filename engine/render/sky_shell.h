@@ -9,13 +9,10 @@
 namespace engine {
 
 // The sky drawn only where no ground can be: a dome of the directions from a little under the
-// horizon up, round the camera, and a skirt on the plane of the level's floor that covers
-// everything outside it. Together with the floor they leave no pixel unpainted while the camera
-// is above the floor, and a software rasteriser no longer visits the whole picture for the sky.
-struct SkyFloor {
-    glm::vec2 min{0}, max{0};  // x and z
-    float top = 0;
-};
+// horizon up, round the camera, and a skirt on the plane of the level's floor (SkyFloor) that
+// covers everything outside it. Together with the floor they leave no pixel unpainted while the
+// camera is above the floor, and a software rasteriser no longer visits the whole picture for
+// the sky.
 
 // The top of the widest still, opaque, axis-aligned box that counts as ground; none when the
 // scene has no such box of at least minArea square metres.

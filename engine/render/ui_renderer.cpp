@@ -360,7 +360,6 @@ void UiRenderer::Draw(int width, int height) {
 }
 
 void UiRenderer::Prepare(int width, int height) {
-    drawCalls_ = 0;
     vertices_.clear();
     width_ = width;
     height_ = height;
@@ -401,13 +400,6 @@ void UiRenderer::Prepare(int width, int height) {
         // Glyphs baked late may have started the atlas over: lay everything out once more.
         if (font_.Generation() == generation) break;
     }
-}
-
-void UiRenderer::Submit() {
-    drawCalls_ = 0;
-    const int width = width_, height = height_;
-    if (vertices_.empty()) return;
-    Upload();
 
     // Batches by program, in draw order; a quad joins an earlier batch of its program when
     // nothing drawn since then overlaps it, so the picture is the same with fewer calls.
@@ -445,14 +437,21 @@ void UiRenderer::Submit() {
         target->boxes.push_back(box);
     }
     indices_.clear();
-    std::vector<std::pair<int, std::size_t>> ranges;  // program, first index
+    ranges_.clear();
     for (const Batch& b : batches) {
-        ranges.emplace_back(b.program, indices_.size());
+        ranges_.emplace_back(b.program, indices_.size());
         for (std::uint32_t q : b.quads) {
             const std::uint32_t base = q * 4;
             indices_.insert(indices_.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
         }
     }
+}
+
+void UiRenderer::Submit() {
+    drawCalls_ = 0;
+    const int width = width_, height = height_;
+    if (vertices_.empty()) return;
+    Upload();
     glBindVertexArray(vao_);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER,
@@ -470,17 +469,17 @@ void UiRenderer::Submit() {
     glBindTexture(GL_TEXTURE_2D, iconTex_);
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, glyphTex_);
-    for (std::size_t i = 0; i < ranges.size(); ++i) {
-        const std::size_t end = i + 1 < ranges.size() ? ranges[i + 1].second : indices_.size();
-        const GLuint p = Program(ranges[i].first);
+    for (std::size_t i = 0; i < ranges_.size(); ++i) {
+        const std::size_t end = i + 1 < ranges_.size() ? ranges_[i + 1].second : indices_.size();
+        const GLuint p = Program(ranges_[i].first);
         if (!p) continue;
         glUseProgram(p);
         glUniform2f(gl::Uniform(p, "uScreen"), static_cast<float>(width),
                     static_cast<float>(height));
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(end - ranges[i].second), GL_UNSIGNED_INT,
-                       reinterpret_cast<const void*>(ranges[i].second * sizeof(std::uint32_t)));
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(end - ranges_[i].second), GL_UNSIGNED_INT,
+                       reinterpret_cast<const void*>(ranges_[i].second * sizeof(std::uint32_t)));
         ++drawCalls_;
-        gl::CountDraw(static_cast<long>(end - ranges[i].second) / 3);
+        gl::CountDraw(static_cast<long>(end - ranges_[i].second) / 3);
     }
     glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(0);

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/core/math.h"
@@ -76,6 +77,7 @@ class UiRenderer {
     GLuint Program(int which);
     GLuint programs_[kPrograms] = {};
     std::vector<std::uint32_t> indices_;
+    std::vector<std::pair<int, std::size_t>> ranges_;  // program, first index of each batch
     GLuint vao_ = 0;
     GLuint vbo_ = 0;
     GLuint ibo_ = 0;

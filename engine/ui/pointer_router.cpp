@@ -5,6 +5,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/object.h"
 #include "engine/input/input.h"
+#include "engine/physics/object_tap.h"
 #include "engine/ui/button.h"
 #include "engine/ui/hit_test.h"
 #include "engine/ui/pointer_handler.h"
@@ -88,6 +89,8 @@ void PointerRouter::Process() {
 void PointerRouter::Down(const Touch& t) {
     std::erase_if(presses_, [&](const Press& p) { return p.id == t.id; });
     const Object* hit = ui::HitTest(t.position);
+    // A press beside every widget reaches into the 3D view.
+    if (!hit) TapWorldAt(t.position, t.id);
     Component* press = ui::PressTargetOf(hit);
     Component* drag = ui::DragTargetOf(hit);
     Press p;

@@ -20,6 +20,7 @@ struct Touch;
 //  - a drag goes to the drag target (ui::DragTargetOf): pointer handlers and sliders follow the
 //    pointer from the first move, a scroll view once the pointer has moved kDragThreshold pixels
 //    from where it was pressed; a scroll drag that starts on a button cancels its click;
+//  - a press that hits no widget is a tap into the 3D view (engine::TapWorldAt);
 //  - the release reaches the pointer handler that got the press, wherever the pointer is then.
 // Every pointer (the mouse and each finger) is followed on its own.
 class PointerRouter {

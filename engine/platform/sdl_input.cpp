@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "engine/input/input_state.h"
+#include "engine/input/key_tilt.h"
 
 namespace engine {
 
@@ -68,13 +69,39 @@ void SdlInput::OpenController(int deviceIndex) {
         return;
     }
     controllers_[id] = c;
+    // A pad that can feel its tilt stands in for a phone's accelerometer.
+    if (SDL_GameControllerHasSensor(c, SDL_SENSOR_ACCEL) &&
+        SDL_GameControllerSetSensorEnabled(c, SDL_SENSOR_ACCEL, SDL_TRUE) == 0) {
+        ++padAccelerometers_;
+    }
 }
 
 void SdlInput::CloseController(std::int32_t instanceId) {
     auto it = controllers_.find(instanceId);
     if (it == controllers_.end()) return;
-    SDL_GameControllerClose(static_cast<SDL_GameController*>(it->second));
+    auto* c = static_cast<SDL_GameController*>(it->second);
+    if (SDL_GameControllerIsSensorEnabled(c, SDL_SENSOR_ACCEL)) --padAccelerometers_;
+    SDL_GameControllerClose(c);
     controllers_.erase(it);
+}
+
+SdlInput::TiltSource SdlInput::Tilt() const {
+    if (accelerometer_) return TiltSource::Device;
+    return padAccelerometers_ > 0 ? TiltSource::Gamepad : TiltSource::Keys;
+}
+
+void SdlInput::Poll(InputState& state) {
+    const std::uint64_t now = SDL_GetTicks64();
+    const float dt = lastPoll_ ? static_cast<float>(now - lastPoll_) / 1000.0f : 0.0f;
+    lastPoll_ = now;
+    if (Tilt() != TiltSource::Keys) return;
+    const int dir = static_cast<int>(tiltRight_[0] || tiltRight_[1]) -
+                    static_cast<int>(tiltLeft_[0] || tiltLeft_[1]);
+    const float x = KeyTilt::Step(keyTilt_, dir, dt);
+    if (x == keyTilt_) return;
+    keyTilt_ = x;
+    // A phone lying face up, tipped about its long side.
+    state.SetAcceleration({x, 0, -std::sqrt(std::max(0.0f, 1 - x * x))});
 }
 
 std::optional<Key> SdlInput::KeyFromSdl(std::int32_t k) {
@@ -138,6 +165,14 @@ bool SdlInput::HandleEvent(const SDL_Event& e, InputState& state) {
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
             if (e.key.repeat) return true;
+            {
+                const bool down = e.type == SDL_KEYDOWN;
+                const auto sym = e.key.keysym.sym;
+                if (sym == SDLK_a) tiltLeft_[0] = down;
+                if (sym == SDLK_LEFT) tiltLeft_[1] = down;
+                if (sym == SDLK_d) tiltRight_[0] = down;
+                if (sym == SDLK_RIGHT) tiltRight_[1] = down;
+            }
             if (auto key = KeyFromSdl(e.key.keysym.sym))
                 state.KeyEvent(*key, e.type == SDL_KEYDOWN);
             return true;
@@ -232,6 +267,14 @@ bool SdlInput::HandleEvent(const SDL_Event& e, InputState& state) {
                 default:
                     break;
             }
+            return true;
+        }
+        case SDL_CONTROLLERSENSORUPDATE: {
+            // Only while the device has no accelerometer of its own.
+            if (accelerometer_ || e.csensor.sensor != SDL_SENSOR_ACCEL) return true;
+            constexpr float g = -9.80665f;
+            state.SetAcceleration(
+                {e.csensor.data[0] / g, e.csensor.data[1] / g, e.csensor.data[2] / g});
             return true;
         }
         case SDL_SENSORUPDATE: {

@@ -28,7 +28,8 @@ class SdlInput : public InputBackend {
     SdlInput(const SdlInput&) = delete;
     SdlInput& operator=(const SdlInput&) = delete;
 
-    void Poll(InputState& /*state*/) override {}
+    // Tips the key tilt on a machine with no accelerometer (see TiltSource).
+    void Poll(InputState& state) override;
 
     // The drawable size and drawable pixels per window point, for converting positions.
     void SetViewport(int drawableWidth, int drawableHeight, float pixelScale);
@@ -41,6 +42,11 @@ class SdlInput : public InputBackend {
     static float StickValue(std::int16_t raw);
 
     int OpenControllers() const { return static_cast<int>(controllers_.size()); }
+
+    // Where the tilt reading comes from: the device's accelerometer; else the accelerometer of
+    // a game controller that has one; else the keys A / D and Left / Right (KeyTilt).
+    enum class TiltSource { Device, Gamepad, Keys };
+    TiltSource Tilt() const;
 
   private:
     Vec2 FromWindowPoint(float x, float y) const;
@@ -55,6 +61,11 @@ class SdlInput : public InputBackend {
     std::map<std::int64_t, int> fingers_;        // SDL finger id -> pointer id
     std::map<std::int32_t, void*> controllers_;  // joystick instance id -> controller
     void* accelerometer_ = nullptr;
+    int padAccelerometers_ = 0;           // open controllers whose accelerometer is on
+    bool tiltLeft_[2] = {false, false};   // A, Left
+    bool tiltRight_[2] = {false, false};  // D, Right
+    float keyTilt_ = 0;
+    std::uint64_t lastPoll_ = 0;  // milliseconds
     bool ownsSubsystems_ = false;
 };
 

@@ -1,0 +1,208 @@
+#include "game/vehicle/mobile_buttons.h"
+
+#include <algorithm>
+
+#include "engine/core/engine.h"
+#include "engine/core/object.h"
+#include "engine/input/input.h"
+#include "engine/ui/layout.h"
+#include "sdk/drive/camera_rig.h"
+#include "sdk/drive/drive_settings.h"
+#include "sdk/drive/touch_controls.h"
+#include "sdk/drive/vehicle_controller.h"
+
+namespace game {
+
+using sdk::drive::DriveSettings;
+using sdk::drive::TouchButton;
+using sdk::drive::VehicleController;
+
+engine::Ref<MobileButtons> MobileButtons::agent;
+std::function<void(int)> MobileButtons::checkControl;
+
+namespace {
+
+template <class T>
+engine::Object* ObjectOf(const engine::Ref<T>& control) {
+    T* c = control.Get();
+    return c ? &c->GetObject() : nullptr;
+}
+
+template <class T>
+void Hide(const engine::Ref<T>& control) {
+    if (engine::Object* o = ObjectOf(control); o && o->ActiveSelf()) o->SetActive(false);
+}
+
+engine::Vec3 PlaceOf(const engine::Object& widget) {
+    const engine::Vec2 p = engine::ui::WidgetPosition(widget);
+    return {p.x, p.y, 0};
+}
+
+}  // namespace
+
+void MobileButtons::Awake() {
+    agent = this;
+}
+
+void MobileButtons::OnDestroy() {
+    if (agent.Get() == this) agent = nullptr;
+}
+
+DriveSettings& MobileButtons::Settings() {
+    if (!vehicleSettings) vehicleSettings = &DriveSettings::Instance();
+    return *vehicleSettings;
+}
+
+void MobileButtons::CallCheckControl(int index) {
+    if (checkControl) checkControl(index);
+}
+
+float MobileButtons::GetInput(const engine::Ref<TouchButton>& control) {
+    const TouchButton* c = control.Get();
+    return c ? c->Value() : 0.0f;
+}
+
+int MobileButtons::Mode() {
+    const DriveSettings& s = Settings();
+    if (s.steeringWheelControl) return 2;
+    if (s.accelerometerControl) return 1;
+    return 0;
+}
+
+void MobileButtons::OnEnable() {
+    engine::Ref<MobileButtons> self(this);
+    spawnListener_ = VehicleController::AddSpawnListener([self](VehicleController& v) {
+        if (MobileButtons* m = self.Get()) m->OnVehicleSpawned(v);
+    });
+    GetVehicles();
+}
+
+void MobileButtons::OnDisable() {
+    if (spawnListener_) VehicleController::RemoveSpawnListener(spawnListener_);
+    spawnListener_ = 0;
+}
+
+void MobileButtons::OnVehicleSpawned(VehicleController& vehicle) {
+    if (vehicle.externalController) return;
+    GetVehicles();
+}
+
+void MobileButtons::GetVehicles() {
+    carControllers.clear();
+    for (VehicleController* c : engine::Game().FindObjectsOfType<VehicleController>())
+        carControllers.emplace_back(c);
+}
+
+void MobileButtons::Start() {
+    if (Settings().controllerType == sdk::drive::ControllerType::Mobile) {
+        if (engine::Object* brake = ObjectOf(brakeButton)) orgBrakeButtonPos = PlaceOf(*brake);
+        CheckControls();
+        return;
+    }
+    Hide(gasButton);
+    Hide(leftButton);
+    Hide(rightButton);
+    Hide(brakeButton);
+    Hide(steeringWheel);
+    Hide(handbrakeButton);
+    Hide(NOSButton);
+    if (engine::Object* g = gearButton.Get(); g && g->ActiveSelf()) g->SetActive(false);
+    SetEnabled(false);
+}
+
+void MobileButtons::Update() {
+    // 1. Pedals and steering buttons.
+    gasInput = GetInput(gasButton);
+    brakeInput = GetInput(brakeButton);
+    leftInput = GetInput(leftButton);
+    rightInput = GetInput(rightButton);
+    // 2. An absent wheel leaves its last value.
+    if (const auto* wheel = steeringWheel.Get()) steeringWheelInput = wheel->Value();
+    // 3. Tilt.
+    const DriveSettings& s = Settings();
+    gyroInput =
+        s.accelerometerControl ? engine::Input::Acceleration().x * s.accelerometerSensitivity : 0;
+    // 4, 5. Handbrake and boost.
+    handbrakeInput = GetInput(handbrakeButton);
+    NOSInput = std::clamp(GetInput(NOSButton) * 2.5f, 1.0f, 2.5f);
+    // 6. Every vehicle the player may drive now.
+    const float steer = rightInput - leftInput + steeringWheelInput + gyroInput;
+    for (const auto& ref : carControllers) {
+        VehicleController* c = ref.Get();
+        if (!c || !c->canControl || c->externalController) continue;
+        c->gasInput = gasInput;
+        c->brakeInput = brakeInput;
+        c->steerInput = steer;
+        c->boostInput = NOSInput;
+        c->handbrakeInput = handbrakeInput;
+    }
+}
+
+void MobileButtons::ChangeController(int index) {
+    DriveSettings& s = Settings();
+    switch (index) {
+        case 2:
+            s.steeringWheelControl = true;
+            s.accelerometerControl = false;
+            break;
+        case 1:
+            s.steeringWheelControl = false;
+            s.accelerometerControl = true;
+            break;
+        case 0:
+            s.steeringWheelControl = false;
+            s.accelerometerControl = false;
+            break;
+        default:
+            break;
+    }
+    CheckControls();
+}
+
+void MobileButtons::ChangeCamera() {
+    if (auto* rig = engine::Game().FindObjectOfType<sdk::drive::CameraRig>()) rig->ChangeCamera();
+}
+
+void MobileButtons::CheckControls() {
+    DriveSettings& s = Settings();
+    const auto brakeBack = [&] {
+        if (engine::Object* brake = ObjectOf(brakeButton)) {
+            engine::ui::SetWidgetPosition(*brake, {orgBrakeButtonPos.x, orgBrakeButtonPos.y});
+        }
+    };
+    if (s.steeringWheelControl) {
+        s.accelerometerControl = false;
+        if (engine::Object* wheel = ObjectOf(steeringWheel); wheel && !wheel->ActiveSelf()) {
+            wheel->SetActive(true);
+            brakeBack();
+        }
+        Hide(leftButton);
+        Hide(rightButton);
+        CallCheckControl(2);
+    }
+    if (s.accelerometerControl) {
+        CallCheckControl(1);
+        s.steeringWheelControl = false;
+        if (engine::Object* hb = ObjectOf(handbrakeButton)) {
+            if (engine::Object* left = ObjectOf(leftButton)) {
+                const engine::Vec3 p = PlaceOf(*left);
+                engine::ui::SetWidgetPosition(*hb, {p.x, p.y});
+            }
+        }
+        Hide(steeringWheel);
+        Hide(leftButton);
+        Hide(rightButton);
+    }
+    if (!s.steeringWheelControl && !s.accelerometerControl) {
+        CallCheckControl(0);
+        Hide(steeringWheel);
+        if (engine::Object* left = ObjectOf(leftButton); left && !left->ActiveSelf()) {
+            brakeBack();
+            left->SetActive(true);
+        }
+        if (engine::Object* right = ObjectOf(rightButton); right && !right->ActiveSelf())
+            right->SetActive(true);
+    }
+}
+
+}  // namespace game

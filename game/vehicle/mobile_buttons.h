@@ -1,0 +1,75 @@
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/math.h"
+#include "engine/core/ref.h"
+
+namespace engine {
+class Object;
+}
+
+namespace sdk::drive {
+struct DriveSettings;
+class TouchButton;
+class SteeringWheel;
+class VehicleController;
+}  // namespace sdk::drive
+
+namespace game {
+
+// The on-screen driving panel of the gameplay scene. Every frame it reads the pedals, the
+// steering buttons, the steering wheel, the handbrake, the boost and the device's tilt, and
+// writes them as one set of inputs into every vehicle the player may drive. It switches the
+// three steering modes (0 buttons, 1 tilt, 2 steering wheel), kept in the flags of the vehicle
+// package's global settings, and tells the level controller which mode it applied so that the
+// level lays out its brake button and mode buttons.
+class MobileButtons : public engine::Component {
+  public:
+    // The live panel, set when it is created.
+    static engine::Ref<MobileButtons> agent;
+    // The level controller's layout for a mode (CheckControl); the level fills it in when it
+    // starts. Empty: nothing is laid out.
+    static std::function<void(int)> checkControl;
+
+    sdk::drive::DriveSettings* vehicleSettings = nullptr;  // fetched on first use
+    std::vector<engine::Ref<sdk::drive::VehicleController>> carControllers;
+    engine::Ref<sdk::drive::TouchButton> gasButton, brakeButton, leftButton, rightButton;
+    engine::Ref<sdk::drive::SteeringWheel> steeringWheel;
+    engine::Ref<sdk::drive::TouchButton> handbrakeButton, NOSButton;
+    engine::Ref<engine::Object> gearButton;
+    float gasInput = 0, brakeInput = 0, leftInput = 0, rightInput = 0, handbrakeInput = 0;
+    float steeringWheelInput = 0;
+    float gyroInput = 0;
+    float NOSInput = 1;
+    engine::Vec3 orgBrakeButtonPos{0, 0, 0};  // canvas units, the brake button's place at start
+
+    void ChangeController(int index);
+    void ChangeCamera();
+    void CheckControls();
+    void GetVehicles();
+    static float GetInput(const engine::Ref<sdk::drive::TouchButton>& control);
+
+    // The steering mode the flags give: 0 buttons, 1 tilt, 2 steering wheel.
+    int Mode();
+
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override;
+
+    ENGINE_CALLABLE(MobileButtons, ChangeController, ChangeCamera, CheckControls, GetVehicles)
+
+  private:
+    sdk::drive::DriveSettings& Settings();
+    void OnVehicleSpawned(sdk::drive::VehicleController& vehicle);
+    static void CallCheckControl(int index);
+
+    int spawnListener_ = 0;
+};
+
+}  // namespace game

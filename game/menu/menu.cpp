@@ -7,7 +7,6 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/input/input.h"
-#include "engine/prefs/prefs.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/screen.h"
 #include "game/menu/menu_tweens.h"
@@ -167,7 +166,7 @@ void Menu::OnMoreGame() {
 // ---- shared ----
 
 void Menu::OnClick() {
-    if (!SoundIsOn()) return;
+    if (!GameData::IsSoundOn()) return;
     engine::Object* click = CreateClickSound();
     if (!click) return;
     if (const engine::Camera* main = engine::Camera::Main()) click->SetPosition(main->Position());
@@ -188,7 +187,7 @@ void Menu::UpdateCurrency() {
 void Menu::CheckBgMusic() {
     if (!bgSource) return;
     bgSource->loop = true;
-    bgSource->SetEnabled(engine::Prefs::GetString("Music") == "On");
+    bgSource->SetEnabled(GameData::IsMusicOn());
 }
 
 void Menu::ShowAdvanceAd() {

@@ -3,16 +3,12 @@
 #include "engine/audio/audio_listener.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
-#include "engine/prefs/prefs.h"
 #include "engine/ui/image.h"
 #include "game/menu/menu.h"
+#include "game/progress/game_data.h"
 
 namespace game {
 namespace {
-
-bool IsOn(const char* key) {
-    return engine::Prefs::GetString(key) == "On";
-}
 
 void ShowOn(const engine::Component& c, const std::string& picture) {
     if (auto* image = c.GetComponent<engine::Image>()) image->sprite = picture;
@@ -28,14 +24,14 @@ void SoundOnOff::Awake() {
 }
 
 void SoundOnOff::FirstTimeSoundOn() {
-    if (engine::Prefs::GetInt("OneTimeSoundCheck") != 0) return;
-    engine::Prefs::SetString("Sound", "On");
-    engine::Prefs::SetInt("OneTimeSoundCheck", 1);
+    if (GameData::SoundChecked()) return;
+    GameData::SetSoundOn(true);
+    GameData::SetSoundChecked();
     engine::AudioListener::SetVolume(1);
 }
 
 void SoundOnOff::CheckSound() {
-    if (!IsOn("Sound")) {
+    if (!GameData::IsSoundOn()) {
         engine::AudioListener::SetVolume(0);
         Show(OffTexture);
     } else {
@@ -45,14 +41,14 @@ void SoundOnOff::CheckSound() {
 }
 
 void SoundOnOff::SwitchSound() {
-    if (!IsOn("Sound")) {
+    if (!GameData::IsSoundOn()) {
         Show(onTexture);
-        engine::Prefs::SetString("Sound", "On");
+        GameData::SetSoundOn(true);
         engine::AudioListener::SetVolume(1);
     } else {
         engine::AudioListener::SetVolume(0);
         Show(OffTexture);
-        engine::Prefs::SetString("Sound", "Off");
+        GameData::SetSoundOn(false);
     }
 }
 
@@ -68,21 +64,21 @@ void MusicOnOff::Awake() {
 }
 
 void MusicOnOff::FirstTimeMusicOn() {
-    if (engine::Prefs::GetInt("OneTimeMusicCheck") != 0) return;
+    if (GameData::MusicChecked()) return;
     engine::Log::Info("MusicOn");
-    engine::Prefs::SetString("Music", "On");
-    engine::Prefs::SetInt("OneTimeMusicCheck", 1);
+    GameData::SetMusicOn(true);
+    GameData::SetMusicChecked();
 }
 
 void MusicOnOff::CheckMusic() {
-    Show(IsOn("Music") ? onTexture : OffTexture);
+    Show(GameData::IsMusicOn() ? onTexture : OffTexture);
     if (auto* menu = Menu::instance.Get()) menu->CheckBgMusic();
 }
 
 void MusicOnOff::SwitchMusic() {
-    const bool off = !IsOn("Music");
+    const bool off = !GameData::IsMusicOn();
     Show(off ? onTexture : OffTexture);
-    engine::Prefs::SetString("Music", off ? "On" : "Off");
+    GameData::SetMusicOn(off);
     CheckMusic();
 }
 

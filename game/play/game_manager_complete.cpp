@@ -10,7 +10,6 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
-#include "engine/prefs/prefs.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/text.h"
 #include "game/play/game_manager.h"
@@ -102,7 +101,7 @@ void GameManager::SetScore() {
 }
 
 void GameManager::TweenLevelCompleted() {
-    if (engine::Prefs::GetString("Music") == "On") PlayPageJingle(LevelCompletedPanel.Get());
+    if (GameData::IsMusicOn()) PlayPageJingle(LevelCompletedPanel.Get());
     if (engine::Object* panel = LevelCompletedPanel.Get()) {
         engine::ScaleXY(*panel, {1, 1}, Ease(1.5f, 0, "bounce"));
     }

@@ -3,7 +3,6 @@
 #include "engine/audio/audio_source.h"
 #include "engine/core/engine.h"
 #include "engine/core/time.h"
-#include "engine/prefs/prefs.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/text.h"
 #include "game/ads/ad_controller.h"
@@ -139,7 +138,7 @@ void GameManager::ShowLevelFailed() {
     StartRoutine(ShowAd("", 0, 0));
     isPageThere = true;
     HideAllInGameContent();
-    if (engine::Prefs::GetString("Music") == "On") PlayPageJingle(levelFailedObj.Get());
+    if (GameData::IsMusicOn()) PlayPageJingle(levelFailedObj.Get());
     ScaleXYOf(levelFailedObj, {1, 1});
 }
 

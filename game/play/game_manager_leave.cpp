@@ -6,23 +6,15 @@
 #include "engine/core/engine.h"
 #include "engine/core/time.h"
 #include "engine/input/input.h"
-#include "engine/prefs/prefs.h"
 #include "engine/ui/text.h"
 #include "game/ads/ad_controller.h"
 #include "game/level/level_sounds.h"
 #include "game/play/game_manager.h"
 #include "game/play/play_random.h"
 #include "game/popup/click_sound.h"
+#include "game/progress/game_data.h"
 
 namespace game {
-namespace {
-
-bool SoundOn() {
-    return engine::Prefs::GetString("Sound") == "On";
-}
-
-}  // namespace
-
 void GameManager::HandleBackEvent() {
     if (!engine::Input::BackPressed()) return;
     if (isPageThere) {
@@ -49,7 +41,7 @@ void GameManager::OnPauseBtn() {
 
 void GameManager::OnHidePause() {
     OnClick();
-    if (SoundOn()) engine::AudioListener::SetVolume(1);
+    if (GameData::IsSoundOn()) engine::AudioListener::SetVolume(1);
     engine::Time::SetTimeScale(1);
     ShowAllInGameContent();
     if (engine::Object* p = pausePanel.Get()) p->SetActive(false);
@@ -57,21 +49,21 @@ void GameManager::OnHidePause() {
 }
 
 void GameManager::CheckSound() {
-    engine::AudioListener::SetVolume(SoundOn() ? 1 : 0);
+    engine::AudioListener::SetVolume(GameData::IsSoundOn() ? 1 : 0);
 }
 
 void GameManager::OnHomePause() {
     OnClick();
     engine::Time::SetTimeScale(1);
     if (engine::Object* p = pausePanel.Get()) p->SetActive(false);
-    if (SoundOn()) engine::AudioListener::SetVolume(1);
+    if (GameData::IsSoundOn()) engine::AudioListener::SetVolume(1);
     StartRoutine(LoadMenu());
 }
 
 void GameManager::OnRetryPause() {
     OnClick();
     engine::Time::SetTimeScale(1);
-    if (SoundOn()) engine::AudioListener::SetVolume(1);
+    if (GameData::IsSoundOn()) engine::AudioListener::SetVolume(1);
     if (engine::Object* p = pausePanel.Get()) p->SetActive(false);
     StartRoutine(LoadLevelAgain());
 }

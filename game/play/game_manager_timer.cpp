@@ -4,11 +4,11 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/time.h"
-#include "engine/prefs/prefs.h"
 #include "engine/ui/raw_image.h"
 #include "engine/ui/text.h"
 #include "game/level/level_sounds.h"
 #include "game/play/game_manager.h"
+#include "game/progress/game_data.h"
 
 namespace game {
 
@@ -49,7 +49,7 @@ void GameManager::StartTimer() {
 
 void GameManager::SetTimer() {
     // The stored number as it is (0 when absent): a missing choice gets the level-0 time.
-    levelTime = LevelTimeFor(engine::Prefs::GetInt("Level", 0));
+    levelTime = LevelTimeFor(GameData::GetStoredLevel());
 }
 
 void GameManager::Update() {

@@ -5,7 +5,6 @@
 #include "engine/audio/audio_clip_library.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/engine.h"
-#include "engine/prefs/prefs.h"
 
 namespace game {
 namespace {
@@ -30,10 +29,6 @@ engine::AudioClip SynthesiseClick() {
 }
 
 }  // namespace
-
-bool SoundIsOn() {
-    return engine::Prefs::GetString("Sound") == "On";
-}
 
 void RegisterClickSound() {
     engine::Engine& e = engine::Engine::Current();

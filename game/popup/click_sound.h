@@ -6,9 +6,6 @@ class Object;
 
 namespace game {
 
-// "Sound" holds "On": every click sound of the game plays only then.
-bool SoundIsOn();
-
 // The named resource "ButtonClick": an object that plays a short click when it is created and
 // removes itself once the click is over. Registered on the current engine on first use.
 void RegisterClickSound();

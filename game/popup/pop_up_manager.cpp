@@ -9,6 +9,7 @@
 #include "game/ads/ad_controller.h"
 #include "game/menu/menu.h"
 #include "game/popup/click_sound.h"
+#include "game/progress/game_data.h"
 
 namespace game {
 namespace {
@@ -159,7 +160,7 @@ void PopUpManager::OnClosePopUP() {
     if (engine::Time::TimeScale() == 0) root.SetLocalScale({0, 0, 0});
     TweenScale(0);
     shown_ = false;
-    if (SoundIsOn()) CreateClickSound();
+    if (GameData::IsSoundOn()) CreateClickSound();
 }
 
 void PopUpManager::OnWatchToGetCoins() {

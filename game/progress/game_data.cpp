@@ -118,6 +118,10 @@ void GameData::SetMode(int modeVal) {
     currentMode() = modeVal;
 }
 
+int GameData::GetStoredLevel() {
+    return Prefs::GetInt("Level");
+}
+
 int GameData::GetLevel() {
     const int level = Prefs::GetInt("Level");
     return level == 0 ? 1 : level;
@@ -258,6 +262,31 @@ std::string GameData::GetComeFrom() {
 }
 void GameData::SetComeFrom(std::string_view val) {
     Prefs::SetString("ComeFrom", val);
+}
+
+bool GameData::IsSoundOn() {
+    return Prefs::GetString("Sound") == "On";
+}
+void GameData::SetSoundOn(bool on) {
+    Prefs::SetString("Sound", on ? "On" : "Off");
+}
+bool GameData::IsMusicOn() {
+    return Prefs::GetString("Music") == "On";
+}
+void GameData::SetMusicOn(bool on) {
+    Prefs::SetString("Music", on ? "On" : "Off");
+}
+bool GameData::SoundChecked() {
+    return Prefs::GetInt("OneTimeSoundCheck") != 0;
+}
+void GameData::SetSoundChecked() {
+    Prefs::SetInt("OneTimeSoundCheck", 1);
+}
+bool GameData::MusicChecked() {
+    return Prefs::GetInt("OneTimeMusicCheck") != 0;
+}
+void GameData::SetMusicChecked() {
+    Prefs::SetInt("OneTimeMusicCheck", 1);
 }
 
 }  // namespace game

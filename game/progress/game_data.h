@@ -51,6 +51,8 @@ class GameData : public engine::Component {
     // "Level"; a stored 0 or an absent entry reads as 1.
     static int GetLevel();
     static void SetLevel(int no);
+    // "Level" as stored, 0 when absent.
+    static int GetStoredLevel();
     // "Vehicle"; a stored 0 or an absent entry reads as 1.
     static int GetVehicleNo();
     static void SetVehicleNo(int no);
@@ -110,6 +112,19 @@ class GameData : public engine::Component {
     // "ComeFrom", empty when absent; "Com" after going on from a completed level.
     static std::string GetComeFrom();
     static void SetComeFrom(std::string_view val);
+
+    // The sound settings "Sound" and "Music": on exactly when the stored text is "On" (so off
+    // when absent); stored as "On" or "Off".
+    static bool IsSoundOn();
+    static void SetSoundOn(bool on);
+    static bool IsMusicOn();
+    static void SetMusicOn(bool on);
+    // "OneTimeSoundCheck" and "OneTimeMusicCheck": set (1) once the first start has turned the
+    // sound or the music on; any stored number but 0 counts as set.
+    static bool SoundChecked();
+    static void SetSoundChecked();
+    static bool MusicChecked();
+    static void SetMusicChecked();
 };
 
 }  // namespace game

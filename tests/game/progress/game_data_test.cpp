@@ -99,6 +99,7 @@ TEST_F(GameDataTest, StoredZeroReadsAsTheDefaultForLevelVehicleAndSteering) {
     EXPECT_EQ(GameData::GetCarMode(), 0);
     EXPECT_EQ(GameData::GetMode(), 0);
     EXPECT_EQ(Prefs::GetInt("Level", 99), 0);
+    EXPECT_EQ(GameData::GetStoredLevel(), 0);  // the level timer's reading
 }
 
 TEST_F(GameDataTest, BestAndStarsAreStoredUnconditionally) {
@@ -252,6 +253,53 @@ TEST_F(GameDataTest, FreshInstallComeFromIsEmptyAndStoresText) {
     EXPECT_EQ(GameData::GetComeFrom(), "");
     Prefs::SetInt("ComeFrom", 1);
     EXPECT_EQ(GameData::GetComeFrom(), "");
+}
+
+struct SettingCase {
+    const char* key;
+    std::function<bool()> isOn;
+    std::function<void(bool)> set;
+    const char* checkKey;  // its one-time flag
+    std::function<bool()> checked;
+    std::function<void()> setChecked;
+};
+
+// The sound settings are on only for the text "On" (off when absent) and stored as "On" or
+// "Off"; their one-time flags are set by any stored number but 0.
+TEST_F(GameDataTest, SoundSettingsAreOnOnlyForTheTextOn) {
+    const SettingCase cases[] = {
+        {"Sound", GameData::IsSoundOn, GameData::SetSoundOn, "OneTimeSoundCheck",
+         GameData::SoundChecked, GameData::SetSoundChecked},
+        {"Music", GameData::IsMusicOn, GameData::SetMusicOn, "OneTimeMusicCheck",
+         GameData::MusicChecked, GameData::SetMusicChecked},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        Prefs::Use(nullptr);
+        EXPECT_FALSE(c.isOn());
+        c.set(true);
+        const auto entry = OnlyEntry();
+        EXPECT_EQ(entry.key, c.key);
+        EXPECT_EQ(entry.form, Form::Text);
+        EXPECT_EQ(entry.textValue, "On");
+        EXPECT_TRUE(c.isOn());
+        c.set(false);
+        EXPECT_EQ(Prefs::GetString(c.key), "Off");
+        EXPECT_FALSE(c.isOn());
+        for (const char* other : {"on", "ON", "On ", "true", ""}) {
+            Prefs::SetString(c.key, other);
+            EXPECT_FALSE(c.isOn()) << '"' << other << '"';
+        }
+
+        EXPECT_FALSE(c.checked());
+        c.setChecked();
+        EXPECT_EQ(Prefs::GetInt(c.checkKey), 1);
+        EXPECT_TRUE(c.checked());
+        Prefs::SetInt(c.checkKey, -3);
+        EXPECT_TRUE(c.checked());
+        Prefs::SetInt(c.checkKey, 0);
+        EXPECT_FALSE(c.checked());
+    }
 }
 
 // ---- VIP and statics -----------------------------------------------------------------------

@@ -22,6 +22,7 @@ struct FormError;
 namespace game {
 
 class AdController;
+struct BannerSlot;
 
 // The ad manager: the one component that talks to the ad network and its consent module. It
 // starts the network at boot and asks for consent, and loads, shows, reloads and destroys every
@@ -122,6 +123,7 @@ class AdmobManager : public engine::Component {
     void ListenToTopRightBannerAdEvents();
     void LogTopRightBannerResponseInfo();
     void RequestAdaptiveBanner();
+    void ListenToAdaptiveBannerAdEvents();  // part of the load: loaded and load failed only
     void OnAdaptiveBannerAdLoaded();
     void OnAdaptiveBannerAdLoadFailed(const sdk::adnet::LoadAdError& error);
     void HideAdaptiveBanner();
@@ -146,6 +148,16 @@ class AdmobManager : public engine::Component {
     // Runs fn on this manager at the next frame update, if it is still alive then.
     void Queue(std::function<void(AdmobManager&)> fn);
     static void SendConsentRequest(engine::Ref<AdmobManager> self, const std::string& hashedId);
+    // The steps of the kept banner formats, each run on the format's slot (the table in
+    // admob_manager_banners.cpp). CreateSlotView is false when no facade gives the id.
+    bool CreateSlotView(const BannerSlot& s);
+    void LoadSlotView(const BannerSlot& s);
+    void ShowSlotViewLater(const BannerSlot& s);
+    void ShowSlotView(const BannerSlot& s);
+    void HideSlotView(const BannerSlot& s);
+    void DestroySlotView(const BannerSlot& s);
+    void ListenToSlotView(const BannerSlot& s);
+    void LogSlotResponseInfo(const BannerSlot& s);
 };
 
 }  // namespace game

@@ -1,5 +1,7 @@
 // The five banner formats: standard (top), medium rectangle (bottom left), top right, adaptive
-// (top, full width) and collapsible (bottom). No banner load is retried by the manager.
+// (top, full width) and collapsible (bottom). The four kept formats are one table of slots below
+// (view, size, place and every line each writes); the named operations of each format are the
+// same few steps run on its slot. No banner load is retried by the manager.
 #include "engine/core/log.h"
 #include "game/ads/ad_controller.h"
 #include "game/ads/ad_log_text.h"
@@ -9,7 +11,6 @@
 
 namespace game {
 
-namespace {
 using sdk::adnet::AdPosition;
 using sdk::adnet::AdRequest;
 using sdk::adnet::AdSize;
@@ -25,6 +26,30 @@ struct BannerEventLines {
     const char* opened;
     const char* closed;
 };
+
+// One kept banner format. A line left null is not written.
+struct BannerSlot {
+    const char* what;  // names the format in the no-facade error line
+    const std::string& (AdController::*unit)() const;
+    std::shared_ptr<BannerView> AdmobManager::*view;
+    AdSize (*size)();
+    AdPosition position;
+    const char* creating = nullptr;
+    const char* created = nullptr;
+    const char* loading = nullptr;
+    const char* showQueued = nullptr;  // the deferred show
+    const char* showNow = nullptr;     // the show at once
+    const char* hiding = nullptr;
+    const char* destroying = nullptr;
+    // A held view is destroyed without the destroy line when a new one replaces it.
+    bool replaceQuietly = false;
+    void (AdmobManager::*listen)();
+    // The event lines; null when the format subscribes in its own way (listen).
+    const BannerEventLines* events = nullptr;
+    bool queuedEvents = false;  // event lines are written at the next frame update
+};
+
+namespace {
 
 constexpr BannerEventLines kStandardLines{
     "Banner view loaded an ad with response : ",
@@ -53,6 +78,78 @@ constexpr BannerEventLines kTopRightLines{
     "top right view full screen content opened.",
     "top right Banner view full screen content closed.",
 };
+constexpr const char* kAdaptiveLoaded = "adaptive Banner view loaded an ad with response : ";
+constexpr const char* kAdaptiveLoadFailed = "Banner view failed to load an ad with error : ";
+
+AdSize FullWidthAdaptive() {
+    return AdSize::CurrentOrientationAnchoredAdaptive(AdSize::FullWidth);
+}
+
+const BannerSlot kStandard{
+    .what = "banner",
+    .unit = &AdController::BannerUnit,
+    .view = &AdmobManager::_bannerView,
+    .size = AdSize::Banner,
+    .position = AdPosition::Top,
+    .creating = "Creating banner view.",
+    .created = "Banner view created.",
+    .loading = "Loading banner ad.",
+    .showQueued = "Showing banner view.",
+    .showNow = "Showing banner view.",
+    .hiding = "Hiding banner view.",
+    .destroying = "Destroying banner view.",
+    .listen = &AdmobManager::ListenToBannerAdEvents,
+    .events = &kStandardLines,
+    .queuedEvents = true,
+};
+const BannerSlot kMedium{
+    .what = "medium banner",
+    .unit = &AdController::MediumBannerUnit,
+    .view = &AdmobManager::_mediumBannerView,
+    .size = AdSize::MediumRectangle,
+    .position = AdPosition::BottomLeft,
+    .creating = "Creating banner view.",
+    .created = "Banner view created.",
+    .loading = "Loading medium banner ad.",
+    .showQueued = "Showing medium banner view.",
+    .showNow = "Showing Medium banner view.",
+    .hiding = "Hiding medium banner view.",
+    .destroying = "Destroying banner view.",
+    .listen = &AdmobManager::ListenToMediumBannerAdEvents,
+    .events = &kMediumLines,
+};
+const BannerSlot kTopRight{
+    .what = "top right banner",
+    .unit = &AdController::TopRightBannerUnit,
+    .view = &AdmobManager::_topRightBannerView,
+    .size = AdSize::Banner,
+    .position = AdPosition::TopRight,
+    .creating = "Creating banner view.",
+    .created = "top right Banner view created.",
+    .loading = "Loading top right banner ad.",
+    .showQueued = "Showing topRight banner view.",
+    .showNow = "Showing top right banner view.",
+    .hiding = "Hiding top right banner view.",
+    .destroying = "Destroying top right view.",
+    .listen = &AdmobManager::ListenToTopRightBannerAdEvents,
+    .events = &kTopRightLines,
+    .queuedEvents = true,
+};
+const BannerSlot kAdaptive{
+    .what = "adaptive banner",
+    .unit = &AdController::AdaptiveBannerUnit,
+    .view = &AdmobManager::_adaptiveBannerView,
+    .size = FullWidthAdaptive,
+    .position = AdPosition::Top,
+    .hiding = "Hiding adaptive banner view.",
+    .destroying = " Destroying adaptive banner view.",
+    .replaceQuietly = true,
+    .listen = &AdmobManager::ListenToAdaptiveBannerAdEvents,
+};
+
+void Write(const char* line) {
+    if (line) engine::Log::Info(line);
+}
 
 // Subscribes to all seven events of a view; queued handlers write at the next frame update.
 void ListenTo(const std::shared_ptr<BannerView>& view, const BannerEventLines& lines, bool queued) {
@@ -85,197 +182,161 @@ void ListenTo(const std::shared_ptr<BannerView>& view, const BannerEventLines& l
         [write, l] { write([l] { engine::Log::Info(l->closed); }); });
 }
 
-void LogResponseOf(const std::shared_ptr<BannerView>& view) {
+}  // namespace
+
+// ---- the steps every kept format runs on its slot -------------------------------------------
+
+bool AdmobManager::CreateSlotView(const BannerSlot& s) {
+    const AdController* facade = Facade(s.what);
+    if (!facade) return false;
+    const std::string id = (facade->*s.unit)();
+    Write(s.creating);
+    std::shared_ptr<BannerView>& view = this->*s.view;
+    if (view && s.replaceQuietly) view->Destroy();
+    if (view && !s.replaceQuietly) DestroySlotView(s);
+    view = BannerView::Create(id, s.size(), s.position);
+    (this->*s.listen)();
+    Write(s.created);
+    return true;
+}
+
+void AdmobManager::LoadSlotView(const BannerSlot& s) {
+    if (!(this->*s.view) && !CreateSlotView(s)) return;  // no facade to take the id from
+    const AdRequest request;
+    Write(s.loading);
+    (this->*s.view)->LoadAd(request);
+}
+
+void AdmobManager::ShowSlotViewLater(const BannerSlot& s) {
+    const BannerSlot* slot = &s;
+    Queue([slot](AdmobManager& m) {
+        if (!(m.*slot->view)) {
+            m.LoadSlotView(*slot);  // displayed once it has loaded
+            return;
+        }
+        Write(slot->showQueued);
+        (m.*slot->view)->Show();
+    });
+}
+
+void AdmobManager::ShowSlotView(const BannerSlot& s) {
+    if (!(this->*s.view)) return;
+    Write(s.showNow);
+    (this->*s.view)->Show();
+}
+
+void AdmobManager::HideSlotView(const BannerSlot& s) {
+    if (!(this->*s.view)) return;
+    Write(s.hiding);
+    (this->*s.view)->Hide();
+}
+
+void AdmobManager::DestroySlotView(const BannerSlot& s) {
+    std::shared_ptr<BannerView>& view = this->*s.view;
+    if (!view) return;
+    Write(s.destroying);
+    view->Destroy();
+    view.reset();
+}
+
+void AdmobManager::ListenToSlotView(const BannerSlot& s) {
+    if (this->*s.view && s.events) ListenTo(this->*s.view, *s.events, s.queuedEvents);
+}
+
+void AdmobManager::LogSlotResponseInfo(const BannerSlot& s) {
+    const std::shared_ptr<BannerView>& view = this->*s.view;
     if (view && view->GetResponseInfo()) engine::Log::Info(view->GetResponseInfo()->ToString());
 }
-}  // namespace
 
 // ---- standard banner, top -------------------------------------------------------------------
 
 void AdmobManager::CreateBannerView() {
-    const AdController* facade = Facade("banner");
-    if (!facade) return;
-    const std::string id = facade->BannerUnit();
-    engine::Log::Info("Creating banner view.");
-    if (_bannerView) DestroyBannerAd();
-    _bannerView = BannerView::Create(id, AdSize::Banner(), AdPosition::Top);
-    ListenToBannerAdEvents();
-    engine::Log::Info("Banner view created.");
+    CreateSlotView(kStandard);
 }
-
 void AdmobManager::LoadBannerAd() {
-    if (!_bannerView) CreateBannerView();
-    if (!_bannerView) return;  // no facade to take the id from
-    const AdRequest request;
-    engine::Log::Info("Loading banner ad.");
-    _bannerView->LoadAd(request);
+    LoadSlotView(kStandard);
 }
-
 void AdmobManager::ShowBanner() {
-    Queue([](AdmobManager& m) {
-        if (!m._bannerView) {
-            m.LoadBannerAd();  // displayed once it has loaded
-            return;
-        }
-        engine::Log::Info("Showing banner view.");
-        m._bannerView->Show();
-    });
+    ShowSlotViewLater(kStandard);
 }
-
 void AdmobManager::ShowBannerAd() {
-    if (!_bannerView) return;
-    engine::Log::Info("Showing banner view.");
-    _bannerView->Show();
+    ShowSlotView(kStandard);
 }
-
 void AdmobManager::HideBannerAd() {
-    if (!_bannerView) return;
-    engine::Log::Info("Hiding banner view.");
-    _bannerView->Hide();
+    HideSlotView(kStandard);
 }
-
 void AdmobManager::DestroyBannerAd() {
-    if (!_bannerView) return;
-    engine::Log::Info("Destroying banner view.");
-    _bannerView->Destroy();
-    _bannerView.reset();
+    DestroySlotView(kStandard);
 }
-
 void AdmobManager::ListenToBannerAdEvents() {
-    if (_bannerView) ListenTo(_bannerView, kStandardLines, true);
+    ListenToSlotView(kStandard);
 }
-
 void AdmobManager::LogBannerResponseInfo() {
-    LogResponseOf(_bannerView);
+    LogSlotResponseInfo(kStandard);
 }
 
 // ---- medium rectangle, bottom left ----------------------------------------------------------
 
 void AdmobManager::CreateMediumBannerView() {
-    const AdController* facade = Facade("medium banner");
-    if (!facade) return;
-    const std::string id = facade->MediumBannerUnit();
-    engine::Log::Info("Creating banner view.");
-    if (_mediumBannerView) DestroyMediumBannerAd();
-    _mediumBannerView = BannerView::Create(id, AdSize::MediumRectangle(), AdPosition::BottomLeft);
-    ListenToMediumBannerAdEvents();
-    engine::Log::Info("Banner view created.");
+    CreateSlotView(kMedium);
 }
-
 void AdmobManager::LoadMediumBannerAd() {
-    if (!_mediumBannerView) CreateMediumBannerView();
-    if (!_mediumBannerView) return;
-    const AdRequest request;
-    engine::Log::Info("Loading medium banner ad.");
-    _mediumBannerView->LoadAd(request);
+    LoadSlotView(kMedium);
 }
-
 void AdmobManager::ShowMediumBanner() {
-    Queue([](AdmobManager& m) {
-        if (!m._mediumBannerView) {
-            m.LoadMediumBannerAd();
-            return;
-        }
-        engine::Log::Info("Showing medium banner view.");
-        m._mediumBannerView->Show();
-    });
+    ShowSlotViewLater(kMedium);
 }
-
 void AdmobManager::ShowMediumBannerAd() {
-    if (!_mediumBannerView) return;
-    engine::Log::Info("Showing Medium banner view.");
-    _mediumBannerView->Show();
+    ShowSlotView(kMedium);
 }
-
 void AdmobManager::HideMediumBannerAd() {
-    if (!_mediumBannerView) return;
-    engine::Log::Info("Hiding medium banner view.");
-    _mediumBannerView->Hide();
+    HideSlotView(kMedium);
 }
-
 void AdmobManager::DestroyMediumBannerAd() {
-    if (!_mediumBannerView) return;
-    engine::Log::Info("Destroying banner view.");
-    _mediumBannerView->Destroy();
-    _mediumBannerView.reset();
+    DestroySlotView(kMedium);
 }
-
 void AdmobManager::ListenToMediumBannerAdEvents() {
-    if (_mediumBannerView) ListenTo(_mediumBannerView, kMediumLines, false);
+    ListenToSlotView(kMedium);
 }
-
 void AdmobManager::LogMediumBannerResponseInfo() {
-    LogResponseOf(_mediumBannerView);
+    LogSlotResponseInfo(kMedium);
 }
 
 // ---- top right ------------------------------------------------------------------------------
 
 void AdmobManager::CreateTopRightBannerView() {
-    const AdController* facade = Facade("top right banner");
-    if (!facade) return;
-    const std::string id = facade->TopRightBannerUnit();
-    engine::Log::Info("Creating banner view.");
-    if (_topRightBannerView) DestroyTopRightBannerAd();
-    _topRightBannerView = BannerView::Create(id, AdSize::Banner(), AdPosition::TopRight);
-    ListenToTopRightBannerAdEvents();
-    engine::Log::Info("top right Banner view created.");
+    CreateSlotView(kTopRight);
 }
-
 void AdmobManager::LoadTopRightBannerAd() {
-    if (!_topRightBannerView) CreateTopRightBannerView();
-    if (!_topRightBannerView) return;
-    const AdRequest request;
-    engine::Log::Info("Loading top right banner ad.");
-    _topRightBannerView->LoadAd(request);
+    LoadSlotView(kTopRight);
 }
-
 void AdmobManager::ShowTopRightBanner() {
-    Queue([](AdmobManager& m) {
-        if (!m._topRightBannerView) {
-            m.LoadTopRightBannerAd();
-            return;
-        }
-        engine::Log::Info("Showing topRight banner view.");
-        m._topRightBannerView->Show();
-    });
+    ShowSlotViewLater(kTopRight);
 }
-
 void AdmobManager::ShowTopRightBannerAd() {
-    if (!_topRightBannerView) return;
-    engine::Log::Info("Showing top right banner view.");
-    _topRightBannerView->Show();
+    ShowSlotView(kTopRight);
 }
-
 void AdmobManager::HideTopRightBannerAd() {
-    if (!_topRightBannerView) return;
-    engine::Log::Info("Hiding top right banner view.");
-    _topRightBannerView->Hide();
+    HideSlotView(kTopRight);
 }
-
 void AdmobManager::DestroyTopRightBannerAd() {
-    if (!_topRightBannerView) return;
-    engine::Log::Info("Destroying top right view.");
-    _topRightBannerView->Destroy();
-    _topRightBannerView.reset();
+    DestroySlotView(kTopRight);
 }
-
 void AdmobManager::ListenToTopRightBannerAdEvents() {
-    if (_topRightBannerView) ListenTo(_topRightBannerView, kTopRightLines, true);
+    ListenToSlotView(kTopRight);
 }
-
 void AdmobManager::LogTopRightBannerResponseInfo() {
-    LogResponseOf(_topRightBannerView);
+    LogSlotResponseInfo(kTopRight);
 }
 
-// ---- adaptive, top, full width --------------------------------------------------------------
+// ---- adaptive, top, full width: each load replaces the held view ----------------------------
 
 void AdmobManager::RequestAdaptiveBanner() {
-    const AdController* facade = Facade("adaptive banner");
-    if (!facade) return;
-    const std::string id = facade->AdaptiveBannerUnit();
-    if (_adaptiveBannerView) _adaptiveBannerView->Destroy();  // replaced without a line
-    const AdSize size = AdSize::CurrentOrientationAnchoredAdaptive(AdSize::FullWidth);
-    _adaptiveBannerView = BannerView::Create(id, size, AdPosition::Top);
+    if (CreateSlotView(kAdaptive)) LoadSlotView(kAdaptive);
+}
+
+void AdmobManager::ListenToAdaptiveBannerAdEvents() {
+    if (!_adaptiveBannerView) return;
     engine::Ref<AdmobManager> self(this);
     _adaptiveBannerView->OnBannerAdLoaded.Add([self] {
         if (AdmobManager* m = self.Get()) m->OnAdaptiveBannerAdLoaded();
@@ -283,30 +344,23 @@ void AdmobManager::RequestAdaptiveBanner() {
     _adaptiveBannerView->OnBannerAdLoadFailed.Add([self](sdk::adnet::LoadAdError error) {
         if (AdmobManager* m = self.Get()) m->OnAdaptiveBannerAdLoadFailed(error);
     });
-    _adaptiveBannerView->LoadAd(AdRequest{});
 }
 
 void AdmobManager::OnAdaptiveBannerAdLoaded() {
     const std::string response =
         _adaptiveBannerView ? adtext::Response(_adaptiveBannerView->GetResponseInfo()) : "";
-    engine::Log::Info("adaptive Banner view loaded an ad with response : " + response);
+    engine::Log::Info(kAdaptiveLoaded + response);
 }
 
 void AdmobManager::OnAdaptiveBannerAdLoadFailed(const sdk::adnet::LoadAdError& error) {
-    engine::Log::Error("Banner view failed to load an ad with error : " + error.ToString());
+    engine::Log::Error(kAdaptiveLoadFailed + error.ToString());
 }
 
 void AdmobManager::HideAdaptiveBanner() {
-    if (!_adaptiveBannerView) return;
-    engine::Log::Info("Hiding adaptive banner view.");
-    _adaptiveBannerView->Hide();
+    HideSlotView(kAdaptive);
 }
-
 void AdmobManager::DestroyAdaptiveBanner() {
-    if (!_adaptiveBannerView) return;
-    engine::Log::Info(" Destroying adaptive banner view.");
-    _adaptiveBannerView->Destroy();
-    _adaptiveBannerView.reset();
+    DestroySlotView(kAdaptive);
 }
 
 // ---- collapsible, bottom --------------------------------------------------------------------

@@ -12,10 +12,10 @@
 #include "engine/physics/colliders.h"
 #include "engine/physics/collision.h"
 #include "engine/physics/rigidbody.h"
-#include "engine/prefs/prefs.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
 #include "game/level/level_sounds.h"
+#include "game/progress/game_data.h"
 
 namespace game {
 namespace {
@@ -115,7 +115,7 @@ void exploder::ExplodeNow() {
 }
 
 void exploder::PlaySound() {
-    if (engine::Prefs::GetString("Sound") != "On") return;
+    if (!GameData::IsSoundOn()) return;
     RegisterExplodeSound();
     CreateAtMainCamera(kExplodeSound);
 }

@@ -127,6 +127,13 @@ LevelData ReadLevel(const JsonReader& r) {
     const JsonReader start = r.Object("start");
     l.startPosition = start.Vector("position");
     l.startYaw = start.Number("yaw", 0);
+    if (auto b = r.OptionalObject("boundary")) {
+        const BoundaryData bounds{b->Vector2("min"), b->Vector2("max")};
+        if (bounds.min.x >= bounds.max.x || bounds.min.y >= bounds.max.y) {
+            b->Fail("max", "a corner beyond min in x and z");
+        }
+        l.boundary = bounds;
+    }
     ReadShapes(r, "ground", true, l.ground);
     if (l.ground.empty()) r.Fail("ground", "at least one ground piece");
     ReadShapes(r, "obstacles", true, l.obstacles);

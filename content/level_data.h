@@ -94,6 +94,12 @@ struct WaypointData {
     float speed = 0;  // 0: the path's cruise speed
 };
 
+// The fenced course seen from above: a player cannot drive beyond it.
+struct BoundaryData {
+    engine::Vec2 min{0};  // x, z
+    engine::Vec2 max{0};
+};
+
 // One level as its file describes it.
 struct LevelData {
     std::string file;  // file name, for messages
@@ -101,6 +107,7 @@ struct LevelData {
     std::string title;
     engine::Vec3 startPosition{0};
     float startYaw = 0;
+    std::optional<BoundaryData> boundary;
     std::vector<ShapeData> ground;     // ground and static geometry
     std::vector<ShapeData> obstacles;  // tagged "Obstacle"
     ParkingSpotData parking;

@@ -59,7 +59,7 @@ class InGameFixture : public ::testing::Test {
 
     // Drives the shown level's solution path with the autopilot; true once stopped at its end.
     // The autopilot is removed afterwards.
-    bool DriveSolution(double seconds = 150) {
+    bool DriveSolution(double seconds = 400) {
         const LevelData* level = LevelLibrary::Get().Level(gm->shownLevel);
         if (!level || !gm->player.Alive()) return false;
         auto& pilot = gm->player->AddComponent<Autopilot>();

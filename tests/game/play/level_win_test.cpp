@@ -1,6 +1,7 @@
 // Every shipped level can be won by driving its solution path, and level 1 end to end: park,
 // shift into P, complete, store; and leaving the spot during the check.
 #include <tuple>
+#include <utility>
 
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
@@ -10,13 +11,16 @@
 namespace game {
 namespace {
 
-// (level, rally vehicle): the compact first vehicle and the long truck.
-class ShippedLevelTest : public InGameFixture,
-                         public ::testing::WithParamInterface<std::tuple<int, int>> {};
+// (level, car mode, vehicle): the smallest vehicle of the catalogue, a middle-sized one of the
+// retro set and the longest and widest truck.
+class ShippedLevelTest
+    : public InGameFixture,
+      public ::testing::WithParamInterface<std::tuple<int, std::pair<int, int>>> {};
 
 TEST_P(ShippedLevelTest, SolutionPathWinsTheLevel) {
-    const auto [level, vehicle] = GetParam();
-    Load(level, vehicle, 1);
+    const auto [level, vehicleOfSet] = GetParam();
+    const auto [carMode, vehicle] = vehicleOfSet;
+    Load(level, vehicle, carMode);
     ASSERT_EQ(gm->shownLevel, level);
     ASSERT_EQ(gm->shownVehicle, vehicle);
     const bool finishLine = LevelLibrary::Get().Level(level)->finish.has_value();
@@ -43,7 +47,8 @@ TEST_P(ShippedLevelTest, SolutionPathWinsTheLevel) {
 
 INSTANTIATE_TEST_SUITE_P(Levels, ShippedLevelTest,
                          ::testing::Combine(::testing::Range(1, LevelLibrary::Get().Count() + 1),
-                                            ::testing::Values(1, 6)));
+                                            ::testing::Values(std::pair{1, 2}, std::pair{2, 2},
+                                                              std::pair{1, 6})));
 
 using LevelOneTest = InGameFixture;
 

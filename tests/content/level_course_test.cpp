@@ -1,0 +1,179 @@
+// The courses of the shipped levels, seen from above: the solution path stays inside the
+// fenced course and clear of every obstacle by half the widest vehicle, and every bay holds the
+// longest and widest vehicle of the catalogue with room to spare.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "content/level_data.h"
+#include "content/vehicle_catalogue.h"
+
+namespace game {
+namespace {
+
+using engine::Vec2;
+
+constexpr float kSpare = 0.4f;  // room on each side and end of a bay
+
+struct VehicleExtent {
+    float width = 0;
+    float length = 0;
+};
+
+VehicleExtent LargestVehicle() {
+    VehicleExtent e;
+    const VehicleCatalogue& cat = VehicleCatalogue::Get();
+    for (int mode = 1; mode <= 2; ++mode) {
+        for (const VehicleEntry& v : cat.Set(mode)) {
+            e.width = std::max(e.width, v.setup.bodySize.x);
+            e.length = std::max(e.length, v.setup.bodySize.z);
+        }
+    }
+    return e;
+}
+
+// A footprint on the ground: a turned rectangle, or a circle for upright round shapes.
+struct Footprint {
+    Vec2 centre{0};
+    Vec2 half{0};  // half sizes along the piece's own x and z
+    float yaw = 0;
+    bool round = false;
+};
+
+Footprint FootprintOf(const ShapeData& s) {
+    Footprint f;
+    f.centre = {s.position.x, s.position.z};
+    f.yaw = s.rotation.y;
+    const bool upright = s.axis == engine::Axis::Y;
+    switch (s.primitive) {
+        case engine::Primitive::Cylinder:
+        case engine::Primitive::Cone:
+        case engine::Primitive::Capsule:
+        case engine::Primitive::Sphere:
+            if (upright || s.primitive == engine::Primitive::Sphere) {
+                f.round = true;
+                f.half = Vec2(0.5f * std::max(s.size.x, s.size.z));
+                return f;
+            }
+            break;
+        default:
+            break;
+    }
+    f.half = {0.5f * s.size.x, 0.5f * s.size.z};
+    if (!upright) f.half = Vec2(0.5f * std::max({s.size.x, s.size.y, s.size.z}));
+    return f;
+}
+
+// Distance from p to the footprint (0 inside).
+float Distance(const Footprint& f, Vec2 p) {
+    const Vec2 d = p - f.centre;
+    if (f.round) return std::max(0.0f, glm::length(d) - f.half.x);
+    const float c = std::cos(glm::radians(f.yaw)), s = std::sin(glm::radians(f.yaw));
+    // Into the piece's own axes (a yaw turns its +z towards +x).
+    const Vec2 local{c * d.x - s * d.y, s * d.x + c * d.y};
+    const Vec2 out = glm::max(glm::abs(local) - f.half, Vec2(0));
+    return glm::length(out);
+}
+
+// The path as points a quarter metre apart.
+std::vector<Vec2> PathSamples(const LevelData& l) {
+    std::vector<Vec2> pts;
+    for (std::size_t i = 1; i < l.solution.size(); ++i) {
+        const Vec2 a{l.solution[i - 1].position.x, l.solution[i - 1].position.z};
+        const Vec2 b{l.solution[i].position.x, l.solution[i].position.z};
+        const int n = std::max(1, static_cast<int>(glm::length(b - a) / 0.25f));
+        for (int k = 0; k <= n; ++k)
+            pts.push_back(glm::mix(a, b, static_cast<float>(k) / n));
+    }
+    return pts;
+}
+
+// The fenced course: the level's boundary, or for a level that names none the extent of its
+// largest ground piece (the field).
+BoundaryData CourseOf(const LevelData& l) {
+    if (l.boundary) return *l.boundary;
+    const ShapeData* field = &l.ground.front();
+    for (const ShapeData& s : l.ground) {
+        if (s.size.x * s.size.z > field->size.x * field->size.z) field = &s;
+    }
+    return {{field->position.x - field->size.x / 2, field->position.z - field->size.z / 2},
+            {field->position.x + field->size.x / 2, field->position.z + field->size.z / 2}};
+}
+
+TEST(LevelCourses, ThePathStaysInsideTheCourseAndClearOfObstacles) {
+    const VehicleExtent big = LargestVehicle();
+    ASSERT_GT(big.width, 2.0f);
+    const float clearance = big.width / 2 + 0.15f;
+    for (const LevelData& l : LevelLibrary::Get().All()) {
+        SCOPED_TRACE(l.file);
+        const BoundaryData course = CourseOf(l);
+        std::vector<Footprint> obstacles;
+        for (const ShapeData& s : l.obstacles)
+            obstacles.push_back(FootprintOf(s));
+        float worstObstacle = 1e9f, worstEdge = 1e9f;
+        std::string nearest;
+        for (const Vec2 p : PathSamples(l)) {
+            worstEdge = std::min({worstEdge, p.x - course.min.x, course.max.x - p.x,
+                                  p.y - course.min.y, course.max.y - p.y});
+            for (std::size_t i = 0; i < obstacles.size(); ++i) {
+                const float d = Distance(obstacles[i], p);
+                if (d < worstObstacle) {
+                    worstObstacle = d;
+                    nearest = l.obstacles[i].name;
+                }
+            }
+        }
+        EXPECT_GE(worstEdge, big.length / 2) << "the path comes near the course boundary";
+        EXPECT_GE(worstObstacle, clearance) << "the path passes close to " << nearest;
+    }
+}
+
+TEST(LevelCourses, EveryBayHoldsTheLargestVehicleWithRoomToSpare) {
+    const VehicleExtent big = LargestVehicle();
+    for (const LevelData& l : LevelLibrary::Get().All()) {
+        SCOPED_TRACE(l.file);
+        EXPECT_GE(l.parking.size.x, big.width + 2 * kSpare);
+        EXPECT_GE(l.parking.size.y, big.length + 2 * kSpare);
+        // The room the largest vehicle needs, in the middle of the bay, is free of obstacles.
+        Footprint room;
+        room.centre = {l.parking.position.x, l.parking.position.z};
+        room.half = {big.width / 2 + kSpare, big.length / 2 + kSpare};
+        room.yaw = l.parking.yaw;
+        for (const ShapeData& s : l.obstacles) {
+            const Footprint f = FootprintOf(s);
+            // Nearest point of the obstacle's outline to the room: sample the outline.
+            bool overlaps = Distance(room, f.centre) <= (f.round ? f.half.x : 0.0f);
+            if (!f.round) {
+                const float c = std::cos(glm::radians(f.yaw)), sn = std::sin(glm::radians(f.yaw));
+                for (int i = 0; i <= 8 && !overlaps; ++i) {
+                    for (int j = 0; j <= 8 && !overlaps; ++j) {
+                        const Vec2 local{f.half.x * (i / 4.0f - 1), f.half.y * (j / 4.0f - 1)};
+                        const Vec2 p = f.centre + Vec2(c * local.x + sn * local.y,
+                                                       -sn * local.x + c * local.y);
+                        overlaps = Distance(room, p) <= 0;
+                    }
+                }
+            }
+            EXPECT_FALSE(overlaps) << s.name << " stands in the bay";
+        }
+    }
+}
+
+TEST(LevelCourses, FootprintsMeasureTurnedPiecesInTheirOwnAxes) {
+    ShapeData wall;
+    wall.size = {0.5f, 1, 10};   // a long wall along z ...
+    wall.rotation = {0, 90, 0};  // ... turned to run along x
+    const Footprint f = FootprintOf(wall);
+    EXPECT_NEAR(Distance(f, {4.5f, 0}), 0, 1e-4);
+    EXPECT_NEAR(Distance(f, {0, 1.25f}), 1.0f, 1e-4);
+    ShapeData cone;
+    cone.primitive = engine::Primitive::Cone;
+    cone.position = {3, 0, 0};
+    cone.size = {1, 1, 1};
+    EXPECT_NEAR(Distance(FootprintOf(cone), {0, 0}), 2.5f, 1e-4);
+}
+
+}  // namespace
+}  // namespace game

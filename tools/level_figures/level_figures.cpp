@@ -1,0 +1,100 @@
+// Drives the solution path of levels with every vehicle of the catalogue, headless, and prints
+// one line per level and vehicle: level, set, vehicle number, name, style, level time, seconds
+// to the end of the path (or what stopped it). tools/level_table.py turns the lines into the
+// table of level times in docs/.
+//
+//     level_figures 6 7 8
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "content/level_data.h"
+#include "content/vehicle_catalogue.h"
+#include "engine/core/engine.h"
+#include "engine/core/time.h"
+#include "engine/prefs/prefs.h"
+#include "game/play/autopilot.h"
+#include "game/play/game_manager.h"
+#include "game/progress/game_data.h"
+#include "game/scenes/scenes.h"
+
+namespace {
+
+const char* StyleName(game::VehicleStyle s) {
+    static const char* kNames[] = {"jeep", "buggy", "pickup", "truck", "van", "coupe"};
+    return kNames[static_cast<int>(s)];
+}
+
+// Seconds from the start of the countdown to the stop at the end of the path; negative with a
+// reason when the drive did not get there.
+double Drive(int level, int carMode, int vehicle, std::string& why, double& limit) {
+    engine::Prefs::Use(nullptr);
+    game::GameData::ResetStaticsForTests();
+    game::GameData::SetLevel(level);
+    game::GameData::SetVehicleNo(vehicle);
+    game::GameData::SetCarMode(carMode);
+    engine::Engine engine;
+    game::RegisterScenes(engine);
+    engine.LoadSceneNow(game::kInGameSceneIndex);
+    game::GameManager* gm = game::GameManager::instance.Get();
+    for (int i = 0; i < 3; ++i)
+        engine.Frame(1.0 / 60);
+    const game::LevelData* data = game::LevelLibrary::Get().Level(level);
+    if (!gm || !data || gm->shownLevel != level) {
+        why = "no content";
+        return -1;
+    }
+    limit = gm->levelTime;
+    auto& pilot = gm->player->AddComponent<game::Autopilot>();
+    for (const auto& w : data->solution)
+        pilot.path.push_back({w.position, w.speed});
+    pilot.cruiseSpeed = data->solutionSpeed;
+    const double start = gm->_startTime;
+    for (int i = 0; i < 60 * 400; ++i) {
+        if (pilot.Done()) return engine::Time::GameTime() - start;
+        if (gm->isPageThere) {
+            // A finish line on the way completes the level there.
+            if (data->finish && !gm->crashCollider.Alive()) return engine::Time::GameTime() - start;
+            why = gm->crashCollider.Alive() ? "crash into " + gm->crashCollider->name : "page";
+            return -1;
+        }
+        engine.Frame(1.0 / 60);
+    }
+    why = "stuck";
+    return -1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: level_figures LEVEL...\n");
+        return 2;
+    }
+    const game::VehicleCatalogue& cat = game::VehicleCatalogue::Get();
+    for (int a = 1; a < argc; ++a) {
+        char* end = nullptr;
+        const long level = std::strtol(argv[a], &end, 10);
+        if (*end != '\0' || level < 1 || level > 99) {
+            std::fprintf(stderr, "level_figures: \"%s\" is not a level number\n", argv[a]);
+            return 2;
+        }
+        const game::LevelData* data = game::LevelLibrary::Get().Level(static_cast<int>(level));
+        for (int mode = 1; mode <= 2; ++mode) {
+            const auto& set = cat.Set(mode);
+            for (std::size_t v = 0; v < set.size(); ++v) {
+                std::string why;
+                double limit = 0;
+                const double s =
+                    Drive(static_cast<int>(level), mode, static_cast<int>(v + 1), why, limit);
+                game::GameData::SetLevel(static_cast<int>(level));
+                std::printf("%ld\t%s\t%zu\t%s\t%s\t%s\t%.0f\t%.1f\t%s\n", level,
+                            mode == 1 ? "rally" : "retro", v + 1, set[v].name.c_str(),
+                            StyleName(set[v].style), data ? data->title.c_str() : "-", limit, s,
+                            why.c_str());
+                std::fflush(stdout);
+            }
+        }
+    }
+    return 0;
+}

@@ -1,0 +1,541 @@
+"""Building blocks for level files: a level is laid out in Python from a centre line and a few
+placed pieces, and written as content/levels/level_NN.json (the file the game reads).
+
+A track is a polyline of (x, z) or (x, z, speed) points: the kit lays one plate per segment, a
+disc at every joint so that bends have no gaps, a lighter border under both, and appends the
+points to the level's solution path (the path the autopilot drives to prove the level).
+"""
+
+import json
+import math
+import os
+import random
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+LEVELS = os.path.join(ROOT, "content", "levels")
+
+# The widest and longest vehicle of the catalogue (the long truck): every gap and bay is sized
+# from these, with 0.4 m to spare on each side and end.
+WIDEST = 2.4
+LONGEST = 8.5
+SPARE = 0.4
+
+# Ground themes: field, track and border colours and patterns, the boundary's look and what
+# stands around the course.
+THEMES = {
+    "meadow": dict(field="#6DAA45", fieldPattern="grass", track="#D9B57E", trackPattern="dirt",
+                   border="#F4EBD0", fence="#8D6239", fencePattern="wood", deco="trees"),
+    "forest": dict(field="#3F7A35", fieldPattern="grass", track="#B08A5B", trackPattern="dirt",
+                   border="#E2D3B0", fence="#5D4023", fencePattern="wood", deco="pines"),
+    "canyon": dict(field="#C98A55", fieldPattern="dirt", track="#6E4B34", trackPattern="dirt",
+                   border="#F1DDC0", fence="#8E4A2C", fencePattern="stripes", deco="mesas"),
+    "desert": dict(field="#E6C98A", fieldPattern="dirt", track="#8F6E46", trackPattern="dirt",
+                   border="#FFF5DC", fence="#A97F4F", fencePattern="wood", deco="cacti"),
+    "harbour": dict(field="#A7ADB2", fieldPattern="tiles", track="#3D4349", trackPattern="asphalt",
+                    border="#F2F2F2", fence="#2F6FB5", fencePattern="stripes", deco="cranes",
+                    water=True),
+    "quarry": dict(field="#B3A999", fieldPattern="dirt", track="#5B5149", trackPattern="dirt",
+                   border="#F0E4C8", fence="#7A6E62", fencePattern="stripes", deco="rocks"),
+    "snow": dict(field="#EEF3F7", fieldPattern="tiles", track="#6F7F8F", trackPattern="asphalt",
+                 border="#2B3A4A", fence="#B8C7D6", fencePattern="stripes", deco="snowpines"),
+    "night": dict(field="#22303A", fieldPattern="grass", track="#8A8F96", trackPattern="asphalt",
+                  border="#FFE082", fence="#4E5A63", fencePattern="stripes", deco="lamps"),
+}
+
+CONE = dict(shape="cone", size=[0.7, 0.95, 0.7], color="#FF6A13", pattern="stripes",
+            second="#FFFFFF", patternScale=0.4)
+BARREL = dict(shape="cylinder", size=[0.9, 1.2, 0.9], color="#C62828", pattern="stripes",
+              second="#F5F5F5", patternScale=0.5)
+HAYBALE = dict(shape="cylinder", axis="x", size=[1.5, 1.6, 1.5], color="#E3C565",
+               pattern="stripes", second="#C9A640", patternScale=0.5)
+ROCK = dict(shape="sphere", size=[1.8, 1.4, 2.0], color="#8D8A84")
+CRATE = dict(shape="box", size=[1.4, 1.4, 1.4], color="#A1887F", pattern="wood", patternScale=1)
+SNOWBANK = dict(shape="sphere", size=[2.2, 1.2, 3.0], color="#FFFFFF")
+PARKED_COLOURS = ["#1565C0", "#C62828", "#2E7D32", "#EF6C00", "#6A1B9A", "#00838F", "#455A64"]
+
+
+def r3(v):
+    return round(v, 3)
+
+
+def seg_yaw(a, b):
+    return math.degrees(math.atan2(b[0] - a[0], b[1] - a[1]))
+
+
+def point_segment_distance(p, a, b):
+    ax, az = a
+    bx, bz = b
+    dx, dz = bx - ax, bz - az
+    l2 = dx * dx + dz * dz
+    t = 0 if l2 == 0 else max(0, min(1, ((p[0] - ax) * dx + (p[1] - az) * dz) / l2))
+    return math.hypot(p[0] - (ax + t * dx), p[1] - (az + t * dz))
+
+
+class Level:
+    def __init__(self, number, title, theme, bounds, start=(0, 0), start_yaw=0, speed=8,
+                 seed=None):
+        self.number = number
+        self.title = title
+        self.theme = THEMES[theme]
+        self.theme_name = theme
+        self.bounds = bounds  # xmin, zmin, xmax, zmax: the fenced course
+        self.start = start
+        self.start_yaw = start_yaw
+        self.speed = speed
+        self.ground = []
+        self.obstacles = []
+        self.stars = []
+        self.coins = []
+        self.save_points = []
+        self.directions = []
+        self.movers = []
+        self.buttons = []
+        self.solution = []
+        self.parking = None
+        self.centre_lines = []  # (points, width) of every track, to keep decoration off them
+        self.layer = 0
+        self.rng = random.Random(seed if seed is not None else number)
+        self._field()
+
+    # --- ground -------------------------------------------------------------------------------
+
+    def _field(self):
+        x0, z0, x1, z1 = self.bounds
+        t = self.theme
+        self.ground.append(dict(name="Field", shape="box", position=[r3((x0 + x1) / 2), -0.5,
+                                                                     r3((z0 + z1) / 2)],
+                                size=[r3(x1 - x0 + 20), 1, r3(z1 - z0 + 20)], color=t["field"],
+                                pattern=t["fieldPattern"], patternScale=6))
+        fence = dict(shape="box", color=t["fence"], pattern=t["fencePattern"], patternScale=2)
+        h = 1.4
+        for name, pos, size in [
+            ("Boundary W", [x0, h / 2, (z0 + z1) / 2], [0.6, h, z1 - z0 + 0.6]),
+            ("Boundary E", [x1, h / 2, (z0 + z1) / 2], [0.6, h, z1 - z0 + 0.6]),
+            ("Boundary S", [(x0 + x1) / 2, h / 2, z0], [x1 - x0 + 0.6, h, 0.6]),
+            ("Boundary N", [(x0 + x1) / 2, h / 2, z1], [x1 - x0 + 0.6, h, 0.6]),
+        ]:
+            self.ground.append(dict(fence, name=name, position=[r3(v) for v in pos],
+                                    size=[r3(v) for v in size]))
+        if t.get("water"):
+            # Harbour water beyond the quay on the north side.
+            self.ground.append(dict(name="Water", shape="plane", position=[r3((x0 + x1) / 2),
+                                                                           0.03, r3(z1 + 6)],
+                                    size=[r3(x1 - x0 + 20), 0.02, 11], color="#1E5F8C",
+                                    pattern="stripes", second="#2A77A8", patternScale=3,
+                                    solid=False))
+
+    def _y(self):
+        self.layer += 1
+        return r3(0.01 + 0.0015 * self.layer)
+
+    @staticmethod
+    def _joint_extensions(pts, width):
+        """How far each plate reaches past its two ends so that the outside of a bend is
+        covered: half the width times the tangent of half the turn at that joint."""
+        turn = [0.0] * len(pts)
+        for i in range(1, len(pts) - 1):
+            a = math.atan2(pts[i][0] - pts[i - 1][0], pts[i][1] - pts[i - 1][1])
+            b = math.atan2(pts[i + 1][0] - pts[i][0], pts[i + 1][1] - pts[i][1])
+            d = abs((b - a + math.pi) % (2 * math.pi) - math.pi)
+            turn[i] = min(width, width / 2 * math.tan(min(d, math.radians(150)) / 2))
+        return [(turn[i] + 0.1, turn[i + 1] + 0.1) for i in range(len(pts) - 1)]
+
+    def plate(self, name, a, b, width, color, pattern, scale=3, ends=(0.1, 0.1)):
+        length = math.hypot(b[0] - a[0], b[1] - a[1])
+        ux, uz = (b[0] - a[0]) / length, (b[1] - a[1]) / length
+        # The plate runs from `ends[0]` before a to `ends[1]` past b.
+        mx = (a[0] + b[0]) / 2 + ux * (ends[1] - ends[0]) / 2
+        mz = (a[1] + b[1]) / 2 + uz * (ends[1] - ends[0]) / 2
+        length += ends[0] + ends[1]
+        self.ground.append(dict(name=name, shape="plane", position=[r3(mx), self._y(), r3(mz)],
+                                size=[r3(width), 0.02, r3(length)], color=color, pattern=pattern,
+                                patternScale=scale, solid=False, yaw=r3(seg_yaw(a, b))))
+
+    def disc(self, name, p, width, color, pattern):
+        self.ground.append(dict(name=name, shape="cylinder", position=[r3(p[0]), self._y(),
+                                                                       r3(p[1])],
+                                size=[r3(width), 0.02, r3(width)], color=color, pattern=pattern,
+                                patternScale=3, solid=False))
+
+    def track(self, points, width, name="Track", solution=True):
+        """Lays a track along points (x, z[, speed]) and adds them to the solution path."""
+        t = self.theme
+        pts = [(p[0], p[1]) for p in points]
+        self.centre_lines.append((pts, width))
+        border = width + 0.9
+        ext = self._joint_extensions(pts, border)
+        for i in range(len(pts) - 1):
+            self.plate(f"{name} Edge {i + 1}", pts[i], pts[i + 1], border, t["border"], "plain",
+                       ends=ext[i])
+        ext = self._joint_extensions(pts, width)
+        for i in range(len(pts) - 1):
+            self.plate(f"{name} {i + 1}", pts[i], pts[i + 1], width, t["track"],
+                       t["trackPattern"], ends=ext[i])
+        if solution:
+            for p in points:
+                row = [r3(p[0]), r3(p[1])] + ([r3(p[2])] if len(p) > 2 else [])
+                if self.solution and self.solution[-1][:2] == row[:2]:
+                    self.solution[-1] = row
+                else:
+                    self.solution.append(row)
+
+    def pad(self, name, centre, size, yaw=0, color=None, pattern=None):
+        """A paved area (a yard or a parking lot) flush with the track."""
+        t = self.theme
+        self.ground.append(dict(name=name + " Edge", shape="plane",
+                                position=[r3(centre[0]), self._y(), r3(centre[1])],
+                                size=[r3(size[0] + 0.9), 0.02, r3(size[1] + 0.9)],
+                                color=t["border"], solid=False, yaw=yaw))
+        self.ground.append(dict(name=name, shape="plane",
+                                position=[r3(centre[0]), self._y(), r3(centre[1])],
+                                size=[r3(size[0]), 0.02, r3(size[1])],
+                                color=color or t["track"], pattern=pattern or t["trackPattern"],
+                                patternScale=3, solid=False, yaw=yaw))
+
+    def piece(self, shape, name, pos, **kw):
+        d = dict(shape)
+        d.update(kw)
+        d["name"] = name
+        d["position"] = [r3(v) for v in pos]
+        self.ground.append(d)
+        return d
+
+    def ramp(self, name, centre, yaw, width, height, run, top=0):
+        """A ramp up, an optional flat top of length `top`, and a ramp down, along yaw."""
+        c, s = math.cos(math.radians(yaw)), math.sin(math.radians(yaw))
+
+        def at(d):
+            return [r3(centre[0] + s * d), r3(height / 2), r3(centre[1] + c * d)]
+
+        look = dict(color="#A1887F", pattern="wood", patternScale=1.5)
+        half = top / 2 + run / 2
+        self.ground.append(dict(look, name=name + " Up", shape="wedge", position=at(-half),
+                                size=[width, height, run], yaw=r3(yaw + 180)))
+        if top > 0:
+            self.ground.append(dict(look, name=name + " Top", shape="box", position=at(0),
+                                    size=[width, height, top], yaw=r3(yaw)))
+        self.ground.append(dict(look, name=name + " Down", shape="wedge", position=at(half),
+                                size=[width, height, run], yaw=r3(yaw)))
+
+    def start_line(self, width):
+        yaw = self.start_yaw
+        c, s = math.cos(math.radians(yaw)), math.sin(math.radians(yaw))
+        self.ground.append(dict(name="Start Line", shape="plane",
+                                position=[r3(self.start[0] + s * 2.5), self._y(),
+                                          r3(self.start[1] + c * 2.5)],
+                                size=[width, 0.02, 1], color="#FFFFFF", pattern="checker",
+                                second="#222222", patternScale=0.5, solid=False, yaw=yaw))
+
+    # --- obstacles ----------------------------------------------------------------------------
+
+    def obstacle(self, shape, name, pos, **kw):
+        d = dict(shape)
+        d.update(kw)
+        d["name"] = name
+        d["position"] = [r3(v) for v in pos]
+        self.obstacles.append(d)
+        return d
+
+    def _lift(self, shape):
+        return shape["size"][1] / 2
+
+    def edge_markers(self, points, offset, spacing, shape=CONE, name="Marker", sides=(-1, 1),
+                     skip_ends=4):
+        """Obstacles along both sides of a centre line, `offset` metres from it."""
+        pts = [(p[0], p[1]) for p in points]
+        n = 0
+        for i in range(len(pts) - 1):
+            a, b = pts[i], pts[i + 1]
+            length = math.hypot(b[0] - a[0], b[1] - a[1])
+            if length < 2 * skip_ends:
+                continue
+            ux, uz = (b[0] - a[0]) / length, (b[1] - a[1]) / length
+            count = max(1, int((length - 2 * skip_ends) // spacing) + 1)
+            step = (length - 2 * skip_ends) / max(1, count - 1) if count > 1 else 0
+            for k in range(count):
+                d = skip_ends + k * step
+                for side in sides:
+                    n += 1
+                    x = a[0] + ux * d + side * uz * offset
+                    z = a[1] + uz * d - side * ux * offset
+                    self.obstacle(shape, f"{name} {n}", (x, self._lift(shape), z))
+
+    def gap(self, name, centre, yaw, clear, shape=BARREL, depth=1):
+        """Two rows of obstacles that leave a gap `clear` metres wide across yaw's direction."""
+        c, s = math.cos(math.radians(yaw)), math.sin(math.radians(yaw))
+        w = shape["size"][0]
+        for side in (-1, 1):
+            for k in range(depth):
+                off = clear / 2 + w / 2 + k * (w + 0.1)
+                self.obstacle(shape, f"{name} {'L' if side < 0 else 'R'}{k + 1}",
+                              (centre[0] + side * c * off, self._lift(shape),
+                               centre[1] - side * s * off))
+
+    def parked(self, name, pos, yaw, size=(2.0, 1.6, 4.6), color=None):
+        """A parked vehicle (an obstacle): a body box and a cabin."""
+        col = color or self.rng.choice(PARKED_COLOURS)
+        self.obstacle(dict(shape="box", size=list(size), color=col), name,
+                      (pos[0], size[1] / 2 + 0.25, pos[1]), yaw=yaw)
+        self.piece(dict(shape="box", size=[size[0] * 0.9, 0.7, size[2] * 0.5], color="#263238",
+                        solid=False), name + " Cabin", (pos[0], size[1] + 0.6, pos[1]), yaw=yaw)
+
+    # --- parking ------------------------------------------------------------------------------
+
+    def bay(self, centre, yaw, width=WIDEST + 2 * SPARE + 0.4, length=10,
+            walls="sides+back", wall_color="#E8E8E8"):
+        """The parking spot, facing yaw, with walls (obstacles) on its sides and back."""
+        self.parking = dict(position=[r3(centre[0]), 0, r3(centre[1])], yaw=r3(yaw),
+                            size=[r3(width), r3(length)])
+        c, s = math.cos(math.radians(yaw)), math.sin(math.radians(yaw))
+
+        def at(dx, dz):  # bay axes: x across, z along (front)
+            return (centre[0] + c * dx + s * dz, centre[1] - s * dx + c * dz)
+
+        look = dict(shape="box", color=wall_color, pattern="stripes", second="#E53935",
+                    patternScale=1.0)
+        if "sides" in walls:
+            for side in (-1, 1):
+                x, z = at(side * (width / 2 + 0.3), 0)
+                self.obstacle(dict(look, size=[0.5, 1, length + 0.6]),
+                              f"Bay Wall {'L' if side < 0 else 'R'}", (x, 0.5, z), yaw=r3(yaw))
+        if "back" in walls:
+            x, z = at(0, length / 2 + 0.7)
+            self.obstacle(dict(look, size=[width + 1.1, 1, 0.5]), "Bay Wall Back", (x, 0.5, z),
+                          yaw=r3(yaw))
+
+    # --- pickups and helpers ------------------------------------------------------------------
+
+    def star(self, x, z):
+        self.stars.append([r3(x), 1.2, r3(z)])
+
+    def coin(self, x, z):
+        self.coins.append([r3(x), 1.0, r3(z)])
+
+    def coins_along(self, a, b, count):
+        for k in range(count):
+            t = (k + 1) / (count + 1)
+            self.coin(a[0] + (b[0] - a[0]) * t, a[1] + (b[1] - a[1]) * t)
+
+    def save_point(self, x, z, yaw=0, width=10):
+        self.save_points.append(dict(position=[r3(x), 1.5, r3(z)], size=[width, 3, 2], yaw=yaw))
+
+    def direction(self, x, z, index, yaw=0, width=10):
+        """Index: 0 ahead, 1 left, 2 right, 3 back, 4 park (the pictures of the level HUD)."""
+        self.directions.append(dict(position=[r3(x), 1.5, r3(z)], size=[width, 3, 2], yaw=yaw,
+                                    index=index))
+
+    def mover(self, name, body, start, destination, speed, trigger, trigger_size=(12, 3, 3),
+              trigger_yaw=0, yaw=0):
+        d = dict(body)
+        d.update(name=name, position=[r3(start[0]), r3(body["size"][1] / 2), r3(start[1])],
+                 yaw=yaw)
+        self.movers.append(dict(body=d, destination=[r3(destination[0]), r3(d["position"][1]),
+                                                     r3(destination[1])], speed=speed,
+                                trigger=dict(position=[r3(trigger[0]), 1.5, r3(trigger[1])],
+                                             size=list(trigger_size), yaw=trigger_yaw)))
+
+    def barrier_gate(self, name, centre, yaw, clear, plate_size, plate_centre=None):
+        """A boom across a gap `clear` wide, lifted while something stands on the plate."""
+        c, s = math.cos(math.radians(yaw)), math.sin(math.radians(yaw))
+        pc = plate_centre or centre
+        post = (centre[0] - c * (clear / 2 + 0.5), centre[1] + s * (clear / 2 + 0.5))
+        rest = (centre[0] + c * (clear / 2 + 0.4), centre[1] - s * (clear / 2 + 0.4))
+        self.piece(dict(shape="box", size=[0.7, 1.8, 0.7], color="#37474F"), name + " Post",
+                   (post[0], 0.9, post[1]), yaw=yaw)
+        self.piece(dict(shape="box", size=[0.5, 1.2, 0.5], color="#37474F"), name + " Rest",
+                   (rest[0], 0.6, rest[1]), yaw=yaw)
+        arm = clear + 0.6
+        self.buttons.append(dict(
+            plate=dict(position=[r3(pc[0]), 1.5, r3(pc[1])], size=list(plate_size), yaw=yaw),
+            gate=dict(name=name, hinge=[r3(post[0]), 1.2, r3(post[1])], yaw=r3(yaw),
+                      parts=[dict(name=name + " Arm", shape="box", position=[r3(arm / 2), 0, 0],
+                                  size=[r3(arm), 0.35, 0.35], color="#FFEB3B",
+                                  pattern="stripes", second="#212121", patternScale=0.8)],
+                      closed=[0, 0, 0], open=[0, 0, 85], blend=0.6)))
+
+    # --- decoration ---------------------------------------------------------------------------
+
+    def _clear_of_tracks(self, x, z, margin):
+        for pts, width in self.centre_lines:
+            for i in range(len(pts) - 1):
+                if point_segment_distance((x, z), pts[i], pts[i + 1]) < width / 2 + margin:
+                    return False
+        if self.parking:
+            px, _, pz = self.parking["position"]
+            if math.hypot(x - px, z - pz) < 14:
+                return False
+        return True
+
+    def decorate(self, count, margin=7):
+        """Scatters the theme's decoration over the field, clear of every track."""
+        x0, z0, x1, z1 = self.bounds
+        placed = 0
+        tries = 0
+        kind = self.theme["deco"]
+        while placed < count and tries < count * 60:
+            tries += 1
+            x = self.rng.uniform(x0 + 4, x1 - 4)
+            z = self.rng.uniform(z0 + 4, z1 - 4)
+            if not self._clear_of_tracks(x, z, margin):
+                continue
+            placed += 1
+            self._deco(kind, f"{kind.capitalize()} {placed}", x, z)
+
+    def _deco(self, kind, name, x, z):
+        h = self.rng.uniform(0.85, 1.25)
+        if kind in ("trees", "pines", "snowpines"):
+            crown = {"trees": "#2E8B3A", "pines": "#1F5E2A", "snowpines": "#2F5D46"}[kind]
+            self.piece(dict(shape="cylinder", size=[0.6, 3 * h, 0.6], color="#7B5230"),
+                       name + " Trunk", (x, 1.5 * h, z))
+            self.piece(dict(shape="cone", size=[3.4 * h, 4.4 * h, 3.4 * h], color=crown,
+                            solid=False), name + " Crown", (x, 3 * h + 2.2 * h, z))
+            if kind == "snowpines":
+                self.piece(dict(shape="cone", size=[1.6 * h, 1.8 * h, 1.6 * h], color="#FFFFFF",
+                                solid=False), name + " Snow", (x, 3 * h + 3.9 * h, z))
+        elif kind == "mesas":
+            w = self.rng.uniform(8, 16)
+            self.piece(dict(shape="box", size=[r3(w), r3(10 * h), r3(w * 1.3)], color="#B5623F",
+                            pattern="stripes", second="#9A4E31", patternScale=3),
+                       name, (x, 5 * h, z), yaw=r3(self.rng.uniform(0, 90)))
+        elif kind == "cacti":
+            self.piece(dict(shape="capsule", size=[0.7, 3.2 * h, 0.7], color="#3E8E41"),
+                       name, (x, 1.6 * h, z))
+            self.piece(dict(shape="capsule", size=[0.45, 1.4 * h, 0.45], color="#3E8E41",
+                            solid=False), name + " Arm", (x + 0.55, 2.0 * h, z))
+        elif kind == "cranes":
+            self.piece(dict(shape="box", size=[2.6, 2.6, 6],
+                            color=self.rng.choice(PARKED_COLOURS), pattern="stripes",
+                            second="#263238", patternScale=0.4),
+                       name, (x, 1.3, z), yaw=r3(self.rng.choice([0, 90])))
+        elif kind == "rocks":
+            s = self.rng.uniform(2, 5)
+            self.piece(dict(shape="sphere", size=[r3(s), r3(s * 0.7), r3(s * 1.2)],
+                            color=self.rng.choice(["#8D8A84", "#9E9488", "#7B746C"])),
+                       name, (x, s * 0.3, z))
+        elif kind == "lamps":
+            self.lamp(name, x, z)
+
+    def lamp(self, name, x, z):
+        self.piece(dict(shape="cylinder", size=[0.25, 5, 0.25], color="#3A3F44"), name + " Post",
+                   (x, 2.5, z))
+        self.piece(dict(shape="sphere", size=[0.8, 0.8, 0.8], color="#FFF3C4",
+                        emissive="#FFE08AE0", solid=False), name + " Light", (x, 5.2, z))
+        self.piece(dict(shape="cylinder", size=[6, 0.02, 6], color="#5B5A3E", solid=False),
+                   name + " Glow", (x, self._y(), z))
+
+    def lamps_along(self, points, offset, spacing):
+        pts = [(p[0], p[1]) for p in points]
+        n = 0
+        for i in range(len(pts) - 1):
+            a, b = pts[i], pts[i + 1]
+            length = math.hypot(b[0] - a[0], b[1] - a[1])
+            ux, uz = (b[0] - a[0]) / length, (b[1] - a[1]) / length
+            d = spacing / 2
+            while d < length:
+                n += 1
+                side = 1 if n % 2 else -1
+                self.lamp(f"Lamp {n}", a[0] + ux * d + side * uz * offset,
+                          a[1] + uz * d - side * ux * offset)
+                d += spacing
+
+    # --- output -------------------------------------------------------------------------------
+
+    def path_length(self):
+        return sum(math.hypot(self.solution[i + 1][0] - self.solution[i][0],
+                              self.solution[i + 1][1] - self.solution[i][1])
+                   for i in range(len(self.solution) - 1))
+
+    def estimate_seconds(self):
+        """A rough drive time: each segment at its speed (the autopilot also slows in bends)."""
+        total = 0
+        for i in range(len(self.solution) - 1):
+            a, b = self.solution[i], self.solution[i + 1]
+            v = b[2] if len(b) > 2 else self.speed
+            total += math.hypot(b[0] - a[0], b[1] - a[1]) / v
+        return total * 1.12 + 4
+
+    def data(self):
+        d = {"title": self.title,
+             "start": {"position": [self.start[0], 0, self.start[1]], "yaw": self.start_yaw},
+             "boundary": {"min": list(self.bounds[:2]), "max": list(self.bounds[2:])},
+             "ground": self.ground,
+             "obstacles": self.obstacles,
+             "parking": self.parking}
+        if self.stars:
+            d["stars"] = self.stars
+        if self.coins:
+            d["coins"] = self.coins
+        if self.save_points:
+            d["savePoints"] = self.save_points
+        if self.directions:
+            d["directions"] = self.directions
+        if self.movers:
+            d["movers"] = self.movers
+        if self.buttons:
+            d["buttons"] = self.buttons
+        d["solution"] = {"speed": self.speed, "points": self.solution}
+        return d
+
+    def write(self, folder=LEVELS):
+        path = os.path.join(folder, f"level_{self.number:02d}.json")
+        with open(path, "w") as f:
+            f.write(dumps(self.data()))
+        return path
+
+
+def dumps(d):
+    """The level layout of the shipped files: one line per piece, lists of pieces indented."""
+    lines = ["{"]
+    keys = list(d.keys())
+    for i, k in enumerate(keys):
+        v = d[k]
+        comma = "," if i + 1 < len(keys) else ""
+        if isinstance(v, list) and v and isinstance(v[0], dict):
+            lines.append(f"  {json.dumps(k)}: [")
+            for j, item in enumerate(v):
+                c = "," if j + 1 < len(v) else ""
+                lines.append("    " + json.dumps(item, separators=(", ", ": ")) + c)
+            lines.append("  ]" + comma)
+        else:
+            lines.append(f"  {json.dumps(k)}: " + json.dumps(v, separators=(", ", ": ")) + comma)
+    lines.append("}")
+    return "\n".join(lines) + "\n"
+
+
+def rounded(points, radius, step=6.0):
+    """The polyline with each inner corner replaced by an arc of the given radius (points keep
+    their speed; arc points take the speed of the corner)."""
+    out = [points[0]]
+    for i in range(1, len(points) - 1):
+        p0, p1, p2 = points[i - 1], points[i], points[i + 1]
+        ax, az = p0[0] - p1[0], p0[1] - p1[1]
+        bx, bz = p2[0] - p1[0], p2[1] - p1[1]
+        la, lb = math.hypot(ax, az), math.hypot(bx, bz)
+        ax, az, bx, bz = ax / la, az / la, bx / lb, bz / lb
+        cos_t = max(-1.0, min(1.0, ax * bx + az * bz))
+        theta = math.acos(cos_t)  # angle between the two legs
+        if theta > math.radians(175):
+            out.append(p1)
+            continue
+        cut = min(radius / math.tan(theta / 2), la * 0.48, lb * 0.48)
+        r = cut * math.tan(theta / 2)
+        s1 = (p1[0] + ax * cut, p1[1] + az * cut)
+        s2 = (p1[0] + bx * cut, p1[1] + bz * cut)
+        bis = (ax + bx, az + bz)
+        bl = math.hypot(*bis)
+        centre_d = r / math.sin(theta / 2)
+        cx, cz = p1[0] + bis[0] / bl * centre_d, p1[1] + bis[1] / bl * centre_d
+        a1 = math.atan2(s1[1] - cz, s1[0] - cx)
+        a2 = math.atan2(s2[1] - cz, s2[0] - cx)
+        da = a2 - a1
+        while da > math.pi:
+            da -= 2 * math.pi
+        while da < -math.pi:
+            da += 2 * math.pi
+        n = max(2, int(abs(da) * r / step) + 1)
+        extra = list(p1[2:])
+        for k in range(n + 1):
+            a = a1 + da * k / n
+            out.append(tuple([cx + r * math.cos(a), cz + r * math.sin(a)] + extra))
+    out.append(points[-1])
+    return out

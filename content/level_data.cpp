@@ -164,6 +164,7 @@ LevelData ReadLevel(const JsonReader& r) {
         l.buttons.push_back({ReadVolume(b.Object("plate")), ReadGate(b.Object("gate"))});
     }
     if (auto f = r.OptionalObject("finish")) l.finish = ReadVolume(*f);
+    ReadProps(r, l.props);
     const JsonReader solution = r.Object("solution");
     l.solutionSpeed = solution.Number("speed", 8);
     if (l.solutionSpeed <= 0) solution.Fail("speed", "a speed above 0");

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "content/prop_data.h"
 #include "engine/core/math.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/ui/color.h"
@@ -118,6 +119,7 @@ struct LevelData {
     std::vector<MoverData> movers;
     std::vector<ButtonData> buttons;
     std::optional<VolumeData> finish;
+    std::vector<PropData> props;  // destructible props (content/prop_data.h)
     std::vector<WaypointData> solution;
     float solutionSpeed = 8;  // cruise speed of the solution path, m/s
 };

@@ -21,6 +21,7 @@
 #include "game/level/spinner.h"
 #include "game/level/trigger_move_ai.h"
 #include "game/scenes/ingame_builders.h"
+#include "game/scenes/ingame_props.h"
 
 namespace game {
 namespace {
@@ -298,6 +299,11 @@ BuiltLevel BuildLevel(const LevelData& level, Object* parent) {
     }
     for (std::size_t i = 0; i < level.buttons.size(); ++i) {
         BuildButton(root, level.buttons[i], static_cast<int>(i + 1));
+    }
+    if (!level.props.empty()) {
+        Object& props = Child(root, "Props", {0, 0, 0});
+        for (const PropData& p : level.props)
+            BuildProp(p, &props);
     }
     if (level.finish) {
         Object& finish = Trigger(root, "Finish", *level.finish);

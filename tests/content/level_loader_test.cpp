@@ -52,6 +52,24 @@ TEST(LevelLoader, RepeatedShapesMakeARowOfNumberedCopies) {
     EXPECT_EQ(level->obstacles[0].primitive, engine::Primitive::Cone);
 }
 
+TEST(LevelLoader, PropsKeepTheirKindPlaceAndSize) {
+    std::string error;
+    const auto level = ParseLevel(Minimal(R"(, "props": [
+        {"kind": "barrels", "position": [1, 0, 5], "yaw": 30, "rows": 3},
+        {"kind": "fence", "position": [0, 0, 9], "length": 6, "force": 0.4}])"),
+                                  "level_02.json", error);
+    ASSERT_TRUE(level) << error;
+    ASSERT_EQ(level->props.size(), 2u);
+    EXPECT_EQ(level->props[0].kind, PropData::Kind::Barrels);
+    EXPECT_EQ(level->props[0].position, engine::Vec3(1, 0, 5));
+    EXPECT_FLOAT_EQ(level->props[0].yaw, 30);
+    EXPECT_EQ(level->props[0].rows, 3);
+    EXPECT_EQ(level->props[1].kind, PropData::Kind::Fence);
+    EXPECT_FLOAT_EQ(level->props[1].length, 6);
+    EXPECT_FLOAT_EQ(level->props[1].force, 0.4f);
+    EXPECT_TRUE(ParseLevel(Minimal(), "level_02.json", error)->props.empty());
+}
+
 TEST(LevelLoader, FaultsNameTheFileTheFieldAndWhatWasExpected) {
     struct Case {
         const char* name;
@@ -87,6 +105,22 @@ TEST(LevelLoader, FaultsNameTheFileTheFieldAndWhatWasExpected) {
          "level_03.json: movers[0].trigger: expected an object, missing"},
         {"one point", Minimal().replace(Minimal().find("[[0, 0], [0, 20]]"), 17, "[[0, 0]]"),
          "level_03.json: solution.points: expected at least 2 points"},
+        {"prop without kind", Minimal(R"(, "props": [{"position": [0, 0, 5]}])"),
+         "level_03.json: props[0].kind: expected one of \"crates\", \"barrels\", \"hay\", "
+         "\"fence\", missing"},
+        {"unknown prop", Minimal(R"(, "props": [{"kind": "piano", "position": [0, 0, 5]}])"),
+         "level_03.json: props[0].kind: expected one of \"crates\""},
+        {"prop without place", Minimal(R"(, "props": [{"kind": "hay"}])"),
+         "level_03.json: props[0].position: expected an array of 3 numbers, missing"},
+        {"tall stack", Minimal(R"(, "props": [{"kind": "crates", "position": [0, 0, 5],
+                 "rows": 5}])"),
+         "level_03.json: props[0].rows: expected a whole number from 1 to 4"},
+        {"long fence", Minimal(R"(, "props": [{"kind": "hay", "position": [0, 0, 5]},
+                 {"kind": "fence", "position": [0, 0, 5], "length": 40}])"),
+         "level_03.json: props[1].length: expected metres from 2 to 30"},
+        {"wild force", Minimal(R"(, "props": [{"kind": "barrels", "position": [0, 0, 5],
+                 "force": -1}])"),
+         "level_03.json: props[0].force: expected a strength from 0 to 5"},
         {"tiny bay", Minimal("", R"({"position": [0, 0, 20], "size": [1, 3]})"),
          "level_03.json: parking.size: expected a bay of at least 2 by 5 metres"},
         {"part without collider", Minimal("", R"({"position": [0, 0, 20], "parts": [
@@ -165,14 +199,17 @@ TEST(ShippedLevels, EachHasASpotTheVehiclesFitAndThePathEndsInIt) {
 
 TEST(ShippedLevels, TogetherTheyUseEveryKindOfLevelObject) {
     bool mover = false, button = false, stars = false, coins = false, hints = false;
+    int withProps = 0;
     for (const LevelData& l : LevelLibrary::Get().All()) {
         mover |= !l.movers.empty();
         button |= !l.buttons.empty();
         stars |= !l.stars.empty();
         coins |= !l.coins.empty();
         hints |= !l.directions.empty();
+        withProps += l.props.empty() ? 0 : 1;
     }
     EXPECT_TRUE(mover && button && stars && coins && hints);
+    EXPECT_GE(withProps, 2);
 }
 
 }  // namespace

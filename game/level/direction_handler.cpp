@@ -2,13 +2,13 @@
 
 #include "engine/core/object.h"
 #include "engine/physics/collider.h"
-#include "game/play/game_manager.h"
+#include "game/level/level_controller.h"
 
 namespace game {
 
 void DirectionHandler::OnTriggerEnter(engine::Collider& other) {
     if (other.GetObject().name.find("colBody") == std::string::npos) return;
-    if (GameManager* gm = GameManager::instance.Get()) gm->ShowDirection(directionNo);
+    if (LevelController* gm = LevelController::live.Get()) gm->ShowDirection(directionNo);
 }
 
 }  // namespace game

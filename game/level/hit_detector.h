@@ -5,12 +5,12 @@
 
 namespace game {
 
-class GameManager;
+class LevelController;
 
 // On the vehicle: any contact with an object tagged "Obstacle", however light, is a crash.
 class HitDetector : public engine::Component {
   public:
-    engine::Ref<GameManager> GameM;
+    engine::Ref<LevelController> GameM;
 
     void Start() override;
     void OnCollisionEnter(engine::Collision& collision) override;

@@ -2,13 +2,13 @@
 
 #include "engine/core/object.h"
 #include "engine/physics/collider.h"
-#include "game/play/game_manager.h"
+#include "game/level/level_controller.h"
 
 namespace game {
 
 void OnFinished::OnTriggerEnter(engine::Collider& other) {
     if (!other.GetObject().CompareTag("Player")) return;
-    if (GameManager* gm = GameManager::instance.Get()) gm->OnFinished();
+    if (LevelController* gm = LevelController::live.Get()) gm->OnFinished();
 }
 
 }  // namespace game

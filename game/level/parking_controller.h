@@ -7,7 +7,7 @@
 
 namespace game {
 
-class GameManager;
+class LevelController;
 
 // One of the three trigger volumes of a parking spot: while the vehicle collider named
 // `colliderName` (exact, case-sensitive) stays inside, it reports its part of the spot
@@ -15,7 +15,7 @@ class GameManager;
 // the part as free.
 class ParkingController : public engine::Component {
   public:
-    engine::Ref<GameManager> GameM;
+    engine::Ref<LevelController> GameM;
     std::string message;
     std::string colliderName;
 
@@ -24,7 +24,7 @@ class ParkingController : public engine::Component {
     void OnTriggerExit(engine::Collider& other) override;
 
   private:
-    GameManager* Controller();
+    LevelController* Controller();
 };
 
 }  // namespace game

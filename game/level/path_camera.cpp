@@ -1,7 +1,7 @@
 #include "game/level/path_camera.h"
 
 #include "engine/core/engine.h"
-#include "game/play/game_manager.h"
+#include "game/level/level_controller.h"
 
 namespace game {
 
@@ -10,7 +10,7 @@ void PathCamera::Start() {
 }
 
 void PathCamera::StartGame() {
-    if (GameManager* gm = engine::Game().FindObjectOfType<GameManager>()) gm->StartGame();
+    if (LevelController* gm = engine::Game().FindObjectOfType<LevelController>()) gm->StartGame();
     engine::Game().Destroy(GetObject());
 }
 

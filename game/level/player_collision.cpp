@@ -4,8 +4,8 @@
 #include "engine/core/object.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/collision.h"
+#include "game/level/level_controller.h"
 #include "game/level/level_sounds.h"
-#include "game/play/game_manager.h"
 #include "game/progress/game_data.h"
 
 namespace game {
@@ -13,11 +13,11 @@ namespace game {
 void PlayerCollision::OnCollisionEnter(engine::Collision& collision) {
     engine::Object& hit = collision.GetObject();
     if (!hit.CompareTag("Obstacle")) return;
-    GameManager* gm = GameManager::instance.Get();
+    LevelController* gm = LevelController::live.Get();
     if (!gm) return;
     gm->LevelFailedByCrash();
     // Also when the crash itself was ignored because a page is up.
-    gm->crashCollider = &hit;
+    gm->SetCrashCollider(hit);
     hit.SetActive(false);
 }
 

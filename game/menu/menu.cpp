@@ -9,15 +9,17 @@
 #include "engine/input/input.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/screen.h"
+#include "game/ads/call_backs_controller.h"
+#include "game/level/click_sound.h"
 #include "game/menu/menu_tweens.h"
-#include "game/popup/click_sound.h"
+#include "game/popup/pop_up_manager.h"
 #include "game/progress/game_data.h"
 #include "sdk/billing/billing_service.h"
 
 namespace game {
 
 engine::Ref<Menu> Menu::instance;
-int Menu::currentDoubleCoins = 1000;
+int& Menu::currentDoubleCoins = PopUpManager::subscriptionCoins;
 int Menu::countSBig = 0;
 int Menu::dealShowCount = 0;
 
@@ -54,6 +56,9 @@ void Menu::Awake() {
             if (o) o->SetActive(true);
     }
     instance = this;
+    CallBacksController::SetRewardHandler(CallBacksController::RewardSlot::Menu, *this, {1},
+                                          [this] { OnCallBackVideo(); });
+    PopUpManager::menuActions = {this, [this] { OnWatchForDouble(); }, [this] { OnShop(); }};
     // Purchases and restores reported while the menu is loaded are granted here.
     sdk::billing::Service().AddListener(*this, [this](int item) { OnCallBackPurchasedItem(item); });
 }
@@ -69,6 +74,11 @@ void Menu::Start() {
     GameData::SetComeFrom("");
     currentPlayerIndex = GameData::GetVehicleNo();
     SetCarIndex();
+}
+
+void Menu::OnDestroy() {
+    CallBacksController::ClearRewardHandler(CallBacksController::RewardSlot::Menu, *this);
+    PopUpManager::ClearMenuActions(*this);
 }
 
 void Menu::Update() {

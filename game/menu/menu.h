@@ -28,10 +28,11 @@ class Menu : public engine::Component {
   public:
     // ---- per-process statics ----
     static engine::Ref<Menu> instance;
-    static int currentDoubleCoins;  // 1000 at start
-    static int countSBig;           // main-menu openings in this process
-    static int dealShowCount;       // vehicle-page openings in this process
-    static void ResetStatics();     // as at process start
+    // 1000 at start; the popup's subscription message shows it (the popup keeps the number).
+    static int& currentDoubleCoins;
+    static int countSBig;        // main-menu openings in this process
+    static int dealShowCount;    // vehicle-page openings in this process
+    static void ResetStatics();  // as at process start
 
     // ---- pages and shared (menu.cpp) ----
     std::vector<engine::Ref<engine::Object>> phoneObj;
@@ -99,6 +100,7 @@ class Menu : public engine::Component {
     void Awake() override;
     void Start() override;
     void Update() override;
+    void OnDestroy() override;
 
     // ---- pages (menu.cpp) ----
     void TweenMenu();

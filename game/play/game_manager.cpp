@@ -8,6 +8,7 @@
 #include "engine/core/object.h"
 #include "engine/render/sky.h"
 #include "engine/ui/image.h"
+#include "game/ads/call_backs_controller.h"
 #include "game/progress/game_data.h"
 
 namespace game {
@@ -17,7 +18,18 @@ engine::Ref<GameManager> GameManager::instance;
 void GameManager::Awake() {
     // Published as soon as it exists, so that a reward reported in the frame the scene loads
     // still finds it; the scene start publishes it again.
+    Publish();
+}
+
+void GameManager::Publish() {
     instance = this;
+    live = this;
+    CallBacksController::SetRewardHandler(CallBacksController::RewardSlot::Level, *this, {1, 2},
+                                          [this] { OnCallBackVideo(); });
+}
+
+void GameManager::OnDestroy() {
+    CallBacksController::ClearRewardHandler(CallBacksController::RewardSlot::Level, *this);
 }
 
 void GameManager::Start() {

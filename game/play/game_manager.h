@@ -8,6 +8,7 @@
 #include "engine/core/ref.h"
 #include "engine/core/routine.h"
 #include "engine/render/sky.h"
+#include "game/level/level_controller.h"
 
 namespace engine {
 class Object;
@@ -32,7 +33,7 @@ namespace game {
 //   game_manager_failure.cpp   time-up and crash continues, level failed
 //   game_manager_rewards.cpp   rewarded-video dispatch and the minutes reward
 // Fields are set where the scene is laid out (references) or kept by the operations (state).
-class GameManager : public engine::Component {
+class GameManager : public LevelController {
   public:
     static engine::Ref<GameManager> instance;
 
@@ -138,13 +139,15 @@ class GameManager : public engine::Component {
     void Awake() override;
     void Start() override;  // the scene start
     void Update() override;
+    void OnDestroy() override;
+    void SetCrashCollider(engine::Object& obstacle) override { crashCollider = &obstacle; }
 
     // ---- level lifecycle and timer -----------------------------------------------------------
-    void StartGame();
+    void StartGame() override;
     void StartTimer();
     void SetCar();
     void SetSkyBox();
-    void ShowDirection(int d);
+    void ShowDirection(int d) override;
     void OnPauseBtn();
     void OnHidePause();
     void OnHomePause();
@@ -177,12 +180,12 @@ class GameManager : public engine::Component {
     void CheckExtraComponentToActive() {}
 
     // ---- parking, completion and scoring -------------------------------------------------
-    void OnPark(const std::string& currentCol);
-    void OnNotPark(const std::string& currentCol);
+    void OnPark(const std::string& currentCol) override;
+    void OnNotPark(const std::string& currentCol) override;
     void StopParking();
-    void OnParkGear();
+    void OnParkGear() override;
     engine::Routine CheckForParking();
-    void OnFinished();
+    void OnFinished() override;
     engine::Routine LoadLevelCompleteWithEffect();
     void LoadEffect();
     void OnLevelCompleted();
@@ -206,7 +209,7 @@ class GameManager : public engine::Component {
     void OnWatchToContinue();
     void OnCloseSaveMe();
     void SaveFor20Sec();
-    void LevelFailedByCrash();
+    void LevelFailedByCrash() override;
     void TweenSaveMeCrash();
     void DeTweenSaveMeCrash();
     void OnSaveMeCrash();
@@ -249,6 +252,8 @@ class GameManager : public engine::Component {
                     CheckForLuckyPanelElseLoadMenu)
 
   private:
+    // Makes this the live level controller: `instance`, `live` and the router's level slot.
+    void Publish();
     // The time-up continue shared by the coin and video buttons.
     void ContinueAfterTimeUp();
     // A new copy of the chosen vehicle, or null when the lists hold none.

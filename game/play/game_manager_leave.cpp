@@ -8,10 +8,10 @@
 #include "engine/input/input.h"
 #include "engine/ui/text.h"
 #include "game/ads/ad_controller.h"
+#include "game/level/click_sound.h"
 #include "game/level/level_sounds.h"
 #include "game/play/game_manager.h"
 #include "game/play/play_random.h"
-#include "game/popup/click_sound.h"
 #include "game/progress/game_data.h"
 
 namespace game {

@@ -7,8 +7,7 @@
 #include "engine/core/time.h"
 #include "engine/tween/tween.h"
 #include "game/ads/ad_controller.h"
-#include "game/menu/menu.h"
-#include "game/popup/click_sound.h"
+#include "game/level/click_sound.h"
 #include "game/progress/game_data.h"
 
 namespace game {
@@ -64,6 +63,15 @@ void SetActive(const engine::Ref<engine::Object>& obj, bool active) {
 }  // namespace
 
 engine::Ref<PopUpManager> PopUpManager::instance;
+PopUpManager::MenuActions PopUpManager::menuActions;
+int PopUpManager::subscriptionCoins = 1000;
+
+void PopUpManager::ClearMenuActions(const engine::Component& owner) {
+    // The owner counts as dead while it is being destroyed: compare what is held.
+    const auto held = menuActions.owner.Weak().lock();
+    if (held && held.get() != &owner) return;
+    menuActions = MenuActions{};
+}
 
 void PopUpManager::Awake() {
     instance = this;
@@ -111,7 +119,7 @@ void PopUpManager::SetMessage(engine::Ref<engine::Text>& title, engine::Ref<engi
     const MessageTexts& t = kTexts[kind];
     std::string middle = t.middle ? t.middle : "";
     if (tm == youtubsubsSucc) {
-        middle = "You just rewarded some " + std::to_string(Menu::currentDoubleCoins) +
+        middle = "You just rewarded some " + std::to_string(subscriptionCoins) +
                  " coins for subscribing our channel";
     }
     Write(title, t.title);
@@ -164,8 +172,8 @@ void PopUpManager::OnClosePopUP() {
 }
 
 void PopUpManager::OnWatchToGetCoins() {
-    if (auto* menu = Menu::instance.Get()) {
-        menu->OnWatchForDouble();
+    if (menuActions.owner.Alive() && menuActions.watchForDouble) {
+        menuActions.watchForDouble();
         // "Watch again" means a video: the double reward comes with it.
         ShowRewardVideo();
     }
@@ -173,8 +181,8 @@ void PopUpManager::OnWatchToGetCoins() {
 }
 
 void PopUpManager::OnWatchToGetGmes() {
-    if (auto* menu = Menu::instance.Get()) {
-        menu->OnWatchForDouble();
+    if (menuActions.owner.Alive() && menuActions.watchForDouble) {
+        menuActions.watchForDouble();
         // "Watch again" means a video: the double reward comes with it.
         ShowRewardVideo();
     }
@@ -183,7 +191,7 @@ void PopUpManager::OnWatchToGetGmes() {
 
 void PopUpManager::OnStore() {
     engine::Log::Info("PopUp Store");
-    if (auto* menu = Menu::instance.Get()) menu->OnShop();
+    if (menuActions.owner.Alive() && menuActions.openShop) menuActions.openShop();
     OnClosePopUP();
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "engine/core/component.h"
 #include "engine/core/object.h"
 #include "engine/core/ref.h"
@@ -38,6 +40,18 @@ class PopUpManager : public engine::Component {
     };
 
     static engine::Ref<PopUpManager> instance;
+
+    // What the popup's buttons ask of the menu controller, which fills this in when it wakes and
+    // clears it when it goes; the actions run only while `owner` is alive.
+    struct MenuActions {
+        engine::Ref<engine::Component> owner;
+        std::function<void()> watchForDouble;  // the pending reward becomes the double coins
+        std::function<void()> openShop;
+    };
+    static MenuActions menuActions;
+    static void ClearMenuActions(const engine::Component& owner);
+    // The coins the channel-subscription message names: the menu's currentDoubleCoins.
+    static int subscriptionCoins;
 
     engine::Ref<engine::Object> okGroup;
     engine::Ref<engine::Object> yesNoGroup;

@@ -3,9 +3,9 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/tween/tween.h"
+#include "game/level/click_sound.h"
+#include "game/level/level_controller.h"
 #include "game/level/level_sounds.h"
-#include "game/play/game_manager.h"
-#include "game/popup/click_sound.h"
 #include "game/progress/game_data.h"
 
 namespace game {
@@ -15,7 +15,7 @@ int GearManager::gearisIn = 1;
 void GearManager::Start() {
     const int level = GameData::GetLevel();
     engine::Log::Info(std::to_string(level));
-    GameM = engine::Game().FindObjectOfType<GameManager>();
+    GameM = engine::Game().FindObjectOfType<LevelController>();
     gearisIn = 1;
     if (level == 1) OnParkPadal();
 }
@@ -40,8 +40,8 @@ void GearManager::MoveTo(const engine::Ref<engine::Object>& marker, const char* 
 }
 
 void GearManager::RequestParking() {
-    if (!GameM.Alive()) GameM = engine::Game().FindObjectOfType<GameManager>();
-    if (GameManager* gm = GameM.Get()) gm->OnParkGear();
+    if (!GameM.Alive()) GameM = engine::Game().FindObjectOfType<LevelController>();
+    if (LevelController* gm = GameM.Get()) gm->OnParkGear();
 }
 
 void GearManager::OnClick() {

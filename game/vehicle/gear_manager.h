@@ -11,7 +11,7 @@ class Object;
 
 namespace game {
 
-class GameManager;
+class LevelController;
 
 // The on-screen gear lever with its three positions P, R and D. A press plays a click and slides
 // the lever graphic to the chosen stop (R is reached from D through an intermediate stop);
@@ -24,7 +24,7 @@ class GearManager : public engine::Component {
     engine::Ref<engine::Object> pointD;
     engine::Ref<engine::Object> pointR;
     engine::Ref<engine::Object> pointBtw;  // the stop between D and R
-    engine::Ref<GameManager> GameM;
+    engine::Ref<LevelController> GameM;
     std::string currentPoint = "D";  // the position the lever is in or heading for
 
     // The selected gear: 1 drive, 0 park, -1 reverse. Kept for the run; every start sets 1.

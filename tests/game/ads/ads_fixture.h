@@ -116,7 +116,7 @@ class AdsTest : public ::testing::Test {
         engine::Object& o = engine::Object::Create("GameManager");
         o.SetActive(false);
         GameManager& gm = o.AddComponent<GameManager>();
-        GameManager::instance = &gm;
+        gm.Awake();  // publishes it as the scene would, without starting it
         return gm;
     }
 

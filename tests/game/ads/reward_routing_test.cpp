@@ -59,6 +59,21 @@ TEST_F(RewardRoutingTest, RoutesByRewardType) {
     }
 }
 
+TEST_F(RewardRoutingTest, TheControllerThatWokeLastTakesTheRewardAndKeepsItWhenTheOldOneGoes) {
+    GameManager& old = Level();
+    GameManager& next = Level();
+    engine.DestroyImmediate(old.GetObject());  // its handler was replaced: nothing is removed
+    facade->rewardType = 2;
+    router->CallBackVideoWatched();
+    EXPECT_EQ(next.videoRewardsReceived, 1);
+    engine.DestroyImmediate(next.GetObject());
+    router->CallBackVideoWatched();  // the slot is empty now: nothing happens
+    Menu& menu = MenuController();
+    facade->rewardType = 1;
+    router->CallBackVideoWatched();
+    EXPECT_EQ(menu.videoRewardsReceived, 1);
+}
+
 TEST_F(RewardRoutingTest, ShowRewardAdRecordsTheTypeWithoutAnAdManager) {
     Menu& menu = MenuController();
     facade->ShowRewardAd(2);

@@ -163,6 +163,26 @@ TEST_F(PopUpTest, TheSubscriptionTextReadsTheRewardWhenShown) {
               "You just rewarded some 2000 coins for subscribing our channel");
 }
 
+TEST_F(PopUpTest, TheWatchAndStoreButtonsReachOnlyALiveMenu) {
+    const auto logged = [](const std::string& text) {
+        for (const auto& l : engine::Log::Lines())
+            if (l.text == text) return true;
+        return false;
+    };
+    Menu& menu = engine::Object::Create("Menu").AddComponent<Menu>();
+    popup->OnWatchToGetGmes();
+    EXPECT_EQ(menu.rewardFor, "DCoins");
+    popup->OnStore();
+    EXPECT_TRUE(logged("Shop Click"));
+    engine.DestroyImmediate(menu.GetObject());
+    engine::Log::Clear();
+    popup->OnWatchToGetCoins();  // nobody to ask: it only closes
+    popup->OnStore();
+    EXPECT_TRUE(logged("PopUp Store"));
+    EXPECT_FALSE(logged("Shop Click"));
+    EXPECT_FALSE(popup->IsShown());
+}
+
 TEST_F(PopUpTest, AKindOutOfRangeKeepsTheTextsAndBindsNothing) {
     popup->SetMessage(PM::yesNo, PM::inAppDealAvailable);
     popup->SetMessage(PM::ok, static_cast<PM::TypeOfMessage>(18));

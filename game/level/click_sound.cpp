@@ -1,4 +1,4 @@
-#include "game/popup/click_sound.h"
+#include "game/level/click_sound.h"
 
 #include <cmath>
 

@@ -1,0 +1,63 @@
+#!/usr/bin/env bash
+# Fails when a project include reaches up the layers: app -> game -> content -> sdk -> engine
+# (left may include right), and inside game/: scenes -> menu, play -> popup -> ads -> vehicle,
+# ride -> level -> progress (a folder may include its own files and any folder further right;
+# folders side by side may not include each other). Tests, benchmarks and tools may include
+# anything. Prints "FILE:LINE: includes "TARGET": ..." for every crossing and exits 1 if any.
+#   tools/check_includes.sh [ROOT]
+set -euo pipefail
+root="${1:-$(cd "$(dirname "$0")/.." && pwd)}"
+cd "$root"
+
+find app game content sdk engine -type f \( -name '*.h' -o -name '*.cpp' \) -print0 |
+    sort -z | { xargs -0 grep -nE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' /dev/null || true; } |
+    awk '
+    BEGIN {
+        split("app game content sdk engine", L, " ")
+        for (i in L) layer[L[i]] = i
+        # The order inside game/: one rank a step, folders of one step side by side.
+        n = split("scenes menu:play popup ads vehicle:ride level progress", G, " ")
+        for (i = 1; i <= n; i++) {
+            m = split(G[i], same, ":")
+            for (j = 1; j <= m; j++) game["game/" same[j]] = i
+        }
+        bad = 0
+    }
+    function folder(p,   parts) { split(p, parts, "/"); return parts[1] "/" parts[2] }
+    function top(p) { sub(/\/.*/, "", p); return p }
+    # A quoted include that names no layer is looked up next to the including file.
+    function resolve(file, target,   dir, parts, out, n, i, k) {
+        if (top(target) in layer) return target
+        dir = file; sub(/[^\/]*$/, "", dir)
+        n = split(dir target, parts, "/"); k = 0
+        for (i = 1; i <= n; i++) {
+            if (parts[i] == "" || parts[i] == ".") continue
+            if (parts[i] == "..") { if (k > 0) k--; continue }
+            out[++k] = parts[i]
+        }
+        target = ""
+        for (i = 1; i <= k; i++) target = target (i > 1 ? "/" : "") out[i]
+        return target
+    }
+    function report(msg) { print msg; bad = 1 }
+    {
+        file = $0; sub(/:.*/, "", file)
+        rest = substr($0, length(file) + 2)
+        line = rest; sub(/:.*/, "", line)
+        target = rest; sub(/^[^"]*"/, "", target); sub(/".*$/, "", target)
+        if (file ~ /^game\// && !(folder(file) in game) && !(folder(file) in unknown)) {
+            unknown[folder(file)] = 1
+            report(file ": " folder(file) "/ is not in the order of game/ folders (tools/check_includes.sh)")
+        }
+        path = resolve(file, target)
+        if (!(top(path) in layer)) next  # a system or third-party header
+        if (layer[top(path)] < layer[top(file)]) {
+            report(file ":" line ": includes \"" target "\": " top(file) "/ may not include " top(path) "/")
+            next
+        }
+        if (top(file) != "game" || top(path) != "game" || folder(file) == folder(path)) next
+        if (!(folder(file) in game) || !(folder(path) in game)) next
+        if (game[folder(path)] <= game[folder(file)])
+            report(file ":" line ": includes \"" target "\": " folder(file) "/ may not include " folder(path) "/")
+    }
+    END { exit bad }'

@@ -120,7 +120,7 @@ def draw(level, out, scale=3.0):
     bounds = [bounds[0] - 5, bounds[1] - 5, bounds[2] + 5, bounds[3] + 5]
     cv = Canvas(bounds, scale)
     # Ground from the lowest piece up, so that tracks lie over the field.
-    for g in sorted(level["ground"], key=lambda g: g["position"][1] - g["size"][1] / 2):
+    for g in sorted(level["ground"], key=lambda g: g["position"][1] + g["size"][1] / 2):
         footprint(cv, g, colour(g.get("color")))
     for o in level.get("obstacles", []):
         footprint(cv, o, colour(o.get("color")))

@@ -200,6 +200,11 @@ class Level:
         self.ground.append(d)
         return d
 
+    def ramp_on_path(self, name, near, width, height, run, top=0):
+        """A ramp across the solution path at the point nearest to `near`, along the path."""
+        centre, yaw = self.nearest_on_path(near)
+        self.ramp(name, centre, yaw, width, height, run, top)
+
     def ramp(self, name, centre, yaw, width, height, run, top=0):
         """A ramp up, an optional flat top of length `top`, and a ramp down, along yaw."""
         c, s = math.cos(math.radians(yaw)), math.sin(math.radians(yaw))
@@ -255,10 +260,42 @@ class Level:
             for k in range(count):
                 d = skip_ends + k * step
                 for side in sides:
-                    n += 1
                     x = a[0] + ux * d + side * uz * offset
                     z = a[1] + uz * d - side * ux * offset
+                    # In a bend the chord runs inside the track: keep markers off it.
+                    if self.solution and self.path_distance((x, z)) < offset - 0.3:
+                        continue
+                    n += 1
                     self.obstacle(shape, f"{name} {n}", (x, self._lift(shape), z))
+
+    def nearest_on_path(self, near):
+        """The point of the solution path nearest to `near`, and the path's heading there."""
+        best = None
+        for a, b in zip(self.solution, self.solution[1:]):
+            d = point_segment_distance(near, a[:2], b[:2])
+            if best is None or d < best[0]:
+                best = (d, a, b)
+        _, a, b = best
+        dx, dz = b[0] - a[0], b[1] - a[1]
+        l2 = dx * dx + dz * dz
+        t = max(0, min(1, ((near[0] - a[0]) * dx + (near[1] - a[1]) * dz) / l2))
+        return (a[0] + t * dx, a[1] + t * dz), seg_yaw(a, b)
+
+    def slow_near(self, near, radius, speed):
+        """Solution points within `radius` of `near` are driven at no more than `speed`."""
+        for row in self.solution[1:]:
+            if math.hypot(row[0] - near[0], row[1] - near[1]) <= radius:
+                current = row[2] if len(row) > 2 else self.speed
+                row[2:] = [min(current, speed)]
+
+    def path_distance(self, p):
+        return min(point_segment_distance(p, a[:2], b[:2])
+                   for a, b in zip(self.solution, self.solution[1:]))
+
+    def gap_on_path(self, name, near, clear, shape=BARREL, depth=1):
+        """A gap across the solution path at the point nearest to `near`."""
+        centre, yaw = self.nearest_on_path(near)
+        self.gap(name, centre, yaw, clear, shape, depth)
 
     def gap(self, name, centre, yaw, clear, shape=BARREL, depth=1):
         """Two rows of obstacles that leave a gap `clear` metres wide across yaw's direction."""

@@ -25,6 +25,14 @@ const char* StyleName(game::VehicleStyle s) {
     return kNames[static_cast<int>(s)];
 }
 
+std::string Where(game::GameManager& gm) {
+    if (!gm.player.Alive()) return "?";
+    const engine::Vec3 p = gm.player->Position();
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "(%.0f, %.1f, %.0f)", p.x, p.y, p.z);
+    return buf;
+}
+
 // Seconds from the start of the countdown to the stop at the end of the path; negative with a
 // reason when the drive did not get there.
 double Drive(int level, int carMode, int vehicle, std::string& why, double& limit) {
@@ -56,11 +64,12 @@ double Drive(int level, int carMode, int vehicle, std::string& why, double& limi
             // A finish line on the way completes the level there.
             if (data->finish && !gm->crashCollider.Alive()) return engine::Time::GameTime() - start;
             why = gm->crashCollider.Alive() ? "crash into " + gm->crashCollider->name : "page";
+            why += " at " + Where(*gm);
             return -1;
         }
         engine.Frame(1.0 / 60);
     }
-    why = "stuck";
+    why = "stuck at " + Where(*gm);
     return -1;
 }
 

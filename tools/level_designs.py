@@ -184,7 +184,7 @@ def canyon_ramps():
     L.direction(55, 250, 1, yaw=90, width=9)
     L.direction(-60, 305, 2, yaw=90, width=9)
     L.direction(0, 328, 4, width=7)
-    L.decorate(30, margin=10)
+    L.decorate(30, margin=18)
     return L
 
 

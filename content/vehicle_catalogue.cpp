@@ -1,5 +1,7 @@
 #include "content/vehicle_catalogue.h"
 
+#include <algorithm>
+
 #include "content/content_dir.h"
 #include "content/json_reader.h"
 #include "engine/core/log.h"
@@ -11,9 +13,26 @@ const std::vector<std::string> kBases{"compact", "truck", "sporty"};
 const std::vector<std::string> kStyles{"jeep", "buggy", "pickup", "truck", "van", "coupe"};
 const std::vector<std::string> kDrives{"front", "rear", "all"};
 
-VehicleEntry ReadVehicle(const JsonReader& r) {
+// The price and video count of a vehicle that names none, by its number in the set (the last
+// ones for every number past the table).
+constexpr int kDefaultPrice[] = {0,      50000,  80000,  120000, 140000,
+                                 150000, 200000, 250000, 300000, 320000};
+constexpr int kDefaultVideos[] = {5, 6, 8, 10, 10, 10, 10, 10, 10, 10};
+constexpr int kMaxPrice = 100000000;
+constexpr int kMaxVideos = 100;
+
+template <std::size_t N>
+int ByNumber(const int (&table)[N], std::size_t number) {
+    return table[std::min(number, N) - 1];
+}
+
+VehicleEntry ReadVehicle(const JsonReader& r, std::size_t number) {
     VehicleEntry v;
     v.name = r.Text("name");
+    v.price = r.Integer("price", ByNumber(kDefaultPrice, number));
+    if (v.price < 0 || v.price > kMaxPrice) r.Fail("price", "a price from 0 to 100000000 coins");
+    v.videos = r.Integer("videos", ByNumber(kDefaultVideos, number));
+    if (v.videos < 0 || v.videos > kMaxVideos) r.Fail("videos", "a count from 0 to 100 videos");
     switch (r.Choice("base", kBases, 0)) {
         case 1:
             v.setup = sdk::drive::VehicleSetup::Truck();
@@ -79,9 +98,9 @@ std::optional<VehicleCatalogue> VehicleCatalogue::Parse(const std::string& text,
         const JsonReader r(j, name);
         VehicleCatalogue c;
         for (const JsonReader& v : r.Objects("rally", true))
-            c.rally_.push_back(ReadVehicle(v));
+            c.rally_.push_back(ReadVehicle(v, c.rally_.size() + 1));
         for (const JsonReader& v : r.Objects("retro", true))
-            c.retro_.push_back(ReadVehicle(v));
+            c.retro_.push_back(ReadVehicle(v, c.retro_.size() + 1));
         if (c.rally_.empty()) r.Fail("rally", "at least one vehicle");
         if (c.retro_.empty()) r.Fail("retro", "at least one vehicle");
         return c;
@@ -103,7 +122,16 @@ std::optional<VehicleCatalogue> VehicleCatalogue::LoadFile(const std::filesystem
     }
 }
 
+namespace {
+const VehicleCatalogue* inUse = nullptr;
+}  // namespace
+
+void VehicleCatalogue::Use(const VehicleCatalogue* catalogue) {
+    inUse = catalogue;
+}
+
 const VehicleCatalogue& VehicleCatalogue::Get() {
+    if (inUse) return *inUse;
     static const VehicleCatalogue catalogue = [] {
         std::string error;
         auto c = LoadFile(ContentDir() / "vehicles.json", error);

@@ -27,15 +27,22 @@ struct VehicleEntry {
     engine::Color cabin = engine::Color::white;
     engine::Color stripe = engine::Color::white;
     engine::Color rim = engine::Color::gray;
+    // What opening it costs on the vehicle page: coins, or this many rewarded videos (vehicle 1
+    // of each set is open whatever they say).
+    int price = 0;
+    int videos = 0;
 };
 
-// The vehicles of the two sets: car mode 1 the rally set (vehicles 1 to 10), any other car mode
-// the retro set (vehicles 1 to 5).
+// The vehicles of the two sets: car mode 1 the rally set (vehicles 1 to 10 in the shipped file),
+// any other car mode the retro set (vehicles 1 to 5). The menu and the level build their sets,
+// prices and video counts from it.
 class VehicleCatalogue {
   public:
     // The catalogue of the content folder (vehicles.json), read once per run; empty sets and
-    // an error line in the log when it cannot be read.
+    // an error line in the log when it cannot be read. While a catalogue is put in place with
+    // Use (tests), that one; Use(nullptr) goes back to the content folder's.
     static const VehicleCatalogue& Get();
+    static void Use(const VehicleCatalogue* catalogue);
     // Reads a catalogue file; on a fault nullopt and an error naming the file, the field and
     // what was expected.
     static std::optional<VehicleCatalogue> LoadFile(const std::filesystem::path& file,

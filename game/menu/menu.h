@@ -61,8 +61,12 @@ class Menu : public engine::Component {
     std::vector<std::string> msg = DefaultLoadingTips();
 
     // ---- vehicle selection (menu_vehicles.cpp) ----
+    // Coin price and unlocking videos by vehicle number (entry 0 unused): price and watchNTime
+    // for the rally set, retroPrice and retroWatchNTime for the retro set. The layout fills them
+    // from the vehicle catalogue, as it does the models; these defaults are the shipped ones.
     std::vector<int> price = {0,      0,      50000,  80000,  120000, 140000,
                               150000, 200000, 250000, 300000, 320000};
+    std::vector<int> retroPrice = {0, 0, 50000, 80000, 120000, 140000};
     engine::Ref<engine::Text> priceText;
     engine::Ref<engine::Object> topBa_Playerr;
     engine::Ref<engine::Object> playPS;
@@ -80,6 +84,7 @@ class Menu : public engine::Component {
     std::vector<engine::Ref<engine::Object>> retroCars;
     int currentPlayerIndex = 0;
     std::vector<int> watchNTime = {0, 5, 6, 8, 10, 10, 10, 10, 10, 10, 10};
+    std::vector<int> retroWatchNTime = {0, 5, 6, 8, 10, 10};
     engine::Ref<engine::Text> watchToUnlockCarNText;
     int watchCount_ = 0;
     int watchCount = 0;  // videos of the level and vehicle flows in this visit
@@ -222,6 +227,11 @@ class Menu : public engine::Component {
   private:
     // The shown vehicle of the current set, its model and the video caption.
     engine::Object* ShownModel(int carMode) const;
+    // The vehicles of a set (its models, entry 0 aside), and the price and video count of a
+    // vehicle of the stored set.
+    int SetSize(int carMode) const;
+    int PriceOf(int vehicleNo) const;
+    int VideosOf(int vehicleNo) const;
     void SetWatchCaption(int remaining);
     void OnLevelVideoWatched();
     void OnCarVideoWatched();

@@ -11,8 +11,6 @@
 namespace game {
 namespace {
 
-constexpr int kRallyCount = 10;
-constexpr int kRetroCount = 5;
 const engine::Vec3 kTurntableSpot{0.2f, 1.48f, 0.69f};
 const engine::Vec3 kPanelOpen{0, 0, 0};
 const engine::Vec3 kPanelAway{0, -250, 0};
@@ -45,6 +43,19 @@ int Menu::GetCurrentPlayerIndex() const {
 
 engine::Object* Menu::ShownModel(int carMode) const {
     return carMode == 1 ? At(rallyCars, indexRallycar).Get() : At(retroCars, indexRetroCar).Get();
+}
+
+int Menu::SetSize(int carMode) const {
+    const auto& models = carMode == 1 ? rallyCars : retroCars;
+    return models.empty() ? 0 : static_cast<int>(models.size()) - 1;
+}
+
+int Menu::PriceOf(int vehicleNo) const {
+    return At(GameData::GetCarMode() == 1 ? price : retroPrice, vehicleNo);
+}
+
+int Menu::VideosOf(int vehicleNo) const {
+    return At(GameData::GetCarMode() == 1 ? watchNTime : retroWatchNTime, vehicleNo);
 }
 
 void Menu::SetCamIndex(int index) {
@@ -89,8 +100,8 @@ void Menu::CheckPlayerDetail() {
         model->SetLocalPosition(kTurntableSpot);
         model->SetActive(true);
     }
-    if (priceText) priceText->text = std::to_string(At(price, i));
-    watchCount_ = At(watchNTime, i) - GameData::AlreadyWatchVideo(i, "Car");
+    if (priceText) priceText->text = std::to_string(PriceOf(i));
+    watchCount_ = VideosOf(i) - GameData::AlreadyWatchVideo(i, "Car");
     SetWatchCaption(watchCount_);
 }
 
@@ -98,7 +109,7 @@ void Menu::OnNextPlayer() {
     OnClick();
     const bool rally = GameData::GetCarMode() == 1;
     int& k = rally ? indexRallycar : indexRetroCar;
-    if (k == (rally ? kRallyCount : kRetroCount)) return;
+    if (k >= SetSize(rally ? 1 : 2)) return;
     SetActive(ShownModel(1), false);
     SetActive(ShownModel(2), false);
     ++k;
@@ -158,7 +169,7 @@ void Menu::OnPlayerSelectionClose() {
 void Menu::BuyCarusingCoins() {
     const int i = GetCurrentPlayerIndex();
     const int m = GameData::GetCarMode();
-    const int cost = At(price, i);
+    const int cost = PriceOf(i);
     // An owned vehicle is not sold twice.
     if (GameData::IsVehicleUnlock(i, m)) return;
     if (GameData::GetCoins() < cost) return;
@@ -172,7 +183,7 @@ void Menu::BuyCarusingCoins() {
 }
 
 void Menu::OnWatchToUnlockCar() {
-    UnlockUpgradeByVideo(At(watchNTime, GetCurrentPlayerIndex()));
+    UnlockUpgradeByVideo(VideosOf(GetCurrentPlayerIndex()));
 }
 
 void Menu::UnlockUpgradeByVideo(int nTime) {
@@ -201,7 +212,7 @@ void Menu::OnCarVideoWatched() {
         watchCount = 0;
         CheckPlayerDetail();
     }
-    SetWatchCaption(At(watchNTime, i) - GameData::AlreadyWatchVideo(i, "Car"));
+    SetWatchCaption(VideosOf(i) - GameData::AlreadyWatchVideo(i, "Car"));
 }
 
 void Menu::CallBackUnlockAllVehiclePurchased() {

@@ -8,9 +8,9 @@ class Object;
 
 namespace game {
 
-// The vehicle models of the menu's turntable, built from the renderer's primitives: the catalogue
-// vehicle of that set and number in its colours and proportions, or, without a catalogue entry,
-// a stand-in rally truck (car mode 1) or rounded retro car (car mode 2).
+// The vehicle models of the menu's turntable: the catalogue vehicle of that set and number as the
+// player will drive it (the vehicle factory's model), or the factory's plain vehicle when the
+// catalogue has no such entry.
 engine::Object& BuildShowroomModel(engine::Object* parent, std::string name, int carMode,
                                    int vehicleNo);
 

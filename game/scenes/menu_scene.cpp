@@ -141,6 +141,12 @@ engine::Button& IconButton(Object& parent, std::string name, Vec2 pos, Vec2 size
     return b;
 }
 
+// "15 VEHICLES": both sets of the catalogue.
+std::string VehiclesBadge() {
+    const VehicleCatalogue& c = VehicleCatalogue::Get();
+    return std::to_string(c.Rally().size() + c.Retro().size()) + " VEHICLES";
+}
+
 // ---- the showroom ----
 
 struct Showroom {
@@ -276,12 +282,13 @@ void BuildMainMenu(Object& canvas, Menu& menu) {
     kit::Label(left.GetObject(), "Text", {35, 0}, {200, 90}, "16 LEVELS", 38);
     engine::Image& right =
         kit::Picture(badges, "VehiclesBadge", {770, 0}, {300, 110}, "panel_round", pal::deepBlue);
-    kit::Label(right.GetObject(), "Text", {0, 0}, {280, 90}, "15 VEHICLES", 38);
+    kit::Label(right.GetObject(), "Text", {0, 0}, {280, 90}, VehiclesBadge(), 38);
     menu.phoneObj.push_back(&badges);
 
     engine::Image& tablet =
         kit::Picture(t, "TabletBadge", {0, -220}, {640, 90}, "panel_round", pal::deepBlue);
-    kit::Label(tablet.GetObject(), "Text", {0, 0}, {620, 80}, "16 LEVELS  -  15 VEHICLES", 38);
+    kit::Label(tablet.GetObject(), "Text", {0, 0}, {620, 80}, "16 LEVELS  -  " + VehiclesBadge(),
+               38);
     tablet.GetObject().SetActive(false);
     menu.tabObj.push_back(&tablet.GetObject());
 }
@@ -676,21 +683,28 @@ void BuildLoadingPage(Object& canvas, Menu& menu) {
     menu.loadingPage = &page;
 }
 
+// One model, price and video count per vehicle of each set of the catalogue, by vehicle number
+// (entry 0 unused).
 void BuildModels(Menu& menu, Object& turntable) {
-    menu.rallyCars.resize(11);
-    menu.retroCars.resize(6);
-    for (int v = 1; v <= 10; ++v) {
-        Object& car = BuildShowroomModel(&turntable, "Rally" + std::to_string(v), 1, v);
-        car.SetLocalPosition(kTurntableSpot);
-        car.SetActive(false);
-        menu.rallyCars[static_cast<std::size_t>(v)] = &car;
-    }
-    for (int v = 1; v <= 5; ++v) {
-        Object& car = BuildShowroomModel(&turntable, "Retro" + std::to_string(v), 2, v);
-        car.SetLocalPosition(kTurntableSpot);
-        car.SetActive(false);
-        menu.retroCars[static_cast<std::size_t>(v)] = &car;
-    }
+    const VehicleCatalogue& catalogue = VehicleCatalogue::Get();
+    const auto build = [&](int mode, const char* prefix, std::vector<engine::Ref<Object>>& models,
+                           std::vector<int>& price, std::vector<int>& videos) {
+        const std::vector<VehicleEntry>& set = catalogue.Set(mode);
+        models.assign(set.size() + 1, nullptr);
+        price.assign(set.size() + 1, 0);
+        videos.assign(set.size() + 1, 0);
+        for (std::size_t v = 1; v <= set.size(); ++v) {
+            Object& car = BuildShowroomModel(&turntable, prefix + std::to_string(v), mode,
+                                             static_cast<int>(v));
+            car.SetLocalPosition(kTurntableSpot);
+            car.SetActive(false);
+            models[v] = &car;
+            price[v] = set[v - 1].price;
+            videos[v] = set[v - 1].videos;
+        }
+    };
+    build(1, "Rally", menu.rallyCars, menu.price, menu.watchNTime);
+    build(2, "Retro", menu.retroCars, menu.retroPrice, menu.retroWatchNTime);
     Object& shown = BuildShowroomModel(&turntable, "DefaultCar", 1, 1);
     shown.SetLocalPosition(kTurntableSpot);
     menu.defaultCar = &shown;

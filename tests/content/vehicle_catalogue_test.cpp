@@ -27,6 +27,47 @@ TEST(VehicleCatalogue, TenRallyAndFiveRetroVehicles) {
     EXPECT_EQ(c.Find(2, 0), nullptr);
 }
 
+// The shipped prices and video counts, by vehicle number; the retro set has the first five.
+TEST(VehicleCatalogue, PricesAndVideosOfTheShippedSets) {
+    const int prices[] = {0, 50000, 80000, 120000, 140000, 150000, 200000, 250000, 300000, 320000};
+    const int videos[] = {5, 6, 8, 10, 10, 10, 10, 10, 10, 10};
+    const VehicleCatalogue& c = VehicleCatalogue::Get();
+    for (int mode : {1, 2}) {
+        for (std::size_t i = 0; i < c.Set(mode).size(); ++i) {
+            SCOPED_TRACE(c.Set(mode)[i].name);
+            EXPECT_EQ(c.Set(mode)[i].price, prices[i]);
+            EXPECT_EQ(c.Set(mode)[i].videos, videos[i]);
+        }
+    }
+}
+
+// A vehicle that names no price or video count gets those of its number, the last ones past ten.
+TEST(VehicleCatalogue, PriceAndVideosDefaultByTheVehicleNumber) {
+    const std::string one =
+        R"({"name": "A", "body": [2, 1.5, 4], "mass": 1000, "engineForce": 5000,
+            "topSpeed": 100, "steeringLock": 30, "colors": {"body": "#FFFFFF"}})";
+    std::string rally;
+    for (int i = 0; i < 12; ++i)
+        rally += (i ? "," : "") + one;
+    const std::string text = R"({"rally": [)" + rally + R"(], "retro": [)" + one + "," +
+                             R"({"name": "B", "price": 7, "videos": 0, "body": [2, 1.5, 4],
+                                 "mass": 1000, "engineForce": 5000, "topSpeed": 100,
+                                 "steeringLock": 30, "colors": {"body": "#FFFFFF"}}]})";
+    std::string error;
+    const auto c = VehicleCatalogue::Parse(text, "vehicles.json", error);
+    ASSERT_TRUE(c) << error;
+    const std::pair<int, int> expected[] = {{0, 5},       {50000, 6},   {80000, 8},   {120000, 10},
+                                            {140000, 10}, {150000, 10}, {200000, 10}, {250000, 10},
+                                            {300000, 10}, {320000, 10}, {320000, 10}, {320000, 10}};
+    for (int n = 1; n <= 12; ++n) {
+        EXPECT_EQ(c->Find(1, n)->price, expected[n - 1].first) << n;
+        EXPECT_EQ(c->Find(1, n)->videos, expected[n - 1].second) << n;
+    }
+    EXPECT_EQ(c->Find(2, 1)->price, 0);
+    EXPECT_EQ(c->Find(2, 2)->price, 7);
+    EXPECT_EQ(c->Find(2, 2)->videos, 0);
+}
+
 TEST(VehicleCatalogue, VehiclesFeelDifferent) {
     const VehicleCatalogue& c = VehicleCatalogue::Get();
     std::set<std::string> names;
@@ -65,6 +106,12 @@ TEST(VehicleCatalogue, FaultsNameTheFileTheFieldAndWhatWasExpected) {
               "topSpeed": 100, "steeringLock": 30, "drive": "four", "colors": {"body": "#FFF"}}],
               "retro": []})",
          "vehicles.json: rally[0].drive: expected one of \"front\", \"rear\", \"all\""},
+        {R"({"rally": [{"name": "A", "price": -1}], "retro": []})",
+         "vehicles.json: rally[0].price: expected a price from 0 to 100000000 coins"},
+        {R"({"rally": [{"name": "A", "price": 2.5}], "retro": []})",
+         "vehicles.json: rally[0].price: expected a whole number"},
+        {R"({"rally": [{"name": "A", "videos": 101}], "retro": []})",
+         "vehicles.json: rally[0].videos: expected a count from 0 to 100 videos"},
     };
     for (const auto& [text, message] : cases) {
         std::string error;

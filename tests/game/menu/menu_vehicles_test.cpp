@@ -1,5 +1,11 @@
 // The vehicle page: the shown vehicle and its panels, stepping, switching sets, buying with coins,
 // unlocking by videos and opening every vehicle.
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
+#include "content/content_dir.h"
+#include "content/vehicle_catalogue.h"
 #include "engine/anim/animator.h"
 #include "tests/game/menu/menu_fixture.h"
 
@@ -232,6 +238,69 @@ TEST_F(MenuVehiclesTest, LeavingThePageParksItsParts) {
     EXPECT_EQ(M().lockItem->LocalPosition(), engine::Vec3(0, -250, 0));
     EXPECT_TRUE(M().rallyCars[1]->ActiveSelf());  // the model stays on the turntable
     EXPECT_FALSE(M().defaultCar->ActiveSelf());
+}
+
+// The shipped catalogue with one more vehicle at the end of each set, in use until the test ends.
+class AddedVehicleTest : public MenuVehiclesTest {
+  protected:
+    void SetUp() override {
+        MenuVehiclesTest::SetUp();
+        std::ifstream file(ContentDir() / "vehicles.json");
+        nlohmann::json j = nlohmann::json::parse(file);
+        const struct {
+            const char* set;
+            const char* name;
+            int price;
+            int videos;
+        } added[] = {{"rally", "Test Rally", 345000, 12}, {"retro", "Test Retro", 99000, 7}};
+        for (const auto& a : added) {
+            nlohmann::json v = j[a.set].back();
+            v["name"] = a.name;
+            v["price"] = a.price;
+            v["videos"] = a.videos;
+            j[a.set].push_back(v);
+        }
+        std::string error;
+        catalogue_ = VehicleCatalogue::Parse(j.dump(), "vehicles.json", error);
+        ASSERT_TRUE(catalogue_) << error;
+        VehicleCatalogue::Use(&*catalogue_);
+    }
+    void TearDown() override {
+        MenuVehiclesTest::TearDown();
+        VehicleCatalogue::Use(nullptr);
+    }
+    std::optional<VehicleCatalogue> catalogue_;
+};
+
+TEST_F(AddedVehicleTest, IsOnTheVehiclePageWithItsPriceAndVideos) {
+    GameData::SetCoins(400000);
+    LoadMenu();
+    ASSERT_EQ(M().rallyCars.size(), 12u);
+    ASSERT_EQ(M().retroCars.size(), 7u);
+    const engine::Object* badge = Obj("VehiclesBadge").Find("Text");
+    ASSERT_NE(badge, nullptr);
+    EXPECT_EQ(badge->GetComponent<engine::Text>()->text, "17 VEHICLES");
+    OpenVehiclePage();
+    for (int i = 0; i < 12; ++i)
+        M().OnNextPlayer();
+    EXPECT_EQ(M().indexRallycar, 11);  // and no further
+    EXPECT_TRUE(Model(1, 11).ActiveSelf());
+    EXPECT_EQ(M().priceText->text, "345000");
+    EXPECT_EQ(M().watchToUnlockCarNText->text, "12X");
+    Frame();
+    EXPECT_EQ(TextOf("VehicleName"), "Test Rally");
+    Click("VehicleBuy");
+    EXPECT_EQ(GameData::GetCoins(), 55000);
+    EXPECT_TRUE(GameData::IsVehicleUnlock(11, 1));
+
+    // The retro set keeps its own prices: its sixth vehicle is not the rally set's sixth.
+    M().OnTapCars(2);
+    for (int i = 0; i < 8; ++i)
+        M().OnNextPlayer();
+    EXPECT_EQ(M().indexRetroCar, 6);
+    EXPECT_TRUE(Model(2, 6).ActiveSelf());
+    EXPECT_EQ(M().priceText->text, "99000");
+    EXPECT_EQ(M().watchToUnlockCarNText->text, "7X");
 }
 
 }  // namespace

@@ -172,6 +172,10 @@ LevelData ReadLevel(const JsonReader& r) {
         l.solution.push_back({{row[0], 0, row[1]}, row.size() > 2 ? row[2] : 0});
     }
     if (l.solution.size() < 2) solution.Fail("points", "at least 2 points");
+
+    // ---- ride ----
+    if (auto ride = r.OptionalObject("ride")) l.ride = ReadRide(*ride);
+    l.rideSteps = ReadRideSteps(solution, l.ride ? &*l.ride : nullptr, l.solution.size());
     return l;
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "content/level_ride.h"
 #include "content/prop_data.h"
 #include "engine/core/math.h"
 #include "engine/render/mesh_renderer.h"
@@ -122,6 +123,10 @@ struct LevelData {
     std::vector<PropData> props;  // destructible props (content/prop_data.h)
     std::vector<WaypointData> solution;
     float solutionSpeed = 8;  // cruise speed of the solution path, m/s
+
+    // ---- ride: tracks, carts and the HUD's speed sliders, and the solution's ride stops ----
+    std::optional<RideData> ride;
+    std::vector<RideStepData> rideSteps;
 };
 
 // Reads one level file. On a fault returns nullopt and sets error to a message that names the

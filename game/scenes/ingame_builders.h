@@ -11,6 +11,7 @@ class Object;
 namespace game {
 
 struct LevelData;
+struct RideData;
 struct ShapeData;
 class GameManager;
 
@@ -32,6 +33,12 @@ engine::Object& BuildShape(const ShapeData& shape, engine::Object* parent);
 // The widget trees of the level: the in-level controls, the gear lever and every page, wired to
 // the level controller (fields and button actions). Returns the canvas root.
 engine::Object& BuildInGameCanvas(GameManager& gm);
+
+// A level's ride under its root, in an object "Ride": the tracks with their rails, the carts and,
+// when it has sliders, the "SpeedControl" (its sliders are set by BuildRideHuds).
+void BuildRide(const RideData& ride, engine::Object& root);
+// The speed sliders of every level with a ride, on the canvas, each shown with its level.
+void BuildRideHuds(GameManager& gm, engine::Object& canvas);
 
 // The celebration effect placed at the parked vehicle.
 engine::Template CelebrationEffect();

@@ -310,6 +310,7 @@ BuiltLevel BuildLevel(const LevelData& level, Object* parent) {
         finish.AddComponent<OnFinished>();
         BuildArch(finish, *level.finish, kWhite, engine::Pattern::Checker);
     }
+    if (level.ride) BuildRide(*level.ride, root);
     built.start = &Child(root, "StartPoint", level.startPosition, level.startYaw);
     // The start-up object lives in the level, so it starts the level once the level is shown.
     Child(root, "StartUp", {0, 0, 0}).AddComponent<PathCamera>();

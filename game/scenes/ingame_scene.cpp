@@ -101,6 +101,7 @@ void BuildInGameScene() {
     gm.fireEffectPref = CelebrationEffect();
 
     Object& canvas = BuildInGameCanvas(gm);
+    BuildRideHuds(gm, canvas);
     canvas.SetActive(false);  // the level controller shows it when the scene starts
     gm.canvasPages = &canvas;
 }

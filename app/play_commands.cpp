@@ -112,9 +112,7 @@ Step AutopilotCmd(const Args&, ScenarioRunner&) {
     const game::LevelData* level = game::LevelLibrary::Get().Level(gm->shownLevel);
     if (!level) return Step::Fail("level " + std::to_string(gm->shownLevel) + " has no content");
     auto& pilot = c->GetObject().AddComponent<game::Autopilot>();
-    for (const auto& w : level->solution)
-        pilot.path.push_back({w.position, w.speed});
-    pilot.cruiseSpeed = level->solutionSpeed;
+    pilot.FollowSolution(*level);
     engine::Ref<game::Autopilot> ref(&pilot);
     Step step;
     // Until the vehicle stands at the end of the path, or a page (time-up, failure) came up.

@@ -3,8 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "content/level_data.h"
 #include "engine/core/object.h"
+#include "engine/core/time.h"
+#include "engine/ui/slider.h"
+#include "game/ride/speed_control.h"
 #include "sdk/drive/vehicle_controller.h"
+#include "sdk/track/cart.h"
 
 namespace game {
 namespace {
@@ -13,36 +18,87 @@ engine::Vec3 Flat(engine::Vec3 v) {
     return {v.x, 0, v.z};
 }
 
+constexpr double kRideTimeout = 90;  // seconds a ride may take before the stop gives up
+
 }  // namespace
 
+void Autopilot::FollowSolution(const LevelData& level) {
+    path.clear();
+    for (const auto& w : level.solution)
+        path.push_back({w.position, w.speed});
+    cruiseSpeed = level.solutionSpeed;
+    rideStops.clear();
+    for (const auto& r : level.rideSteps)
+        rideStops.push_back({static_cast<std::size_t>(r.at), r.slider, r.value});
+}
+
+void Autopilot::StartLeg(std::size_t from, engine::Vec3 standing) {
+    std::size_t end = path.size() - 1;
+    for (const RideStop& r : rideStops) {
+        if (r.at > from && r.at < end) {
+            end = r.at;
+            break;
+        }
+    }
+    leg_.clear();
+    leg_.push_back({standing, path[from].speed});
+    for (std::size_t i = from + 1; i <= end; ++i)
+        leg_.push_back(path[i]);
+    legEnd_ = end;
+    arc_.assign(leg_.size(), 0);
+    for (std::size_t i = 1; i < leg_.size(); ++i) {
+        arc_[i] = arc_[i - 1] + glm::length(Flat(leg_[i].position - leg_[i - 1].position));
+    }
+    progress_ = 0;
+    riding_ = false;
+}
+
+bool Autopilot::RideOver() {
+    SpeedControl* control = SpeedControl::instance.Get();
+    sdk::track::Cart* cart = control ? control->cart.Get() : nullptr;
+    if (!riding_) {
+        riding_ = true;
+        cartMoved_ = false;
+        rideSince_ = engine::Time::GameTime();
+        for (const RideStop& r : rideStops) {
+            if (r.at != legEnd_) continue;
+            if (engine::Slider* s = FindRideSlider(r.slider)) s->SetValue(r.value);
+        }
+        return false;
+    }
+    if (!cart || engine::Time::GameTime() - rideSince_ > kRideTimeout) return true;
+    if (cart->Speed() > 0.1f) cartMoved_ = true;
+    return cartMoved_ && cart->Speed() == 0;
+}
+
 engine::Vec3 Autopilot::PointAt(float s) const {
-    if (path.empty()) return engine::Vec3(0);
-    if (s <= 0) return Flat(path.front().position);
-    for (std::size_t i = 1; i < path.size(); ++i) {
+    if (leg_.empty()) return engine::Vec3(0);
+    if (s <= 0) return Flat(leg_.front().position);
+    for (std::size_t i = 1; i < leg_.size(); ++i) {
         if (s <= arc_[i]) {
             const float len = arc_[i] - arc_[i - 1];
             const float t = len > 0 ? (s - arc_[i - 1]) / len : 1;
-            return glm::mix(Flat(path[i - 1].position), Flat(path[i].position), t);
+            return glm::mix(Flat(leg_[i - 1].position), Flat(leg_[i].position), t);
         }
     }
     // Beyond the end: straight on along the last segment, so the pursuit point stays ahead.
-    const engine::Vec3 a = Flat(path[path.size() - 2].position);
-    const engine::Vec3 b = Flat(path.back().position);
+    const engine::Vec3 a = Flat(leg_[leg_.size() - 2].position);
+    const engine::Vec3 b = Flat(leg_.back().position);
     const float len = glm::length(b - a);
     return len > 0 ? b + (b - a) / len * (s - arc_.back()) : b;
 }
 
 float Autopilot::Project(const engine::Vec3& p) {
-    // Segments from the one holding the last progress on, a few ahead: a path that comes back
+    // Segments from the one holding the last progress on, a few ahead: a leg_ that comes back
     // near itself does not make the projection jump.
     std::size_t first = 1;
-    while (first + 1 < path.size() && arc_[first] < progress_)
+    while (first + 1 < leg_.size() && arc_[first] < progress_)
         ++first;
     float best = progress_;
     float bestDist = 1e30f;
-    for (std::size_t i = first; i < path.size() && i < first + 3; ++i) {
-        const engine::Vec3 a = Flat(path[i - 1].position);
-        const engine::Vec3 b = Flat(path[i].position);
+    for (std::size_t i = first; i < leg_.size() && i < first + 3; ++i) {
+        const engine::Vec3 a = Flat(leg_[i - 1].position);
+        const engine::Vec3 b = Flat(leg_[i].position);
         const engine::Vec3 ab = b - a;
         const float len2 = glm::dot(ab, ab);
         const float t = len2 > 0 ? std::clamp(glm::dot(p - a, ab) / len2, 0.0f, 1.0f) : 0;
@@ -53,8 +109,8 @@ float Autopilot::Project(const engine::Vec3& p) {
         }
     }
     // Past the last point the progress keeps growing with the distance beyond it.
-    const engine::Vec3 a = Flat(path[path.size() - 2].position);
-    const engine::Vec3 b = Flat(path.back().position);
+    const engine::Vec3 a = Flat(leg_[leg_.size() - 2].position);
+    const engine::Vec3 b = Flat(leg_.back().position);
     const float beyond = glm::dot(p - b, glm::normalize(b - a));
     if (best >= arc_.back() - 1e-3f && beyond > 0) best = arc_.back() + beyond;
     return std::max(best, progress_);
@@ -75,15 +131,17 @@ void Autopilot::OnDisable() {
 void Autopilot::LateUpdate() {
     auto* c = GetComponent<sdk::drive::VehicleController>();
     if (!c || path.size() < 2) return;
-    if (arc_.size() != path.size()) {
-        arc_.assign(path.size(), 0);
-        for (std::size_t i = 1; i < path.size(); ++i) {
-            arc_[i] = arc_[i - 1] + glm::length(Flat(path[i].position - path[i - 1].position));
-        }
-        progress_ = 0;
-        done_ = false;
-    }
     engine::Object& car = GetObject();
+    if (!started_) {
+        started_ = true;
+        done_ = false;
+        StartLeg(0, path.front().position);
+    }
+    if (riding_) {
+        Release(*c);
+        if (RideOver()) StartLeg(legEnd_, Flat(car.Position()));
+        return;
+    }
     const engine::Vec3 pos = Flat(car.Position());
     const float speed = c->ForwardSpeed() / 3.6f;  // m/s, negative backwards
     progress_ = Project(pos);
@@ -91,8 +149,12 @@ void Autopilot::LateUpdate() {
     remaining_ = total - progress_;
 
     if (done_ || (remaining_ <= arriveDistance && std::abs(speed) < 0.4f)) {
-        done_ = true;
         Release(*c);
+        if (legEnd_ + 1 < path.size()) {
+            RideOver();  // a ride stop: set its slider
+        } else {
+            done_ = true;
+        }
         return;
     }
 
@@ -116,17 +178,17 @@ void Autopilot::LateUpdate() {
 
     // Speed: the waypoint's speed or the cruise speed, less in bends, less near the end.
     std::size_t seg = 1;
-    while (seg + 1 < path.size() && arc_[seg] < progress_)
+    while (seg + 1 < leg_.size() && arc_[seg] < progress_)
         ++seg;
-    float vWanted = path[seg].speed > 0 ? path[seg].speed : cruiseSpeed;
+    float vWanted = leg_[seg].speed > 0 ? leg_[seg].speed : cruiseSpeed;
     const float bend = std::abs(curvature);
     if (bend > 1e-4f) vWanted = std::min(vWanted, std::sqrt(lateralAccel / bend));
     // Coming slower points: brake in time for each one ahead within reach.
-    for (std::size_t i = seg; i < path.size(); ++i) {
+    for (std::size_t i = seg; i < leg_.size(); ++i) {
         const float ahead = arc_[i] - progress_;
         if (ahead > 60) break;
-        const bool last = i + 1 == path.size();
-        const float vi = last ? 0.0f : (path[i].speed > 0 ? path[i].speed : cruiseSpeed);
+        const bool last = i + 1 == leg_.size();
+        const float vi = last ? 0.0f : (leg_[i].speed > 0 ? leg_[i].speed : cruiseSpeed);
         // The stop is planned a little short of the end: the last metre is rolled.
         const float reach = std::max(ahead - (last ? 0.3f : 0.0f), 0.0f);
         vWanted = std::min(vWanted, std::sqrt(vi * vi + 2 * brakeDecel * reach));

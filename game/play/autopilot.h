@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -11,12 +12,16 @@ class VehicleController;
 
 namespace game {
 
+struct LevelData;
+
 // Drives a vehicle along a path of waypoints and stops with its centre on the last one: pure
 // pursuit steering towards a point ahead on the path, and a speed controller that holds the
 // cruise speed (or a waypoint's own speed), slows for bends and brakes to a stop at the end.
 // It writes the inputs of the vehicle controller on its own object after every frame, after
-// anything else that writes them. Tests and the scenario command "autopilot" use it to prove
-// that a level can be won.
+// anything else that writes them. A path with ride stops is driven in legs: at a stop the vehicle
+// stands (on the cart's deck), the ride's slider is set, and once the cart has carried it to its
+// stop the next leg starts from where the vehicle stands. Tests and the scenario command
+// "autopilot" use it to prove that a level can be won.
 class Autopilot : public engine::Component {
   public:
     struct Waypoint {
@@ -24,14 +29,27 @@ class Autopilot : public engine::Component {
         float speed = 0;  // m/s on the way to this point; 0 for the cruise speed
     };
 
+    // After reaching path[at], set the ride slider of that name to value and wait for the ride.
+    struct RideStop {
+        std::size_t at = 0;
+        std::string slider;
+        float value = 0;
+    };
+
     std::vector<Waypoint> path;
+    std::vector<RideStop> rideStops;
     float cruiseSpeed = 8;      // m/s
     float lateralAccel = 3.5f;  // m/s^2 allowed in bends
     float brakeDecel = 3;       // m/s^2 planned when stopping
     float arriveDistance = 0.6f;
 
+    // The path, cruise speed and ride stops of a level's solution.
+    void FollowSolution(const LevelData& level);
+
     // Stopped at the end of the path.
     bool Done() const { return done_; }
+    // Standing on a cart, waiting for the ride to end.
+    bool Riding() const { return riding_; }
     // Distance along the path still to go, in metres.
     float Remaining() const { return remaining_; }
 
@@ -45,8 +63,18 @@ class Autopilot : public engine::Component {
     // Projects p onto the path near the last progress; returns the arc length.
     float Project(const engine::Vec3& p);
     void Release(sdk::drive::VehicleController& c) const;
+    // The leg from `from` (the path index the vehicle stands at) to the next ride stop or the end.
+    void StartLeg(std::size_t from, engine::Vec3 standing);
+    // At a ride stop: sets the slider once, true when the cart has carried the vehicle there.
+    bool RideOver();
 
-    std::vector<float> arc_;  // arc length at each waypoint
+    std::vector<Waypoint> leg_;
+    std::size_t legEnd_ = 0;  // index in path of the leg's last point
+    bool started_ = false;
+    bool riding_ = false;
+    bool cartMoved_ = false;
+    double rideSince_ = 0;
+    std::vector<float> arc_;  // arc length at each waypoint of the leg
     float progress_ = 0;
     float remaining_ = 0;
     bool done_ = false;

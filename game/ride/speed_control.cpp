@@ -111,6 +111,16 @@ void SpeedControl::LowerFirstSlider(float by) {
     if (engine::Slider* s = courses.front().speedSlider.Get()) s->SetValue(s->Value() - by);
 }
 
+engine::Slider* FindRideSlider(std::string_view name) {
+    SpeedControl* control = SpeedControl::instance.Get();
+    if (!control) return nullptr;
+    for (const Course& c : control->courses) {
+        engine::Slider* s = c.speedSlider.Get();
+        if (s && s->GetObject().name == name) return s;
+    }
+    return nullptr;
+}
+
 engine::Routine SpeedControl::SlowDown() {
     co_await engine::WaitSeconds{0.25};
     engine::Log::Info("Updating ");

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -60,5 +61,8 @@ class SpeedControl : public engine::Component {
     void LowerFirstSlider(float by);
     engine::Routine SlowDown();
 };
+
+// The slider of the live speed control's course whose widget object has that name, or null.
+engine::Slider* FindRideSlider(std::string_view name);
 
 }  // namespace game

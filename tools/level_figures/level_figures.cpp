@@ -54,9 +54,7 @@ double Drive(int level, int carMode, int vehicle, std::string& why, double& limi
     }
     limit = gm->levelTime;
     auto& pilot = gm->player->AddComponent<game::Autopilot>();
-    for (const auto& w : data->solution)
-        pilot.path.push_back({w.position, w.speed});
-    pilot.cruiseSpeed = data->solutionSpeed;
+    pilot.FollowSolution(*data);
     const double start = gm->_startTime;
     for (int i = 0; i < 60 * 400; ++i) {
         if (pilot.Done()) return engine::Time::GameTime() - start;

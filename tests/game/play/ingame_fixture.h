@@ -63,9 +63,7 @@ class InGameFixture : public ::testing::Test {
         const LevelData* level = LevelLibrary::Get().Level(gm->shownLevel);
         if (!level || !gm->player.Alive()) return false;
         auto& pilot = gm->player->AddComponent<Autopilot>();
-        for (const auto& w : level->solution)
-            pilot.path.push_back({w.position, w.speed});
-        pilot.cruiseSpeed = level->solutionSpeed;
+        pilot.FollowSolution(*level);
         const bool done =
             RunUntil([&] { return pilot.Done() || gm->isPageThere; }, seconds) && pilot.Done();
         engine.Destroy(pilot);  // the pedals are the test's again

@@ -9,6 +9,7 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/prefs/prefs.h"
 #include "engine/ui/slider.h"
+#include "game/level/level_controller.h"
 #include "sdk/track/cart.h"
 #include "sdk/track/track_piece.h"
 
@@ -40,7 +41,9 @@ void SpeedControl::Update() {
     for (Course& course : courses) {
         engine::Slider* slider = course.speedSlider.Get();
         if (!slider || slider->Value() == course.lastSliderValue) continue;
-        if (!levelControllerAlive || !levelControllerAlive()) continue;
+        const bool alive =
+            levelControllerAlive ? levelControllerAlive() : LevelController::live.Alive();
+        if (!alive) continue;
         Apply(course, slider->Value());
         return;  // one course a frame
     }

@@ -42,8 +42,7 @@ class SpeedControl : public engine::Component {
     std::vector<engine::Ref<engine::Object>> allSoundBase;
     engine::Template stopat1Prefab;
     std::vector<engine::Ref<engine::Animator>> allWheelAnim;
-    // Whether the scene's level controller is alive; the scene sets it where it lays out the
-    // ride (nothing is applied while it is unset).
+    // Whether the scene's level controller is alive; unset, the live LevelController counts.
     std::function<bool()> levelControllerAlive;
 
     void Awake() override;

@@ -205,7 +205,6 @@ void BuildRide(const RideData& ride, Object& root) {
 
     Object& sc = Object::Create("SpeedControl", &holder);
     auto& control = sc.AddComponent<SpeedControl>();
-    control.levelControllerAlive = [] { return GameManager::instance.Alive(); };
     control.stopat1Prefab = []() -> Object& {
         Object& o = Object::Create("StopAt1");
         auto& src = o.AddComponent<engine::AudioSource>();

@@ -3,6 +3,7 @@
 #include "app/play_subsystem.h"
 #include "app/scenario.h"
 #include "app/window_subsystem.h"
+#include "content/art/game_art.h"
 
 namespace app {
 
@@ -12,6 +13,7 @@ void RegisterSubsystems() {
     static bool done = false;
     if (done) return;
     done = true;
+    game::RegisterGameArt();  // before any boot: the clip names count in headless runs too
     RegisterCoreCommands();
     RegisterInputCommands();
     RegisterMenuSubsystem();

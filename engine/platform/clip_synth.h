@@ -5,56 +5,36 @@
 #include <vector>
 
 #include "engine/audio/audio_clip.h"
+#include "engine/audio/synth.h"
 
 namespace engine {
 
-// The game's sounds, synthesised in code: no sound files ship with the game. Names:
-//   "click"           a short tap for buttons
-//   "beep"            the countdown warning
-//   "star"            a bright rising sparkle
-//   "coin"            a two-note chime
-//   "pickup"          an upward sweep
-//   "button_in"       a pressure button going down
-//   "button_out"      a pressure button coming back up
-//   "crash"           a heavy metal-and-plastic hit
-//   "explosion"       a burst with a rumbling tail
-//   "engine_loop"     the engine at idle, a seamless loop (raise the pitch with the throttle)
-//   "brake"           tyres squealing under braking
-//   "engine_start"    the starter cranking into idle
-//   "menu_music"      the menu's cheerful music, a seamless loop
-//   "level_complete"  the winning fanfare
-//   "level_failed"    a falling, sorry tune
-namespace clips {
-inline constexpr std::string_view kClick = "click";
-inline constexpr std::string_view kBeep = "beep";
-inline constexpr std::string_view kStar = "star";
-inline constexpr std::string_view kCoin = "coin";
-inline constexpr std::string_view kPickUp = "pickup";
-inline constexpr std::string_view kButtonIn = "button_in";
-inline constexpr std::string_view kButtonOut = "button_out";
-inline constexpr std::string_view kCrash = "crash";
-inline constexpr std::string_view kExplosion = "explosion";
-inline constexpr std::string_view kEngineLoop = "engine_loop";
-inline constexpr std::string_view kBrake = "brake";
-inline constexpr std::string_view kEngineStart = "engine_start";
-inline constexpr std::string_view kMenuMusic = "menu_music";
-inline constexpr std::string_view kLevelComplete = "level_complete";
-inline constexpr std::string_view kLevelFailed = "level_failed";
-}  // namespace clips
+// The clips a game makes in code (see engine/audio/synth.h), by name: the game hands them over
+// once at start, and a window run makes their samples on a worker thread.
 
-inline constexpr int kSynthSampleRate = 44100;
+// A clip made in code: its name, its length in seconds (known without making it) and its
+// recipe. Names are the game's string literals.
+struct SynthClipDef {
+    std::string_view name;
+    float duration;
+    synth::Buf (*make)();
+};
+// A name of the game's own (a sound resource, say) and the clip it stands for.
+using SynthClipAlias = std::pair<std::string_view, std::string_view>;
 
-// Every name above, in a fixed order.
+// Hands over the game's clips and aliases. Once a process, before any clip is made: later calls
+// change nothing.
+void SetSynthClips(std::vector<SynthClipDef> defs, std::vector<SynthClipAlias> aliases);
+
+// Every clip's name, in the order handed over.
 const std::vector<std::string_view>& SynthClipNames();
 // The clip's length in seconds (0 for an unknown name), known without synthesising it.
 float SynthClipDuration(std::string_view name);
 // The clip with its samples (mono, -1 to 1, kSynthSampleRate); an empty clip for an unknown
 // name. The same name always gives the same samples.
 AudioClip SynthesizeClip(std::string_view name);
-
-// The game's own names for some of these sounds (its sound resources and level sounds), each
-// with the clip it stands for: "ButtonClick" is "click", "BeapSound" is "beep", and so on.
-const std::vector<std::pair<std::string_view, std::string_view>>& SynthClipAliases();
+// The aliases handed over.
+const std::vector<SynthClipAlias>& SynthClipAliases();
 
 // Registers every clip in the current engine's clip library by name and length (the samples are
 // not part of the library's clips: see SynthesizedSamples); with aliases, under the game's own

@@ -15,7 +15,7 @@ struct IconArea {
     Vec2 max{1e9f, 1e9f};
 };
 
-// A small software painter for the game's pictures: shapes are signed distance functions
+// A small software painter for pictures drawn in code: shapes are signed distance functions
 // (negative inside) in units where the canvas is 1 wide, y up, and each fill is composited
 // with an anti-aliased edge into premultiplied RGBA pixels.
 class IconPainter {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/math.h"
+#include "engine/render/icon_painter.h"
 #include "engine/ui/color.h"
 
 namespace engine {
@@ -33,8 +34,6 @@ struct SpriteLook {
 };
 
 SpriteLook LookOf(std::string_view sprite);
-
-class IconPainter;
 
 // The pictures drawn in code, by name, baked on first use into one RGBA atlas of square cells
 // (wide pictures take several cells in a row).
@@ -76,6 +75,9 @@ struct PictureDef {
     float aspect;
     void (*paint)(IconPainter&);
 };
+// Hands over the game's pictures, once a process before anything is drawn (later calls change
+// nothing). Names and words are the game's string literals.
+void SetPictures(std::vector<PictureDef> pictures);
 // The picture for a sprite name (case-insensitive; "icon_" and similar prefixes ignored):
 // exact names first, then the first picture whose word the name contains; null for none.
 const PictureDef* FindPicture(std::string_view name);
@@ -83,5 +85,8 @@ const std::vector<PictureDef>& Pictures();
 // The font letters in pictures are cut from (null: pictures without letters).
 class FontAtlas;
 void SetPictureFont(FontAtlas* font);
+// A letter of that font's bold (or regular) face as a shape for IconPainter, its ink box centred
+// at c and `height` tall; nothing at all while no font is set.
+IconPainter::Shape PictureLetter(std::uint32_t cp, Vec2 c, float height, bool bold = true);
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "content/art/game_art.h"
 #include "engine/audio/audio_clip_library.h"
 #include "engine/core/engine.h"
 #include "engine/platform/clip_synth.h"
@@ -32,10 +33,14 @@ TEST(ClipSynth, EveryClipHasSoundOfItsLengthWithinRange) {
     }
     EXPECT_TRUE(SynthesizeClip("no such clip").samples.empty());
     EXPECT_EQ(SynthClipDuration("no such clip"), 0);
+    // The game's clips are handed over once; a later set changes nothing.
+    SetSynthClips({{"other", 1, [] { return synth::Buf(1); }}}, {{"Other", "other"}});
+    EXPECT_EQ(SynthClipNames().size(), 15u);
+    EXPECT_EQ(SynthClipDuration("other"), 0);
 }
 
 TEST(ClipSynth, LoopsJoinWithoutAClick) {
-    for (std::string_view name : {clips::kEngineLoop, clips::kMenuMusic}) {
+    for (std::string_view name : {game::clips::kEngineLoop, game::clips::kMenuMusic}) {
         const AudioClip c = SynthesizeClip(name);
         // The jump from the last sample to the first is no bigger than steps inside the clip.
         float step = 0;
@@ -46,10 +51,11 @@ TEST(ClipSynth, LoopsJoinWithoutAClick) {
 }
 
 TEST(ClipSynth, SameNameSameSamples) {
-    EXPECT_EQ(SynthesizeClip(clips::kCoin).samples, SynthesizeClip(clips::kCoin).samples);
-    const AudioClip* made = SynthesizedSamples(clips::kCoin);
+    EXPECT_EQ(SynthesizeClip(game::clips::kCoin).samples,
+              SynthesizeClip(game::clips::kCoin).samples);
+    const AudioClip* made = SynthesizedSamples(game::clips::kCoin);
     ASSERT_NE(made, nullptr);
-    EXPECT_EQ(made->samples, SynthesizeClip(clips::kCoin).samples);
+    EXPECT_EQ(made->samples, SynthesizeClip(game::clips::kCoin).samples);
     EXPECT_EQ(SynthesizedSamples("no such clip"), nullptr);
 }
 
@@ -69,7 +75,8 @@ TEST(ClipSynth, RegistersEveryNameWithItsLengthAndTheAliasesWhenAsked) {
         EXPECT_FLOAT_EQ(lib.Find(alias)->duration, SynthClipDuration(name)) << alias;
         EXPECT_NE(SynthesizedSamples(alias), nullptr) << alias;
     }
-    EXPECT_EQ(SynthesizedSamples("ButtonClick")->samples, SynthesizeClip(clips::kClick).samples);
+    EXPECT_EQ(SynthesizedSamples("ButtonClick")->samples,
+              SynthesizeClip(game::clips::kClick).samples);
 }
 
 }  // namespace

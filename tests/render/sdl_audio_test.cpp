@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "content/art/game_art.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/platform/clip_synth.h"
 #include "engine/platform/sdl_audio.h"
@@ -15,7 +16,7 @@ namespace {
 class SdlAudioTest : public ::testing::Test {
   protected:
     std::unique_ptr<SdlAudio> audio;
-    AudioClipPtr beep = std::make_shared<AudioClip>(SynthesizeClip(clips::kBeep));
+    AudioClipPtr beep = std::make_shared<AudioClip>(SynthesizeClip(game::clips::kBeep));
     // Known by name only, as clips are in the game: the samples come from the synthesiser.
     AudioClipPtr engineLoop = std::make_shared<AudioClip>(AudioClip{"engine_loop", 1.0f, 0, {}});
 

@@ -83,6 +83,14 @@ TEST(IconPainter, FillsShapesWithSoftEdges) {
         ASSERT_LE(px[i], px[i + 3]);
 }
 
+TEST(Sprites, TheGamesPicturesAreHandedOverOnlyOnce) {
+    const std::size_t count = Pictures().size();
+    ASSERT_GT(count, 0u);  // the game's, handed over before the first test
+    SetPictures({{"other", "other", 1, [](IconPainter&) {}}});
+    EXPECT_EQ(Pictures().size(), count);
+    EXPECT_EQ(FindPicture("other"), nullptr);
+}
+
 TEST(IconLibrary, EveryPictureDrawsSomethingAndFitsItsCells) {
     // Letters in pictures come from the game's font, as in the game.
     FontAtlas font;

@@ -1,25 +1,26 @@
-// The pictures of the game's interface, drawn in code with IconPainter. Symbols meant to sit
-// on coloured buttons are white (the widget colour tints them); stars, coins, locks and other
-// objects carry their own colours.
-
+// The pictures of the game's interface, drawn in code with the engine's IconPainter. Symbols
+// meant to sit on coloured buttons are white (the widget colour tints them); stars, coins, locks
+// and other objects carry their own colours.
 #include <algorithm>
-#include <cctype>
 #include <cmath>
-#include <cstring>
-#include <string>
+#include <cstdint>
+#include <vector>
 
-#include "engine/render/font_atlas.h"
+#include "content/art/game_art.h"
 #include "engine/render/icon_painter.h"
 #include "engine/render/sprites.h"
 
-namespace engine {
+namespace game {
 namespace {
 
+using engine::Color;
+using engine::IconPainter;
+using engine::PictureDef;
+using engine::PictureLetter;
+using engine::Vec2;
 using P = IconPainter;
 using Shape = IconPainter::Shape;
 constexpr float kPi = 3.14159265f;
-
-FontAtlas* gFont = nullptr;
 
 Color Hex(unsigned rgb, float a = 1) {
     return {static_cast<float>((rgb >> 16) & 0xff) / 255.0f,
@@ -31,45 +32,6 @@ const Color kWhite = Hex(0xffffff);
 const Color kGoldTop = Hex(0xffe45c);
 const Color kGoldBottom = Hex(0xffa81e);
 const Color kGoldLine = Hex(0xb85c0c);
-
-// A letter of the bold face as a shape, its ink box centred at c and `height` tall.
-Shape Letter(std::uint32_t cp, Vec2 c, float height, bool bold = true) {
-    if (!gFont || !gFont->Loaded()) return [](Vec2) { return 1.0f; };
-    const FontAtlas::Glyph g = gFont->GetGlyph(cp, bold);
-    if (g.empty) return [](Vec2) { return 1.0f; };
-    const int pad = FontAtlas::kPadding;
-    // The glyph quad includes the padding; the ink sits inside it.
-    const float padEm = static_cast<float>(pad) / FontAtlas::kBakeEm;
-    const float inkH = (g.y1 - g.y0) - 2 * padEm;
-    const float inkW = (g.x1 - g.x0) - 2 * padEm;
-    const float scale = height / std::max(inkH, 1e-3f);  // units per em
-    const Vec2 origin = c - Vec2(inkW, inkH) * scale * 0.5f - Vec2(padEm, padEm) * scale;
-    const std::vector<std::uint8_t>* px = &gFont->Pixels();
-    const float size = static_cast<float>(FontAtlas::kAtlasSize);
-    const float spanX = g.x1 - g.x0;
-    const float spanY = g.y1 - g.y0;
-    const float distScale = 128.0f / static_cast<float>(pad);  // stored units per baked pixel
-    return [=](Vec2 p) {
-        const Vec2 local = (p - origin) / scale;  // em units from the quad's corner
-        const float fx = local.x / spanX;
-        const float fy = local.y / spanY;
-        if (fx < 0 || fx > 1 || fy < 0 || fy > 1) return 0.05f + height * 0.1f;
-        const float u = (g.u0 + (g.u1 - g.u0) * fx) * size - 0.5f;
-        const float v = (g.v0 + (g.v1 - g.v0) * fy) * size - 0.5f;
-        const int x0 = std::clamp(static_cast<int>(std::floor(u)), 0, FontAtlas::kAtlasSize - 2);
-        const int y0 = std::clamp(static_cast<int>(std::floor(v)), 0, FontAtlas::kAtlasSize - 2);
-        const float tx = std::clamp(u - static_cast<float>(x0), 0.0f, 1.0f);
-        const float ty = std::clamp(v - static_cast<float>(y0), 0.0f, 1.0f);
-        auto at = [&](int x, int y) {
-            return static_cast<float>((*px)[static_cast<std::size_t>(y) * FontAtlas::kAtlasSize +
-                                            static_cast<std::size_t>(x)]);
-        };
-        const float s = (at(x0, y0) * (1 - tx) + at(x0 + 1, y0) * tx) * (1 - ty) +
-                        (at(x0, y0 + 1) * (1 - tx) + at(x0 + 1, y0 + 1) * tx) * ty;
-        const float bakedPx = -(s - 128.0f) / distScale;
-        return bakedPx / FontAtlas::kBakeEm * scale;
-    };
-}
 
 // An object picture: soft shadow, dark outline, gradient body and a gloss on its upper half.
 void Pop(P& p, const Shape& s, Color top, Color bottom, Color line, float outline = 0.03f,
@@ -264,8 +226,8 @@ void PaintCart(P& p) {
 void PaintNoAds(P& p) {
     const Shape ring = P::Ring({0.5f, 0.5f}, 0.38f, 0.055f);
     const Shape slash = P::Segment({0.23f, 0.77f}, {0.77f, 0.23f}, 0.05f);
-    const Shape a = Letter('A', {0.38f, 0.5f}, 0.26f);
-    const Shape d = Letter('D', {0.62f, 0.5f}, 0.26f);
+    const Shape a = PictureLetter('A', {0.38f, 0.5f}, 0.26f);
+    const Shape d = PictureLetter('D', {0.62f, 0.5f}, 0.26f);
     Symbol(p, P::Union(P::Subtract(P::Union(a, d), P::Grow(slash, 0.04f)), P::Union(ring, slash)));
 }
 
@@ -405,7 +367,7 @@ void PaintCamera(P& p) {
 void LetterTile(P& p, std::uint32_t cp) {
     const Shape tile = P::Box({0.5f, 0.5f}, {0.4f, 0.4f}, 0.12f);
     Pop(p, tile, Hex(0x4b5366), Hex(0x262b36), Hex(0x11141a), 0.03f);
-    p.Fill(Letter(cp, {0.5f, 0.5f}, 0.46f), kWhite);
+    p.Fill(PictureLetter(cp, {0.5f, 0.5f}, 0.46f), kWhite);
 }
 void PaintGearP(P& p) {
     LetterTile(p, 'P');
@@ -423,14 +385,14 @@ void PaintGearN(P& p) {
 void PaintParking(P& p) {
     const Shape tile = P::Box({0.5f, 0.5f}, {0.4f, 0.4f}, 0.1f);
     Pop(p, tile, Hex(0x3d8dff), Hex(0x1c5fd6), Hex(0x0d2f73), 0.03f);
-    p.Fill(Letter('P', {0.5f, 0.5f}, 0.5f), kWhite);
+    p.Fill(PictureLetter('P', {0.5f, 0.5f}, 0.5f), kWhite);
 }
 
 void PaintHandbrake(P& p) {
     const Shape ring = P::Ring({0.5f, 0.5f}, 0.3f, 0.055f);
     const Shape sides = P::Union(P::Arc({0.5f, 0.5f}, 0.4f, 0.04f, 130, 230),
                                  P::Arc({0.5f, 0.5f}, 0.4f, 0.04f, -50, 50));
-    Symbol(p, P::Union(P::Union(ring, sides), Letter('P', {0.5f, 0.5f}, 0.26f)));
+    Symbol(p, P::Union(P::Union(ring, sides), PictureLetter('P', {0.5f, 0.5f}, 0.26f)));
 }
 
 void PaintUTurn(P& p) {
@@ -466,7 +428,7 @@ void PaintCash(P& p) {
     const Shape note = P::Box({0.5f, 0.5f}, {0.4f, 0.24f}, 0.04f);
     Pop(p, note, Hex(0x8ee07a), Hex(0x3fa84a), Hex(0x1c5e24), 0.03f);
     p.Fill(P::Ring({0.5f, 0.5f}, 0.14f, 0.02f), Hex(0x2c8a3a));
-    p.Fill(Letter('$', {0.5f, 0.5f}, 0.22f), Hex(0x1f6e2c));
+    p.Fill(PictureLetter('$', {0.5f, 0.5f}, 0.22f), Hex(0x1f6e2c));
 }
 
 void PaintHeart(P& p) {
@@ -477,15 +439,15 @@ void PaintHeart(P& p) {
 }
 
 void PaintInfo(P& p) {
-    Symbol(p, Letter('i', {0.5f, 0.5f}, 0.6f));
+    Symbol(p, PictureLetter('i', {0.5f, 0.5f}, 0.6f));
 }
 void PaintQuestion(P& p) {
-    Symbol(p, Letter('?', {0.5f, 0.5f}, 0.6f));
+    Symbol(p, PictureLetter('?', {0.5f, 0.5f}, 0.6f));
 }
 void PaintExclaim(P& p) {
     const Shape tri = P::Grow(Poly({{0.5f, 0.86f}, {0.12f, 0.18f}, {0.88f, 0.18f}}), 0.05f);
     Pop(p, tri, kGoldTop, kGoldBottom, kGoldLine);
-    p.Fill(Letter('!', {0.5f, 0.42f}, 0.36f), Hex(0x3a2a10));
+    p.Fill(PictureLetter('!', {0.5f, 0.42f}, 0.36f), Hex(0x3a2a10));
 }
 void PaintPlus(P& p) {
     Symbol(p, P::Union(P::Box({0.5f, 0.5f}, {0.3f, 0.08f}, 0.05f),
@@ -643,92 +605,10 @@ const std::vector<PictureDef> kPictures = {
     {"ribbon", "ribbon|banner", 4, PaintRibbon},
 };
 
-std::string Normalize(std::string_view name) {
-    std::string s(name);
-    for (char& c : s)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    for (char& c : s)
-        if (c == '-' || c == ' ') c = '_';
-    for (const char* prefix : {"icon_", "ic_", "img_", "spr_", "sprite_", "btn_", "ui_"}) {
-        if (s.rfind(prefix, 0) == 0) {
-            s = s.substr(std::strlen(prefix));
-            break;
-        }
-    }
-    return s;
-}
-
 }  // namespace
 
-void SetPictureFont(FontAtlas* font) {
-    gFont = font;
+void RegisterGamePictures() {
+    engine::SetPictures(kPictures);
 }
 
-const std::vector<PictureDef>& Pictures() {
-    return kPictures;
-}
-
-namespace {
-
-std::vector<std::string> Tokens(const std::string& s) {
-    std::vector<std::string> out;
-    std::string cur;
-    for (char c : s) {
-        if (c == '_' || std::isdigit(static_cast<unsigned char>(c))) {
-            if (!cur.empty()) out.push_back(cur);
-            cur.clear();
-        } else {
-            cur += c;
-        }
-    }
-    if (!cur.empty()) out.push_back(cur);
-    return out;
-}
-
-// The word's tokens appear in a row in the name, each as the start of a name token.
-bool Matches(const std::vector<std::string>& name, const std::vector<std::string>& word) {
-    if (word.empty() || word.size() > name.size()) return false;
-    for (std::size_t i = 0; i + word.size() <= name.size(); ++i) {
-        bool all = true;
-        for (std::size_t k = 0; k < word.size() && all; ++k)
-            all = name[i + k].rfind(word[k], 0) == 0;
-        if (all) return true;
-    }
-    return false;
-}
-
-}  // namespace
-
-const PictureDef* FindPicture(std::string_view name) {
-    // Split camel case too: "iconStarEmpty" reads as icon_star_empty.
-    std::string snake;
-    for (std::size_t i = 0; i < name.size(); ++i) {
-        const char c = name[i];
-        if (i > 0 && std::isupper(static_cast<unsigned char>(c)) &&
-            std::islower(static_cast<unsigned char>(name[i - 1]))) {
-            snake += '_';
-        }
-        snake += c;
-    }
-    const std::string s = Normalize(snake);
-    if (s.empty()) return nullptr;
-    for (const PictureDef& d : kPictures) {
-        if (s == d.name) return &d;
-    }
-    const std::vector<std::string> tokens = Tokens(s);
-    for (const PictureDef& d : kPictures) {
-        const std::string words = d.words;
-        std::size_t start = 0;
-        for (;;) {
-            const std::size_t bar = words.find('|', start);
-            const std::string w =
-                words.substr(start, bar == std::string::npos ? std::string::npos : bar - start);
-            if (Matches(tokens, Tokens(w))) return &d;
-            if (bar == std::string::npos) break;
-            start = bar + 1;
-        }
-    }
-    return nullptr;
-}
-
-}  // namespace engine
+}  // namespace game

@@ -1,6 +1,11 @@
 // The pictures of the game's interface, drawn in code with the engine's IconPainter. Symbols
 // meant to sit on coloured buttons are white (the widget colour tints them); stars, coins, locks
 // and other objects carry their own colours.
+// Sections:
+//   shapes         colours, the object and symbol styles, chevrons, arrows, speaker, note, cog
+//   the pictures   one paint function each: stars, coins and locks; arrows; settings and sound;
+//                  store, ads and menu symbols; pedals, gears and parking; signs and hints
+//   the table      every picture's name, the words a sprite name may use for it, its width
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -21,6 +26,8 @@ using engine::Vec2;
 using P = IconPainter;
 using Shape = IconPainter::Shape;
 constexpr float kPi = 3.14159265f;
+
+// ---- shapes ----
 
 Color Hex(unsigned rgb, float a = 1) {
     return {static_cast<float>((rgb >> 16) & 0xff) / 255.0f,
@@ -539,6 +546,8 @@ void PaintRibbon(P& p) {
 }
 
 // Names in order: exact names first, then by word, most specific first.
+// ---- the table ----
+
 const std::vector<PictureDef> kPictures = {
     {"star_empty",
      "star_empty|star_off|star_grey|star_gray|star_dark|star_black|star_bg|empty_star|nostar", 1,

@@ -1,4 +1,10 @@
 // The game's sounds, music and jingles, synthesised in code with the engine's sound kit.
+// Sections:
+//   taps, chimes and buttons   click, beep, star, coin, pick-up, pressure buttons
+//   hits                       crash, explosion
+//   the engine and the tyres   engine loop, brake squeal, engine start
+//   music and jingles          menu music (with its drums), level complete, level failed
+//   the clip table             every clip's name and length, and the game's own sound names
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -24,6 +30,8 @@ using engine::synth::Note;
 using engine::synth::Saw;
 using engine::synth::Square;
 using engine::synth::Tri;
+
+// ---- taps, chimes and buttons ----
 
 Buf Click() {
     Buf b(0.07f);
@@ -115,6 +123,8 @@ Buf ButtonMove(bool down) {
     return b;
 }
 
+// ---- hits ----
+
 Buf Crash() {
     Buf b(0.95f);
     Noise noise(7);
@@ -159,6 +169,8 @@ Buf Explosion() {
     b.Fade(0.001f, 0.2f);
     return b;
 }
+
+// ---- the engine and the tyres ----
 
 // The engine's sound at a given firing rate: harmonics of the firing frequency with a body
 // resonance, and a little rumble. `fire` must be a whole number of hertz for a seamless loop.
@@ -239,6 +251,8 @@ Buf EngineStart() {
     b.Fade(0.002f, 0.15f);
     return b;
 }
+
+// ---- music and jingles ----
 
 void Kick(Buf& b, float at) {
     float phase = 0;
@@ -380,6 +394,8 @@ Buf LevelFailed() {
     b.Fade(0.002f, 0.1f);
     return b;
 }
+
+// ---- the clip table ----
 
 Buf ButtonIn() {
     return ButtonMove(true);

@@ -2,6 +2,12 @@
 // page of the level (pause, time-up, crash continue, level failed, level complete, minutes
 // reward, loading) with their resting states: pages that tween in rest at scale zero, the
 // others are inactive. Object names are unique in the scene (docs/ingame-names.md).
+// Sections (each starts with a "// ---- NAME" line):
+//   helpers                   rectangles, button binding, veils, boards, page jingles
+//   the in-level controls     the gear lever and the heads-up display
+//   pages                     pause, time-up, crash, failed, complete (with its offers),
+//                             minutes reward, loading
+//   the canvas                BuildInGameCanvas: every page under one canvas
 #include <memory>
 #include <string>
 
@@ -41,6 +47,8 @@ constexpr Vec2 kTopRight{1, 1};
 constexpr Vec2 kBottomRight{1, 0};
 constexpr Color kShadow{0.05f, 0.08f, 0.18f, 0.85f};
 constexpr Color kHudBack{0.06f, 0.1f, 0.22f, 0.72f};
+
+// ---- helpers --------------------------------------------------------------------------------
 
 engine::RectTransform& Rt(Object& o) {
     return *o.GetComponent<engine::RectTransform>();
@@ -407,6 +415,8 @@ void BuildLoadingPage(Object& canvas, GameManager& gm) {
 }
 
 }  // namespace
+
+// ---- the canvas -----------------------------------------------------------------------------
 
 Object& BuildInGameCanvas(GameManager& gm) {
     Object& canvas = Object::Create("Canvas");

@@ -1,6 +1,13 @@
 // The "Menu" scene, laid out in code: the showroom (camera, turntable and vehicle models) and the
 // front end's canvas with its five pages, the exit page, the offer panels, the popup and the
 // loading page. Every button carries a unique object name (docs/scenario-names.md).
+// Sections (each starts with a "// ---- NAME ----" line):
+//   small scene-only behaviours   components only this scene uses
+//   layout helpers                rectangles, edge bars, button actions, the coins counter
+//   the showroom                  camera poses and the turntable
+//   pages                         main menu, settings, level cards and page, vehicle page,
+//                                 store, offers, exit page, loading page, showroom models
+//   the scene                     BuildMenuScene: what the scene holds and in what order
 #include <memory>
 #include <string>
 
@@ -711,6 +718,8 @@ void BuildModels(Menu& menu, Object& turntable) {
 }
 
 }  // namespace
+
+// ---- the scene ----
 
 void BuildMenuScene() {
     RegisterClickSound();

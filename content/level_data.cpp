@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <regex>
 
 #include "content/content_dir.h"
@@ -255,6 +256,16 @@ const LevelData* LevelLibrary::Level(int n) const {
         if (l.number == n) return &l;
     }
     return nullptr;
+}
+
+std::string LevelLibrary::Problem(int n) const {
+    if (Level(n)) return {};
+    char name[32];
+    std::snprintf(name, sizeof name, "level_%02d.json", n);
+    for (const std::string& e : errors_) {
+        if (e.rfind(std::string(name) + ":", 0) == 0) return e;
+    }
+    return std::string(name) + ": (file): expected a level file in the content folder";
 }
 
 int LevelLibrary::Count() const {

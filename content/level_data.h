@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -151,6 +152,11 @@ class LevelLibrary {
     const std::vector<LevelData>& All() const { return levels_; }
     // One message per file that failed to load.
     const std::vector<std::string>& Errors() const { return errors_; }
+    // Why level n cannot be played: the load error of its file, or that there is no file.
+    // Empty when the level loaded.
+    std::string Problem(int n) const;
+    // The last level of the game: the one after which there is no next level to open.
+    int LastLevel() const { return std::max(1, Count()); }
 
   private:
     std::vector<LevelData> levels_;  // by number, ascending

@@ -1,8 +1,11 @@
 // Menu: the level page, choosing and unlocking levels, and the loading routine into "InGame".
 #include <optional>
 #include <random>
+#include <string>
 
+#include "content/level_data.h"
 #include "engine/core/engine.h"
+#include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "game/ads/ad_controller.h"
 #include "game/menu/level_buttons.h"
@@ -73,6 +76,12 @@ void Menu::OnLevelClick(int levelNo, LevelButtons* button) {
     OnClick();
     CurrentlevelBtn = button;
     levelToUnlock = levelNo;
+    // A level without content is never stored as the one to play.
+    if (const std::string problem = LevelLibrary::Get().Problem(levelNo); !problem.empty()) {
+        engine::Log::Error("Menu: level " + std::to_string(levelNo) +
+                           " is not available: " + problem);
+        return;
+    }
     if (GameData::IsLevelUnlock(levelNo, 1)) {
         GameData::SetLevel(levelNo);
         DeTweenLevelSelection();

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "content/level_data.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "game/menu/level_buttons.h"
@@ -32,9 +33,11 @@ void CloseOffers() {
     if (auto* offers = PopUpOffers::instance.Get()) offers->Close();
 }
 
-// Opens levels 0 to 19 in both level modes and records the bundle.
+// Opens every level in both level modes (0 to 19 at least, up to the last shipped level) and
+// records the bundle.
 void GrantAllLevels() {
-    for (int level = 0; level <= 19; ++level) {
+    const int last = std::max(19, LevelLibrary::Get().LastLevel());
+    for (int level = 0; level <= last; ++level) {
         GameData::UnlockLevel(level, 1);
         GameData::UnlockLevel(level, 2);
     }

@@ -190,6 +190,8 @@ class GameManager : public LevelController {
     void LoadEffect();
     void OnLevelCompleted();
     void UnLockNextLevel();
+    // The level being played is the last one of the game: its completion is the game won.
+    static bool IsLastLevel();
     void SetScore();
     void TweenLevelCompleted();
     void DeTweenLevelCompleted();

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "content/level_data.h"
 #include "engine/anim/animator.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/engine.h"
@@ -62,11 +63,15 @@ void GameManager::OnLevelCompleted() {
     Show(LevelCompletedPanel.Get(), true);
     TweenLevelCompleted();
     Show(levelcleared.Get(), true);
-    if (GameData::GetLevel() > 15) {
+    if (IsLastLevel()) {
         Show(levelcleared.Get(), false);
         Show(gamewin.Get(), true);
         Show(ratebyWin.Get(), true);
     }
+}
+
+bool GameManager::IsLastLevel() {
+    return GameData::GetLevel() >= LevelLibrary::Get().LastLevel();
 }
 
 void GameManager::UnLockNextLevel() {
@@ -178,7 +183,7 @@ engine::Routine GameManager::TotalScoring() {
     Show((IsVipPlayer() ? ifVip : ifNoVip).Get(), true);
     co_await engine::WaitSeconds{1.2};
     SubmitScoreToLead();
-    if (GameData::GetLevel() > 15) {
+    if (IsLastLevel()) {
         StartRoutine(ShowAd("gamewin", 2, 2.45f));
     } else {
         Invoke("ShowCBannerAd", 0);

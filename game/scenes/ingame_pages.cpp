@@ -27,6 +27,7 @@
 #include "game/level/level_sounds.h"
 #include "game/play/game_manager.h"
 #include "game/play/hud_counters.h"
+#include "game/play/level_banner.h"
 #include "game/popup/pop_up_manager.h"
 #include "game/popup/widget_kit.h"
 #include "game/scenes/ingame_builders.h"
@@ -190,6 +191,22 @@ void BuildHud(Object& canvas, GameManager& gm) {
     gm.parkingImage = &ring;
 
     BuildGearLever(hud, gm);
+}
+
+// The level's number and title: a banner under the timer when the level starts, fading out,
+// and a line over the pause page's board.
+void BuildLevelBanner(Object& canvas) {
+    Object& hud = *canvas.Find("HUD");
+    engine::Image& back =
+        kit::Picture(hud, "LevelBanner", {0, -250}, {1000, 100}, "panel_round", kHudBack, kTop);
+    back.raycastTarget = false;
+    auto& banner = back.GetObject().AddComponent<LevelBanner>();
+    banner.backing = &back;
+    banner.title =
+        &kit::Label(back.GetObject(), "LevelTitle", {0, 0}, {980, 90}, "", 50, pal::white);
+    Object& pause = *canvas.Find("PausePanel");
+    banner.pauseTitle =
+        &kit::Label(pause, "PauseLevelTitle", {0, 380}, {1400, 90}, "", 56, pal::white);
 }
 
 // ---- pages -------------------------------------------------------------------------------
@@ -423,6 +440,7 @@ Object& BuildInGameCanvas(GameManager& gm) {
     canvas.AddComponent<engine::Canvas>();
     BuildHud(canvas, gm);
     BuildPausePage(canvas, gm);
+    BuildLevelBanner(canvas);
     BuildTimeUpPage(canvas, gm);
     BuildCrashPage(canvas, gm);
     BuildFailedPage(canvas, gm);

@@ -11,11 +11,13 @@
 #include <memory>
 #include <string>
 
+#include "content/level_data.h"
 #include "content/vehicle_catalogue.h"
 #include "engine/anim/animator.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/camera.h"
 #include "engine/core/engine.h"
+#include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/ui/button.h"
@@ -46,8 +48,12 @@ using engine::Vec2;
 using engine::Vec3;
 namespace pal = kit::palette;
 
-constexpr int kLevelButtons = 16;
-constexpr int kLevelSlots = 22;  // the scroll positions fit 22 cards; the last ones are teasers
+constexpr int kLevelSlots = 22;  // the scroll positions fit 22 cards
+
+// "22 LEVELS": the number of levels that ship.
+std::string ShippedLevelsText() {
+    return std::to_string(LevelLibrary::Get().All().size()) + " LEVELS";
+}
 constexpr float kCardSpacing = 230;
 constexpr float kContentPadding = 60;
 const Vec3 kTurntableSpot{0.2f, 1.48f, 0.69f};
@@ -286,7 +292,7 @@ void BuildMainMenu(Object& canvas, Menu& menu) {
     engine::Image& left =
         kit::Picture(badges, "LevelsBadge", {-770, 0}, {300, 110}, "panel_round", pal::deepBlue);
     kit::Picture(left.GetObject(), "Star", {-100, 0}, {70, 70}, "icon_star", pal::yellow);
-    kit::Label(left.GetObject(), "Text", {35, 0}, {200, 90}, "16 LEVELS", 38);
+    kit::Label(left.GetObject(), "Text", {35, 0}, {200, 90}, ShippedLevelsText(), 38);
     engine::Image& right =
         kit::Picture(badges, "VehiclesBadge", {770, 0}, {300, 110}, "panel_round", pal::deepBlue);
     kit::Label(right.GetObject(), "Text", {0, 0}, {280, 90}, VehiclesBadge(), 38);
@@ -294,8 +300,8 @@ void BuildMainMenu(Object& canvas, Menu& menu) {
 
     engine::Image& tablet =
         kit::Picture(t, "TabletBadge", {0, -220}, {640, 90}, "panel_round", pal::deepBlue);
-    kit::Label(tablet.GetObject(), "Text", {0, 0}, {620, 80}, "16 LEVELS  -  " + VehiclesBadge(),
-               38);
+    kit::Label(tablet.GetObject(), "Text", {0, 0}, {620, 80},
+               ShippedLevelsText() + "  -  " + VehiclesBadge(), 38);
     tablet.GetObject().SetActive(false);
     menu.tabObj.push_back(&tablet.GetObject());
 }
@@ -392,6 +398,20 @@ void BuildLevelCard(Object& content, int level) {
     lb.watchText = &kit::Label(watch.GetObject(), "WatchText", {20, 0}, {130, 80}, "", 28);
 }
 
+// A card for a level whose file is missing or damaged: shown, greyed and not playable; why is
+// in the log.
+void BuildUnavailableCard(Object& content, int level, const std::string& problem) {
+    engine::Log::Error("Menu: level " + std::to_string(level) + " is not available: " + problem);
+    const float x = kContentPadding + static_cast<float>(level - 1) * kCardSpacing + 105;
+    engine::Image& card =
+        kit::Picture(content, "Level" + std::to_string(level) + "Unavailable", {x, 0}, {210, 440},
+                     "card_level", pal::white.WithAlpha(0.5f), {0, 0.5f});
+    card.raycastTarget = false;
+    kit::Label(card.GetObject(), "Number", {0, 60}, {190, 150}, std::to_string(level), 100,
+               pal::deepBlue.WithAlpha(0.5f));
+    kit::Label(card.GetObject(), "Text", {0, -90}, {200, 120}, "NOT\nAVAILABLE", 34, pal::deepBlue);
+}
+
 void BuildLevelPage(Object& canvas, Menu& menu) {
     Object& page = kit::Fill(canvas, "LevelSelection");
     page.SetLocalPosition({7000, 0, 0});
@@ -421,15 +441,13 @@ void BuildLevelPage(Object& canvas, Menu& menu) {
     Rt(content).pivot = {0, 0.5f};
     scroll.content = &content;
     menu.contentLevelSelection = &Rt(content);
-    for (int level = 1; level <= kLevelButtons; ++level)
-        BuildLevelCard(content, level);
-    for (int slot = kLevelButtons + 1; slot <= kLevelSlots; ++slot) {
-        const float x = kContentPadding + static_cast<float>(slot - 1) * kCardSpacing + 105;
-        engine::Image& soon =
-            kit::Picture(content, "ComingSoon" + std::to_string(slot), {x, 0}, {210, 440},
-                         "card_level", pal::white.WithAlpha(0.5f), {0, 0.5f});
-        soon.raycastTarget = false;
-        kit::Label(soon.GetObject(), "Text", {0, 0}, {200, 160}, "COMING\nSOON", 40, pal::deepBlue);
+    const LevelLibrary& levels = LevelLibrary::Get();
+    for (int level = 1; level <= kLevelSlots; ++level) {
+        if (levels.Level(level)) {
+            BuildLevelCard(content, level);
+        } else {
+            BuildUnavailableCard(content, level, levels.Problem(level));
+        }
     }
 
     Object& bottom = EdgeBar(page, "BottomBar", false, 130);

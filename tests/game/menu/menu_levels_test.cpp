@@ -3,7 +3,10 @@
 // loading routine.
 #include <algorithm>
 
+#include "content/level_data.h"
+#include "engine/core/log.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
 #include "tests/game/menu/menu_fixture.h"
 
 namespace game {
@@ -25,12 +28,48 @@ TEST_F(MenuLevelsTest, AFreshSaveShowsLevelOneOpenAndTheOthersLocked) {
     LoadMenu();
     EXPECT_FALSE(Locked(1));
     EXPECT_TRUE(LevelButton(1).unlockObj->ActiveSelf());
-    for (int level = 2; level <= 16; ++level)
+    const int last = LevelLibrary::Get().LastLevel();
+    for (int level = 2; level <= last; ++level)
         EXPECT_TRUE(Locked(level)) << level;
     EXPECT_EQ(LevelButton(2).levelText->text, "Level 2");
     EXPECT_EQ(LevelButton(2).watchText->text, "Watch 2X");
     EXPECT_EQ(LevelButton(9).watchText->text, "Watch 6X");
-    EXPECT_EQ(LevelButton(16).watchText->text, "Watch 9X");
+}
+
+TEST_F(MenuLevelsTest, EveryCardIsAShippedLevelOrShownAsNotAvailable) {
+    LoadMenu();
+    const LevelLibrary& levels = LevelLibrary::Get();
+    for (int level = 1; level <= 22; ++level) {
+        SCOPED_TRACE(level);
+        const std::string n = std::to_string(level);
+        engine::Object* card = engine_->FindObject("Level" + n, true);
+        engine::Object* unavailable = engine_->FindObject("Level" + n + "Unavailable", true);
+        if (levels.Level(level)) {
+            ASSERT_NE(card, nullptr);
+            EXPECT_NE(card->GetComponent<LevelButtons>(), nullptr);
+            EXPECT_EQ(unavailable, nullptr);
+        } else {
+            EXPECT_EQ(card, nullptr);
+            EXPECT_NE(unavailable, nullptr);
+            EXPECT_TRUE(engine::Log::Contains("Menu: level " + n + " is not available: level_"));
+        }
+    }
+    const std::string count = std::to_string(levels.All().size()) + " LEVELS";
+    engine::Object* badge = Obj("LevelsBadge").Find("Text");
+    ASSERT_NE(badge, nullptr);
+    EXPECT_EQ(badge->GetComponent<engine::Text>()->text, count);
+}
+
+TEST_F(MenuLevelsTest, ALevelWithoutContentIsNeverStoredToPlay) {
+    LoadMenu();
+    OpenLevelPage();
+    GameData::UnlockLevel(40, 1);
+    M().OnLevelClick(40, nullptr);
+    Run(1);
+    EXPECT_EQ(GameData::GetLevel(), 1);
+    EXPECT_EQ(M().currentPage, "LevelSelection");
+    EXPECT_TRUE(engine::Log::Contains(
+        "Menu: level 40 is not available: level_40.json: (file): expected a level file"));
 }
 
 TEST_F(MenuLevelsTest, ButtonsShowBestScoresAndStars) {

@@ -3,6 +3,7 @@
 #include <climits>
 #include <map>
 
+#include "content/level_data.h"
 #include "engine/anim/animator.h"
 #include "tests/game/play/plain_level_fixture.h"
 
@@ -220,14 +221,16 @@ TEST_F(CompletionTest, UnlockingANewLevelOffersTheLuckyBoxesReplayingDoesNot) {
 }
 
 TEST_F(CompletionTest, TheLastLevelShowsTheWinHeadingAndTheRating) {
-    for (int level : {15, 16}) {
+    const int last = LevelLibrary::Get().LastLevel();
+    ASSERT_GT(last, 1);
+    for (int level : {last - 1, last}) {
         SCOPED_TRACE(level);
         engine::Prefs::SetInt("Level", level);
         gm.isPageThere = false;
         gm.OnLevelCompleted();
-        EXPECT_EQ(gm.levelcleared->ActiveSelf(), level == 15);
-        EXPECT_EQ(gm.gamewin->ActiveSelf(), level == 16);
-        EXPECT_EQ(gm.ratebyWin->ActiveSelf(), level == 16);
+        EXPECT_EQ(gm.levelcleared->ActiveSelf(), level < last);
+        EXPECT_EQ(gm.gamewin->ActiveSelf(), level == last);
+        EXPECT_EQ(gm.ratebyWin->ActiveSelf(), level == last);
     }
 }
 

@@ -19,6 +19,7 @@
 #include "game/play/play_random.h"
 #include "game/progress/game_data.h"
 #include "game/scenes/scenes.h"
+#include "game/vehicle/controller_choice.h"
 #include "game/vehicle/gear_manager.h"
 #include "sdk/drive/drive_settings.h"
 
@@ -82,13 +83,29 @@ void RegisterPlayOptions() {
     RegisterOption("--level", true, "play: store level N as the chosen level and start in it");
     RegisterOption("--vehicle", true, "play: store vehicle M of the set as the chosen vehicle");
     RegisterOption("--car-mode", true, "play: store the vehicle set, 1 rally or 2 retro");
+    RegisterOption("--controls", true,
+                   "play: drive with the touch panel or the keyboard and gamepad (touch|keyboard)");
     GameSession::AddBootHook([](GameSession& session) {
         const Options* o = CurrentOptions();
-        // A person at the desktop drives with the keyboard and gamepad; scripted and headless
-        // runs write the vehicle's inputs themselves.
-        sdk::drive::DriveSettings::Instance().controllerType =
-            o && !o->headless && !o->script ? sdk::drive::ControllerType::Keyboard
-                                            : sdk::drive::ControllerType::Mobile;
+        // --controls fixes the controls for the run; scripted and headless runs drive with the
+        // touch panel (or write the vehicle's inputs themselves); a person at a window gets the
+        // stored choice, else the touch panel on a touch screen and the keyboard otherwise.
+        game::ControllerChoice::Activate();
+        std::optional<sdk::drive::ControllerType> controls;
+        if (o) {
+            if (const auto v = o->Extra("--controls")) {
+                controls = game::ControllerChoice::FromName(*v);
+                if (!controls) {
+                    std::fprintf(stderr,
+                                 "trailpark: --controls takes touch or keyboard, not \"%s\" "
+                                 "(ignored)\n",
+                                 v->c_str());
+                }
+            }
+            if (!controls && (o->headless || o->script))
+                controls = sdk::drive::ControllerType::Mobile;
+        }
+        game::ControllerChoice::SetRunChoice(controls);
         int level = 0, vehicle = 0, mode = 0;
         const bool hasLevel = ParseChoice(o, "--level", level);
         if (ParseChoice(o, "--vehicle", vehicle)) game::GameData::SetVehicleNo(vehicle);
@@ -117,6 +134,8 @@ void RegisterPlaySubsystem() {
     play_detail::RegisterPlayOptions();
     GameSession::AddStaticReset([] {
         game::GearManager::gearisIn = 1;
+        game::ControllerChoice::Activate(false);
+        sdk::drive::DriveSettings::Reset();
         game::ResetPlayRandom();
     });
 }

@@ -121,4 +121,16 @@ InputBackend* Input::Backend() {
     return s ? s->backend.get() : nullptr;
 }
 
+namespace {
+bool gTouchScreen = false;
+}  // namespace
+
+bool Input::TouchScreenPresent() {
+    return gTouchScreen;
+}
+
+void Input::SetTouchScreenPresent(bool present) {
+    gTouchScreen = present;
+}
+
 }  // namespace engine

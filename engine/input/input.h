@@ -40,6 +40,11 @@ class Input {
     // The device's acceleration in g (x to the right of the screen, y up it, z out of it).
     static Vec3 Acceleration();
 
+    // Whether the machine has a touch screen (the window's backend says; headless runs have
+    // none).
+    static bool TouchScreenPresent();
+    static void SetTouchScreenPresent(bool present);
+
     // Gamepad.
     static float GetGamepadAxis(GamepadAxis axis);
     static bool GetGamepadButton(GamepadButton button);

@@ -5,12 +5,14 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/input/input.h"
 #include "engine/input/input_state.h"
 #include "engine/input/key_tilt.h"
 
 namespace engine {
 
 SdlInput::SdlInput() {
+    Input::SetTouchScreenPresent(SDL_GetNumTouchDevices() > 0);
     ownsSubsystems_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER | SDL_INIT_SENSOR) == 0;
     if (!ownsSubsystems_) return;
     for (int i = 0; i < SDL_NumJoysticks(); ++i)

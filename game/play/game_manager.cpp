@@ -10,6 +10,7 @@
 #include "engine/ui/image.h"
 #include "game/ads/call_backs_controller.h"
 #include "game/progress/game_data.h"
+#include "game/vehicle/controller_choice.h"
 
 namespace game {
 
@@ -19,6 +20,8 @@ void GameManager::Awake() {
     // Published as soon as it exists, so that a reward reported in the frame the scene loads
     // still finds it; the scene start publishes it again.
     Publish();
+    ConnectDrivingPanel();
+    ControllerChoice::Apply();
 }
 
 void GameManager::Publish() {

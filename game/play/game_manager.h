@@ -32,6 +32,7 @@ namespace game {
 //   game_manager_complete.cpp  completion, score, level-complete page and its buttons
 //   game_manager_failure.cpp   time-up and crash continues, level failed
 //   game_manager_rewards.cpp   rewarded-video dispatch and the minutes reward
+//   game_manager_input.cpp     driving panel layout by steering mode, engine and brake sounds
 // Fields are set where the scene is laid out (references) or kept by the operations (state).
 class GameManager : public LevelController {
   public:
@@ -229,6 +230,19 @@ class GameManager : public LevelController {
     engine::Routine AnimateCoins();
     void CheckForLuckyPanelElseLoadMenu();
 
+    // ---- driving input wiring ---------------------------------------------------------------
+    // Lays out the brake button and the mode buttons for a steering mode (0 buttons, 1 tilt,
+    // 2 steering wheel); other indexes change nothing.
+    void CheckControl(int index);
+    void ChangeController(int index);
+    void Accelerat();
+    void OnReleaseAccel();
+    void OnBrake();
+    void OnSwitchCamera();
+    void FirstTimeSoundOn();
+    engine::Routine IncreaseVolue();
+    engine::Routine DownVolue();
+
     // The level time of the level-time table for a stored "Level" value.
     static float LevelTimeFor(int level);
     // "{0:0}:{1:00}": whole minutes, then whole seconds with two digits.
@@ -256,6 +270,8 @@ class GameManager : public LevelController {
   private:
     // Makes this the live level controller: `instance`, `live` and the router's level slot.
     void Publish();
+    // Lets the driving panel reach CheckControl of the live level controller.
+    static void ConnectDrivingPanel();
     // The time-up continue shared by the coin and video buttons.
     void ContinueAfterTimeUp();
     // A new copy of the chosen vehicle, or null when the lists hold none.

@@ -40,6 +40,10 @@ void BuildRide(const RideData& ride, engine::Object& root);
 // The speed sliders of every level with a ride, on the canvas, each shown with its level.
 void BuildRideHuds(GameManager& gm, engine::Object& canvas);
 
+// The driving panel under the HUD: pedals, steering buttons and wheel, handbrake, boost, the
+// steering-mode and camera buttons, and the level's engine and brake sounds.
+void BuildDrivingPanel(engine::Object& hud, GameManager& gm);
+
 // The celebration effect placed at the parked vehicle.
 engine::Template CelebrationEffect();
 

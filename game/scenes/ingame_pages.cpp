@@ -106,7 +106,7 @@ void AddJingle(Object& page, const char* clip) {
 // ---- the in-level controls -------------------------------------------------------------------
 
 void BuildGearLever(Object& hud, GameManager& gm) {
-    engine::Image& lever = kit::Picture(hud, "GearLever", {-150, 330}, {230, 470}, "panel_round",
+    engine::Image& lever = kit::Picture(hud, "GearLever", {-150, 520}, {230, 470}, "panel_round",
                                         kHudBack, kBottomRight);
     Object& l = lever.GetObject();
     auto& gear = l.AddComponent<GearManager>();
@@ -191,6 +191,7 @@ void BuildHud(Object& canvas, GameManager& gm) {
     gm.parkingImage = &ring;
 
     BuildGearLever(hud, gm);
+    BuildDrivingPanel(hud, gm);
 }
 
 // The level's number and title: a banner under the timer when the level starts, fading out,

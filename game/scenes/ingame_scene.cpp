@@ -16,6 +16,8 @@
 #include "game/play/game_manager.h"
 #include "game/scenes/ingame_builders.h"
 #include "game/scenes/scenes.h"
+#include "game/vehicle/input_controller_mobile.h"
+#include "game/vehicle/rotation_controller.h"
 #include "game/vehicle/vehicle_factory.h"
 #include "sdk/drive/camera_rig.h"
 
@@ -58,6 +60,21 @@ void BuildVehicleTemplates(GameManager& gm) {
         gm.retro.push_back(MakeVehicleTemplate(v));
 }
 
+// The orbit view's pivot: a drag anywhere on the screen turns it (all the way round, and from a
+// little above the ground to well over the vehicle); the camera rig follows it in that view.
+Object& BuildOrbitPivot() {
+    Object& pivot = Object::Create("OrbitPivot");
+    auto& turn = pivot.AddComponent<RotationController>();
+    turn.clamXMin = turn.minimumX = -360;
+    turn.clamXMax = turn.maximumX = 360;
+    turn.clamYMin = turn.minimumY = -45;
+    turn.clamYMax = turn.maximumY = 14;
+    turn.sensitivityX = turn.sensitivityY = 3;
+    pivot.AddComponent<InputControllerMobile>();
+    pivot.SetActive(false);  // the rig shows it in the orbit view
+    return pivot;
+}
+
 }  // namespace
 
 engine::Template CelebrationEffect() {
@@ -94,7 +111,8 @@ void BuildInGameScene() {
 
     Object& camera = Object::Create("Main Camera");
     camera.tag = "MainCamera";
-    camera.AddComponent<sdk::drive::CameraRig>();
+    auto& rig = camera.AddComponent<sdk::drive::CameraRig>();
+    rig.orbitPivot = &BuildOrbitPivot();
 
     BuildLevels(gm);
     BuildVehicleTemplates(gm);

@@ -1,5 +1,6 @@
 #include "sdk/drive/camera_rig.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/camera.h"
@@ -56,6 +57,13 @@ void CameraRig::SetTarget(VehicleController* vehicle) {
 
 void CameraRig::ChangeCamera() {
     view = static_cast<View>((static_cast<int>(view) + 1) % kViewCount);
+    ShowPivot();
+}
+
+void CameraRig::ShowPivot() {
+    engine::Object* pivot = orbitPivot.Get();
+    const bool orbit = view == View::Orbit;
+    if (pivot && pivot->ActiveSelf() != orbit) pivot->SetActive(orbit);
 }
 
 void CameraRig::Snap() {
@@ -64,6 +72,7 @@ void CameraRig::Snap() {
 }
 
 void CameraRig::LateUpdate() {
+    ShowPivot();
     if (!target_) return;
     if (!placed_) {
         Place(1);
@@ -92,15 +101,28 @@ void CameraRig::Place(float blend) {
     const Vec3 ahead(std::sin(yaw_), 0, std::cos(yaw_));
     const Vec3 up(0, 1, 0);
     const bool chase = view == View::Chase;
-    const Vec3 wanted = chase
-                            ? -ahead * (length * 0.5f + chaseDistance) + up * (height + chaseHeight)
-                            : up * (height + topDownHeight) - ahead * 0.01f;
+    const bool orbit = view == View::Orbit;
+    Vec3 wanted = chase ? -ahead * (length * 0.5f + chaseDistance) + up * (height + chaseHeight)
+                        : up * (height + topDownHeight) - ahead * 0.01f;
+    if (orbit) {
+        // Behind the vehicle, looking down by the elevation, turned by the pivot.
+        const Quat heading = glm::angleAxis(yaw_, up);
+        const Quat down = glm::angleAxis(glm::radians(orbitElevation), Vec3(1, 0, 0));
+        const engine::Object* pivot = orbitPivot.Get();
+        const Quat turn = pivot ? glm::normalize(pivot->LocalRotation()) : Quat(1, 0, 0, 0);
+        const Vec3 forward = heading * turn * down * Vec3(0, 0, 1);
+        wanted = up * orbitHeight - forward * (orbitDistance + length * 0.5f);
+        // Never below the ground.
+        wanted.y = std::max(wanted.y, 0.4f);
+    }
     offset_ = placed_ ? offset_ + (wanted - offset_) * blend : wanted;
     placed_ = true;
 
     const Vec3 focus = t.Position();
     const Vec3 pos = focus + offset_;
-    const Vec3 aim = chase ? focus + ahead * lookAhead + up * (height * 0.5f) : focus;
+    const Vec3 aim = chase   ? focus + ahead * lookAhead + up * (height * 0.5f)
+                     : orbit ? focus + up * orbitHeight
+                             : focus;
     Vec3 look = aim - pos;
     if (glm::length(look) < 1e-4f) look = ahead;
     look = glm::normalize(look);
@@ -111,7 +133,7 @@ void CameraRig::Place(float blend) {
     self.SetRotation(glm::quatLookAtLH(look, upHint));
 
     engine::Camera& cam = GetCamera();
-    const float fov = chase ? chaseFieldOfView : topDownFieldOfView;
+    const float fov = chase ? chaseFieldOfView : orbit ? orbitFieldOfView : topDownFieldOfView;
     cam.fieldOfView += (fov - cam.fieldOfView) * blend;
 }
 

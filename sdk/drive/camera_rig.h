@@ -15,13 +15,15 @@ class VehicleController;
 
 // Follows a vehicle with the camera on the same object (a main Camera is added when there is
 // none). The chase view sits behind and above the vehicle looking a little ahead of it; the top
-// view looks straight down with the vehicle's heading up the screen. The camera swings round
-// smoothly when the vehicle turns and when the view changes. It runs in late update on game
-// time, so it holds while the game is paused.
+// view looks straight down with the vehicle's heading up the screen; the orbit view circles the
+// vehicle at the yaw and pitch of an orbit pivot object (which something else turns, for example
+// by dragging; the pivot is active only in the orbit view). The camera swings round smoothly
+// when the vehicle turns and when the view changes. It runs in late update on game time, so it
+// holds while the game is paused.
 class CameraRig : public engine::Component {
   public:
-    enum class View { Chase, TopDown };
-    static constexpr int kViewCount = 2;
+    enum class View { Chase, TopDown, Orbit };
+    static constexpr int kViewCount = 3;
 
     View view = View::Chase;
     float chaseDistance = 5.0f;  // behind the vehicle's tail
@@ -30,6 +32,13 @@ class CameraRig : public engine::Component {
     float chaseFieldOfView = 60;
     float topDownHeight = 14;  // above the roof
     float topDownFieldOfView = 50;
+    // The orbit view: from behind the vehicle, turned by the pivot's local orientation (yaw
+    // about up, then pitch; a positive pitch looks up).
+    engine::Ref<engine::Object> orbitPivot;
+    float orbitDistance = 7;    // from the vehicle's middle
+    float orbitHeight = 1.2f;   // of the point looked at, above the ground
+    float orbitElevation = 18;  // degrees the view looks down at pitch 0
+    float orbitFieldOfView = 58;
     float followSharpness = 6;  // per second: how quickly the camera settles on its place
     float turnSharpness = 3;    // per second: how quickly it swings round behind the vehicle
 
@@ -37,7 +46,7 @@ class CameraRig : public engine::Component {
     void SetTarget(VehicleController* vehicle);
     engine::Object* Target() const { return target_.Get(); }
 
-    // The next view (chase, top, chase, ...).
+    // The next view (chase, top, orbit, chase, ...).
     void ChangeCamera();
     // Jumps to the current view's place at once (after a teleport of the vehicle).
     void Snap();
@@ -50,6 +59,7 @@ class CameraRig : public engine::Component {
 
   private:
     void Place(float blend);
+    void ShowPivot();
 
     engine::Ref<engine::Object> target_;
     float yaw_ = 0;  // smoothed heading of the vehicle, radians

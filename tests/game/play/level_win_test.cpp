@@ -5,6 +5,8 @@
 
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "game/vehicle/mobile_buttons.h"
+#include "sdk/drive/touch_controls.h"
 #include "sdk/drive/vehicle_controller.h"
 #include "tests/game/play/ingame_fixture.h"
 
@@ -94,11 +96,13 @@ TEST_F(LevelOneTest, DrivingOutOfTheSpotDuringTheCheckCancelsIt) {
     Gear()->OnParkPadal();
     Seconds(1.5);
     EXPECT_TRUE(gm->parkingImage->GetObject().ActiveSelf());
-    // Reverse out: brake to a standstill engages reverse, holding it drives backwards.
-    auto* c = gm->player->GetComponent<sdk::drive::VehicleController>();
-    c->brakeInput = 1;
+    // Reverse out on the brake pedal: brake to a standstill engages reverse, holding it drives
+    // backwards.
+    sdk::drive::TouchButton* brake = MobileButtons::agent->brakeButton.Get();
+    ASSERT_TRUE(brake);
+    brake->Hold(1);
     ASSERT_TRUE(RunUntil([&] { return !gm->isStay; }, 4));
-    c->brakeInput = 0;
+    brake->Release();
     EXPECT_FALSE(gm->parkingImage->GetObject().ActiveSelf());
     Seconds(5);
     EXPECT_FALSE(gm->isPageThere);

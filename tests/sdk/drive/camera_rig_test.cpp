@@ -60,7 +60,7 @@ TEST_F(CameraRigTest, FollowsAMovingCarWithoutFallingBehind) {
     EXPECT_NEAR(glm::length(CamPos() - car.Position() - offset), 0, 0.01f);
 }
 
-TEST_F(CameraRigTest, ChangeCameraSwitchesBetweenChaseAndTopView) {
+TEST_F(CameraRigTest, ChangeCameraGoesFromChaseToTopToOrbitAndBack) {
     rig.SetTarget(&car);
     Frames(1);
     rig.ChangeCamera();
@@ -73,9 +73,37 @@ TEST_F(CameraRigTest, ChangeCameraSwitchesBetweenChaseAndTopView) {
     EXPECT_GT(rig.GetObject().Up().z, 0.99f) << "the heading is up on the screen";
     EXPECT_NEAR(rig.GetComponent<engine::Camera>()->fieldOfView, rig.topDownFieldOfView, 0.01f);
     EXPECT_TRUE(rig.GetObject().SendMessage("ChangeCamera")) << "callable by name for buttons";
+    EXPECT_EQ(rig.view, CameraRig::View::Orbit);
+    rig.ChangeCamera();
     EXPECT_EQ(rig.view, CameraRig::View::Chase);
     Frames(180);
     EXPECT_LT(CamPos().z, -4);
+}
+
+TEST_F(CameraRigTest, TheOrbitViewCirclesTheVehicleAtThePivotsTurn) {
+    engine::Object& pivot = Object::Create("OrbitPivot");
+    pivot.SetActive(false);
+    rig.orbitPivot = &pivot;
+    rig.SetTarget(&car);
+    rig.view = CameraRig::View::Orbit;
+    rig.Snap();
+    Frames(1);
+    EXPECT_TRUE(pivot.ActiveSelf()) << "the pivot is live in the orbit view";
+    EXPECT_LT(CamPos().z, -4) << "behind the vehicle at first";
+    // A quarter turn of the pivot swings the camera to the vehicle's side.
+    pivot.SetLocalRotation(glm::angleAxis(glm::radians(90.0f), Vec3(0, 1, 0)));
+    Frames(240);
+    EXPECT_LT(CamPos().x, -4);
+    EXPECT_NEAR(CamPos().z, 0, 0.2f);
+    const Vec3 toCar = glm::normalize(car.Position() + Vec3(0, rig.orbitHeight, 0) - CamPos());
+    EXPECT_GT(glm::dot(CamForward(), toCar), 0.999f) << "looking at the vehicle";
+    // Looking up lowers the camera, never under the ground.
+    pivot.SetLocalRotation(glm::angleAxis(glm::radians(80.0f), Vec3(-1, 0, 0)));
+    Frames(240);
+    EXPECT_GE(CamPos().y, 0.39f);
+    rig.ChangeCamera();
+    Frames(1);
+    EXPECT_FALSE(pivot.ActiveSelf()) << "and idle in the others";
 }
 
 TEST_F(CameraRigTest, SizesTheChaseToTheVehicle) {

@@ -113,9 +113,10 @@ void Icon(Object& on, const char* sprite, Vec2 size) {
     kit::Picture(on, "Icon", {0, 0}, size, sprite, pal::white).raycastTarget = false;
 }
 
+// A control on a coloured button (sprite "button_<colour>"), shown untinted until pressed.
 sdk::drive::TouchButton& Pedal(Object& parent, const std::string& name, Vec2 pos, Vec2 size,
-                               Vec2 anchor, const char* icon, Color color) {
-    engine::Image& back = Backing(parent, name, pos, size, anchor, "button_dark", color);
+                               Vec2 anchor, const char* icon, const char* sprite) {
+    engine::Image& back = Backing(parent, name, pos, size, anchor, sprite, pal::white);
     Icon(back.GetObject(), icon, size * 0.6f);
     return back.GetObject().AddComponent<sdk::drive::TouchButton>();
 }
@@ -178,23 +179,23 @@ void BuildDrivingPanel(Object& hud, GameManager& gm) {
     gm.InGameContent.emplace_back(&marker);
 
     // Pedals, bottom right; the brake's place is the level's (CheckControl).
-    auto& gas = Pedal(controls, "GasPedal", kGasPos, kGasSize, kBottomRight, "gas", pal::green);
-    auto& brake =
-        Pedal(controls, "BrakePedal", kBrakeRightPos, kBrakeSize, kBottomRight, "brake", pal::red);
+    auto& gas = Pedal(controls, "GasPedal", kGasPos, kGasSize, kBottomRight, "gas", "button_green");
+    auto& brake = Pedal(controls, "BrakePedal", kBrakeRightPos, kBrakeSize, kBottomRight, "brake",
+                        "button_red");
     OnPress(gas.onPress, gm, [](GameManager& g) { g.Accelerat(); });
     OnPress(gas.onRelease, gm, [](GameManager& g) { g.OnReleaseAccel(); });
     OnPress(brake.onPress, gm, [](GameManager& g) { g.OnBrake(); });
     gm.brakeNormal = &brake.GetObject();
     auto& handbrake = Pedal(controls, "HandbrakeBtn", kHandbrakePos, {kFingerSize, kFingerSize},
-                            kBottomRight, "handbrake", pal::deepBlue);
+                            kBottomRight, "handbrake", "button_purple");
     auto& boost = Pedal(controls, "BoostBtn", kBoostPos, {kFingerSize, kFingerSize}, kBottomRight,
-                        "boost", pal::orange);
+                        "boost", "button_orange");
 
     // Steering, bottom left: two buttons, or the wheel.
     auto& left =
-        Pedal(controls, "LeftBtn", kLeftPos, kArrowSize, kBottomLeft, "arrow_left", pal::deepBlue);
+        Pedal(controls, "LeftBtn", kLeftPos, kArrowSize, kBottomLeft, "arrow_left", "button_blue");
     auto& right = Pedal(controls, "RightBtn", kRightPos, kArrowSize, kBottomLeft, "arrow_right",
-                        pal::deepBlue);
+                        "button_blue");
     engine::Image& wheelBack = Backing(controls, "SteeringWheel", kWheelPos, kWheelSize,
                                        kBottomLeft, "circle", kControlBack);
     kit::Picture(wheelBack.GetObject(), "Wheel", {0, 0}, kWheelSize * 0.92f, "steering", pal::white)

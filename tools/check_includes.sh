@@ -10,7 +10,7 @@ root="${1:-$(cd "$(dirname "$0")/.." && pwd)}"
 cd "$root"
 
 find app game content sdk engine -type f \( -name '*.h' -o -name '*.cpp' \) -print0 |
-    sort -z | { xargs -0 grep -nE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' /dev/null || true; } |
+    sort -z | { xargs -0 grep -nE '^[[:space:]]*#[[:space:]]*include[[:space:]]*["<]' /dev/null || true; } |
     awk '
     BEGIN {
         split("app game content sdk engine", L, " ")
@@ -25,9 +25,10 @@ find app game content sdk engine -type f \( -name '*.h' -o -name '*.cpp' \) -pri
     }
     function folder(p,   parts) { split(p, parts, "/"); return parts[1] "/" parts[2] }
     function top(p) { sub(/\/.*/, "", p); return p }
-    # A quoted include that names no layer is looked up next to the including file.
+    # A quoted include that names no layer is looked up next to the including file; an angled
+    # one counts only when it names a layer.
     function resolve(file, target,   dir, parts, out, n, i, k) {
-        if (top(target) in layer) return target
+        if (top(target) in layer || angled) return target
         dir = file; sub(/[^\/]*$/, "", dir)
         n = split(dir target, parts, "/"); k = 0
         for (i = 1; i <= n; i++) {
@@ -44,7 +45,8 @@ find app game content sdk engine -type f \( -name '*.h' -o -name '*.cpp' \) -pri
         file = $0; sub(/:.*/, "", file)
         rest = substr($0, length(file) + 2)
         line = rest; sub(/:.*/, "", line)
-        target = rest; sub(/^[^"]*"/, "", target); sub(/".*$/, "", target)
+        target = rest; sub(/^[^"<]*["<]/, "", target); sub(/[">].*$/, "", target)
+        angled = rest ~ /include[[:space:]]*</
         if (file ~ /^game\// && !(folder(file) in game) && !(folder(file) in unknown)) {
             unknown[folder(file)] = 1
             report(file ": " folder(file) "/ is not in the order of game/ folders (tools/check_includes.sh)")

@@ -39,6 +39,9 @@ game/level/a.cpp|./hit_detector.h|ok
 game/kit/a.cpp|engine/core/object.h|refused
 game/a.cpp|engine/core/object.h|refused
 engine/core/a.cpp|gtest/gtest.h|ok
+engine/core/a.cpp|<game/menu/menu.h>|refused
+game/level/a.cpp|<engine/core/object.h>|ok
+game/level/a.cpp|<vector>|ok
 '
 
 failures=0
@@ -47,7 +50,11 @@ while IFS='|' read -r file include expected; do
     tree="$work/tree"
     rm -rf "$tree"
     mkdir -p "$tree"/{app,game,content,sdk,engine} "$tree/$(dirname "$file")"
-    printf '#include <vector>\n#include "%s"\n' "$include" >"$tree/$file"
+    if [[ "$include" == \<* ]]; then
+        printf '#include <vector>\n#include %s\n' "$include" >"$tree/$file"
+    else
+        printf '#include <vector>\n#include "%s"\n' "$include" >"$tree/$file"
+    fi
     out="$(bash "$check" "$tree")"
     rc=$?
     if [[ "$expected" == ok && $rc -ne 0 ]]; then
@@ -57,7 +64,7 @@ while IFS='|' read -r file include expected; do
         echo "FAIL: $file including $include was not refused by name (rc $rc): $out"
         failures=$((failures + 1))
     elif [[ "$expected" == refused && "$file" != game/a.cpp && "$file" != game/kit/* &&
-        "$out" != *"$file:2: includes \"$include\""* ]]; then
+        "$out" != *"$file:2: includes \"${include//[<>]/}\""* ]]; then
         echo "FAIL: the refusal of $file does not name the line and the include: $out"
         failures=$((failures + 1))
     fi

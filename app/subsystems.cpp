@@ -1,6 +1,7 @@
 #include "app/ads_subsystem.h"
 #include "app/menu_subsystem.h"
 #include "app/play_subsystem.h"
+#include "app/ride_subsystem.h"
 #include "app/scenario.h"
 #include "app/window_subsystem.h"
 #include "content/art/game_art.h"
@@ -19,6 +20,7 @@ void RegisterSubsystems() {
     RegisterMenuSubsystem();
     RegisterAdsSubsystem();
     RegisterPlaySubsystem();
+    RegisterRideSubsystem();
     RegisterWindowSubsystem();
 }
 

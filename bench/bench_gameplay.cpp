@@ -5,17 +5,21 @@
 
 #include <algorithm>
 #include <chrono>
+#include <memory>
 #include <vector>
 
 #include "content/level_data.h"
 #include "engine/core/engine.h"
 #include "engine/core/time.h"
 #include "engine/prefs/prefs.h"
+#include "engine/ui/slider.h"
 #include "game/play/autopilot.h"
 #include "game/play/game_manager.h"
 #include "game/progress/game_data.h"
+#include "game/ride/speed_control.h"
 #include "game/scenes/scenes.h"
 #include "game/vehicle/gear_manager.h"
+#include "sdk/track/cart.h"
 
 namespace {
 
@@ -81,6 +85,60 @@ void BM_GameplayFrameDriving(benchmark::State& state) {
     state.counters["p99_share_of_60Hz_frame"] = p99 / (kFrame * 1e6);
 }
 BENCHMARK(BM_GameplayFrameDriving)->Unit(benchmark::kMicrosecond)->MinTime(3.0);
+
+// A frame of a ride level with two carts running: the player's vehicle parked on the flatbed,
+// which takes the long line of level 19 at full speed, while the ore wagon circles its loop.
+// Each time the flatbed reaches the far dock the ride starts again from a fresh load.
+struct Ride {
+    Level level{19};
+    sdk::track::Cart* flatbed = nullptr;
+
+    Ride() {
+        game::SpeedControl* control = game::SpeedControl::instance.Get();
+        flatbed = control ? control->cart.Get() : nullptr;
+        engine::Object* car = level.gm->player.Get();
+        if (!flatbed || !car) return;
+        const sdk::track::TrackPose deck = flatbed->Pose();
+        car->SetPosition(deck.position + engine::Vec3(0, flatbed->settings.deckHeight + 0.05f, 0));
+        car->SetRotation(deck.rotation);
+        for (int i = 0; i < 60; ++i)
+            level.engine.Frame(kFrame);
+        if (engine::Slider* s = game::FindRideSlider("LowLine")) s->SetValue(8);
+        level.engine.Frame(kFrame);
+    }
+    bool Over() const { return !flatbed || (flatbed->Speed() == 0 && flatbed->Distance() > 0); }
+};
+
+void BM_GameplayFrameRide(benchmark::State& state) {
+    auto ride = std::make_unique<Ride>();
+    std::vector<double> micros;
+    micros.reserve(1 << 16);
+    std::size_t carried = 0;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        ride->level.engine.Frame(kFrame);
+        micros.push_back(std::chrono::duration<double, std::micro>(Clock::now() - t0).count());
+        if (ride->flatbed && ride->flatbed->RiderCount() > 0) ++carried;
+        if (ride->Over()) {
+            state.PauseTiming();
+            ride.reset();  // one engine at a time
+            ride = std::make_unique<Ride>();
+            state.ResumeTiming();
+        }
+    }
+    std::sort(micros.begin(), micros.end());
+    double sum = 0;
+    for (double m : micros)
+        sum += m;
+    const double mean = sum / static_cast<double>(micros.size());
+    state.counters["mean_us"] = mean;
+    state.counters["p99_us"] =
+        micros[static_cast<std::size_t>(0.99 * static_cast<double>(micros.size() - 1))];
+    state.counters["share_of_60Hz_frame"] = mean / (kFrame * 1e6);
+    state.counters["share_with_rider"] =
+        static_cast<double>(carried) / static_cast<double>(micros.size());
+}
+BENCHMARK(BM_GameplayFrameRide)->Unit(benchmark::kMicrosecond)->MinTime(3.0);
 
 // Loading level 1, driving it into the spot, shifting into P and waiting for the completion:
 // game time over wall-clock time.

@@ -188,6 +188,203 @@ def canyon_ramps():
     return L
 
 
+@design(11)
+def quarry_gates():
+    # A working quarry: two boom gates lift only while a vehicle stands on their plates, a
+    # dump truck crosses the haul road once you pass the weighbridge, and the lanes narrow.
+    L = Level(11, "Quarry Gates", "quarry", (-90, -20, 90, 340), speed=7.5)
+    line = rounded([(0, 0), (0, 60), (50, 80), (60, 130), (60, 150), (20, 175), (-50, 170),
+                    (-65, 210), (-60, 240), (-20, 262), (30, 255), (60, 280), (50, 318),
+                    (10, 326, 6), (-25, 318, 5), (-35, 300, 5), (-28, 278, 5), (-8, 270, 4),
+                    (0, 282, 4), (0, 304, 3)], 10)
+    L.track(line, 8)
+    L.start_line(7)
+    # Gate 1 on the straight east lane, gate 2 on the west lane: each plate reaches from the
+    # approach through the gate, so the boom is up while you roll through.
+    for name, near in [("Boom 1", (60, 140)), ("Boom 2", (-64, 225))]:
+        centre, yaw = L.nearest_on_path(near)
+        L.barrier_gate(name, centre, yaw, 6.4, (7, 3, 22))
+        L.slow_near(centre, 14, 4)
+    L.mover("Dump Truck", dict(shape="box", size=[3, 3, 6.5], color="#F9A825"), (-84, 200),
+            (60, 200), 7, trigger=(-12, 171), trigger_size=(3, 3, 10), yaw=90)
+    rock = dict(ROCK, size=[1.6, 1.2, 1.8])
+    L.edge_markers([(52, 85), (59, 120)], 5.2, 6, rock, "Boulder")
+    L.edge_markers([(-63, 245), (-30, 260)], 5.2, 6, rock, "Boulder")
+    L.edge_markers([(55, 285), (52, 310)], 5.2, 6, rock, "Boulder")
+    L.bay((0, 304), 0, wall_color="#BCAAA4")
+    L.star(66, 100)
+    L.star(-70, 195)
+    L.star(64, 300)
+    for a, b in [((0, 8), (0, 55)), ((15, 176), (-45, 171)), ((-15, 262), (25, 256))]:
+        L.coins_along(a, b, 4)
+    L.save_point(20, 176, yaw=90, width=8)
+    L.save_point(55, 290, width=8)
+    L.direction(0, 6, 0)
+    L.direction(60, 128, 0, width=8)
+    L.direction(-20, 284, 2, yaw=90, width=8)
+    L.decorate(40, margin=8)
+    return L
+
+
+@design(12)
+def snowy_pass():
+    # A mountain pass in the snow: hairpins between snowbanks on a narrow road, a slow climb
+    # over two snow ridges and a bay cut into the bank at the top.
+    L = Level(12, "Snowy Pass", "snow", (-90, -20, 90, 340), speed=7)
+    line = rounded([(0, 0), (0, 40), (60, 55), (65, 80), (-50, 95), (-60, 125), (55, 140),
+                    (60, 170), (-55, 185), (-62, 215), (50, 230), (58, 260), (-40, 275),
+                    (-55, 300, 5), (-35, 320, 5), (0, 320, 4), (0, 305, 4), (0, 285, 3)], 11)
+    L.track(line, 8)
+    L.start_line(7)
+    L.ramp_on_path("Ridge 1", (0, 128), 6.5, 1.2, 9, top=5)
+    L.ramp_on_path("Ridge 2", (0, 222), 6.5, 1.2, 9, top=5)
+    for near in [(0, 128), (0, 222)]:
+        L.slow_near(near, 14, 4.5)
+    for k, (a, b) in enumerate([((10, 42), (55, 53)), ((40, 84), (-40, 97)),
+                                ((-40, 128), (45, 139)), ((40, 174), (-45, 187)),
+                                ((-45, 218), (40, 231)), ((40, 263), (-30, 275))]):
+        L.edge_markers([a, b], 5.3, 7, SNOWBANK, f"Snowbank {k + 1}")
+    L.bay((0, 285), 180, wall_color="#CFD8DC")
+    L.star(-66, 110)
+    L.star(66, 155)
+    L.star(-68, 200)
+    for a, b in [((0, 8), (0, 36)), ((50, 232), (55, 255)), ((-50, 280), (-35, 310))]:
+        L.coins_along(a, b, 3)
+    L.save_point(-60, 110, width=8)
+    L.save_point(60, 245, width=8)
+    L.direction(55, 62, 1, yaw=90, width=8)
+    L.direction(-52, 118, 2, yaw=90, width=8)
+    L.direction(-20, 320, 2, yaw=90, width=8)
+    L.direction(0, 300, 4, width=8)
+    L.decorate(60, margin=5)
+    return L
+
+
+@design(13)
+def night_depot():
+    # A freight depot at night: lamps light the lanes, rows of parked vans line the yard, and
+    # the bay lies between two of them at the far end.
+    L = Level(13, "Night Depot", "night", (-90, -20, 90, 320), speed=7.5)
+    line = rounded([(0, 0), (0, 50), (-60, 60), (-65, 110), (60, 120), (65, 165), (-55, 175),
+                    (-62, 225), (40, 235), (62, 270), (30, 292, 6), (-30, 290, 5),
+                    (-48, 270, 5), (-30, 258, 4), (-8, 262, 4), (0, 274, 3), (0, 280, 3)], 11)
+    L.track(line, 8)
+    L.start_line(7)
+    L.lamps_along(line, 6.2, 24)
+    for k, x in enumerate(range(-40, 45, 8)):
+        if abs(x) > 4:
+            L.parked(f"Van Row A {k + 1}", (x, 142), 0, size=(2.0, 2.0, 4.8))
+    for k, z in enumerate([277.4, 283]):
+        L.parked(f"Bay Van {2 * k + 1}", (-5.4, z), 0, size=(2.0, 2.0, 4.8))
+        L.parked(f"Bay Van {2 * k + 2}", (5.4, z), 0, size=(2.0, 2.0, 4.8))
+    L.bay((0, 280), 0, walls="back", wall_color="#90A4AE")
+    L.edge_markers([(-62, 70), (-64, 100)], 5.3, 6, BARREL, "Drum")
+    L.edge_markers([(63, 130), (64, 160)], 5.3, 6, BARREL, "Drum")
+    L.star(-70, 85)
+    L.star(70, 145)
+    L.star(-68, 200)
+    for a, b in [((0, 8), (0, 45)), ((40, 121), (-40, 113)), ((-40, 176), (35, 172))]:
+        L.coins_along(a, b, 4)
+    L.save_point(-62, 200, width=8)
+    L.save_point(62, 255, width=8)
+    L.direction(-10, 52, 1, yaw=90, width=8)
+    L.direction(-38, 258, 2, yaw=90, width=8)
+    L.direction(0, 268, 4, width=8)
+    L.decorate(25, margin=6)
+    return L
+
+
+def zigzag(x_left, x_right, z0, dz, rows, start=(0, 0), lead=30):
+    """A road that runs up from `start`, then back and forth across the field, `dz` apart."""
+    pts = [start, (start[0], start[1] + lead)]
+    z = z0
+    for k in range(rows):
+        a, b = (x_left, x_right) if k % 2 == 0 else (x_right, x_left)
+        if k == 0:
+            pts.append((a * 0.3, z))
+        pts.append((b, z + dz * 0.2))
+        z += dz
+        pts.append((b, z - dz * 0.2))
+    return pts
+
+
+@design(15)
+def forest_creek():
+    # A creek winds through the forest: the road crosses it three times on timber bridges,
+    # a tractor pulls out of a farm lane, and log piles pinch the road at the crossings.
+    L = Level(15, "Forest Creek", "forest", (-90, -20, 90, 340), speed=7.5)
+    line = rounded(zigzag(-60, 60, 45, 52, 5) + [(40, 320, 6), (-10, 320, 5), (-40, 320, 4),
+                                                  (-52, 320, 3)], 12)
+    L.track(line, 8)
+    L.start_line(7)
+    for k, z in enumerate([70, 174, 226]):
+        L.piece(dict(shape="plane", size=[200, 0.02, 7], color="#2F7FB5", pattern="stripes",
+                     second="#3B8FC6", patternScale=3, solid=False), f"Creek {k + 1}",
+                (0, L._y(), z))
+    for k, near in enumerate([(60, 70), (60, 174), (-60, 226)]):
+        L.ramp_on_path(f"Bridge {k + 1}", near, 7, 1.0, 7, top=9)
+        L.slow_near(near, 16, 5)
+    logs = dict(shape="cylinder", axis="z", size=[0.9, 2.6, 0.9], color="#6D4C2F",
+                pattern="wood", patternScale=0.6)
+    for k, near in enumerate([(0, 97), (0, 201), (0, 253)]):
+        L.gap_on_path(f"Log Pile {k + 1}", near, 4.8, logs, depth=2)
+        L.slow_near(near, 10, 5)
+    L.mover("Tractor", dict(shape="box", size=[2.4, 2.6, 4.2], color="#2E7D32"), (-85, 120),
+            (85, 128), 6, trigger=(40, 98), trigger_size=(3, 3, 10), yaw=90)
+    L.bay((-52, 320), -90, wall_color="#D7CCC8")
+    L.star(-66, 100)
+    L.star(66, 205)
+    L.star(10, 325)
+    for a, b in [((-40, 56), (40, 58)), ((40, 160), (-40, 162)), ((-40, 264), (40, 266))]:
+        L.coins_along(a, b, 4)
+    L.save_point(60, 140, width=8)
+    L.save_point(-60, 245, width=8)
+    L.direction(60, 300, 1, width=8)
+    L.direction(-30, 320, 4, yaw=90, width=8)
+    L.decorate(120, margin=4)
+    return L
+
+
+@design(16)
+def desert_convoy():
+    # A convoy crosses the desert: three trucks set off across the road as you pass their
+    # triggers, so the gaps between them have to be timed; the bay is between parked trailers.
+    L = Level(16, "Desert Convoy", "desert", (-90, -20, 90, 360), speed=7.5)
+    line = rounded([(0, 0), (0, 40), (-60, 60), (-65, 100), (60, 110), (65, 150), (-60, 165),
+                    (-65, 205), (60, 215), (65, 255), (-50, 270), (-62, 305), (-20, 328, 6),
+                    (26, 328, 5), (26, 310, 4), (26, 295, 3)], 12)
+    L.track(line, 8)
+    L.start_line(7)
+    truck = dict(shape="box", size=[2.6, 3.0, 8], color="#B71C1C", pattern="stripes",
+                 second="#F5F5F5", patternScale=1)
+    # Each truck runs along x across a lane the road crosses; it starts once you pass its
+    # trigger and is through before a careful driver arrives.
+    L.mover("Convoy Truck 1", truck, (-85, 85), (85, 85), 9, trigger=(-30, 55),
+            trigger_size=(3, 3, 10), yaw=90)
+    L.mover("Convoy Truck 2", dict(truck, color="#0D47A1"), (-85, 190), (85, 190), 9,
+            trigger=(30, 160), trigger_size=(3, 3, 10), yaw=90)
+    L.mover("Convoy Truck 3", dict(truck, color="#E65100"), (-85, 290), (85, 290), 9,
+            trigger=(0, 264), trigger_size=(3, 3, 10), yaw=90)
+    L.parked("Trailer", (26, 284.5), 0, size=(2.4, 2.8, 8))
+    L.bay((26, 295), 180, walls="sides", wall_color="#D7B98E")
+    cactus = dict(shape="capsule", size=[0.7, 2.6, 0.7], color="#3E8E41")
+    L.edge_markers([(-62, 70), (-64, 95)], 5.3, 7, cactus, "Cactus")
+    L.edge_markers([(63, 120), (64, 145)], 5.3, 7, cactus, "Cactus")
+    L.edge_markers([(-63, 175), (-64, 200)], 5.3, 7, BARREL, "Barrel")
+    L.star(-70, 80)
+    L.star(70, 232)
+    L.star(-68, 288)
+    for a, b in [((40, 112), (-40, 106)), ((40, 217), (-40, 212)), ((-20, 328), (15, 328))]:
+        L.coins_along(a, b, 4)
+    L.save_point(62, 130, width=8)
+    L.save_point(-62, 185, width=8)
+    L.save_point(62, 240, width=8)
+    L.direction(-30, 58, 0, yaw=-70, width=8)
+    L.direction(20, 328, 2, yaw=90, width=8)
+    L.decorate(50)
+    return L
+
+
 def main(argv):
     if "--estimate" in argv:
         for n, fn in sorted(DESIGNS.items()):

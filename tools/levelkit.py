@@ -242,6 +242,9 @@ class Level:
         return d
 
     def _lift(self, shape):
+        # A round shape lying down rests on its diameter.
+        if shape.get("axis", "y") != "y":
+            return shape["size"][0] / 2
         return shape["size"][1] / 2
 
     def edge_markers(self, points, offset, spacing, shape=CONE, name="Marker", sides=(-1, 1),

@@ -62,7 +62,13 @@ Footprint FootprintOf(const ShapeData& s) {
             break;
     }
     f.half = {0.5f * s.size.x, 0.5f * s.size.z};
-    if (!upright) f.half = Vec2(0.5f * std::max({s.size.x, s.size.y, s.size.z}));
+    if (s.primitive == engine::Primitive::Box || s.primitive == engine::Primitive::Wedge ||
+        s.primitive == engine::Primitive::Plane) {
+        return f;
+    }
+    // A round shape lying down: its length (size y) runs along the axis it is turned onto.
+    if (s.axis == engine::Axis::X) f.half = {0.5f * s.size.y, 0.5f * s.size.z};
+    if (s.axis == engine::Axis::Z) f.half = {0.5f * s.size.x, 0.5f * s.size.y};
     return f;
 }
 
@@ -173,6 +179,12 @@ TEST(LevelCourses, FootprintsMeasureTurnedPiecesInTheirOwnAxes) {
     cone.position = {3, 0, 0};
     cone.size = {1, 1, 1};
     EXPECT_NEAR(Distance(FootprintOf(cone), {0, 0}), 2.5f, 1e-4);
+    ShapeData log;  // a log lying along z, 4 m long
+    log.primitive = engine::Primitive::Cylinder;
+    log.axis = engine::Axis::Z;
+    log.size = {1, 4, 1};
+    EXPECT_NEAR(Distance(FootprintOf(log), {0, 3}), 1.0f, 1e-4);
+    EXPECT_NEAR(Distance(FootprintOf(log), {2, 0}), 1.5f, 1e-4);
 }
 
 }  // namespace

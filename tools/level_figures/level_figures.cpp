@@ -57,7 +57,15 @@ double Drive(int level, int carMode, int vehicle, std::string& why, double& limi
     pilot.FollowSolution(*data);
     const double start = gm->_startTime;
     for (int i = 0; i < 60 * 400; ++i) {
-        if (pilot.Done()) return engine::Time::GameTime() - start;
+        if (pilot.Done()) {
+            // A brush with a wall at the very end shows its page a moment later.
+            const double seconds = engine::Time::GameTime() - start;
+            for (int k = 0; k < 60 && !gm->crashCollider.Alive(); ++k)
+                engine.Frame(1.0 / 60);
+            if (!gm->crashCollider.Alive()) return seconds;
+            why = "crash into " + gm->crashCollider->name + " at " + Where(*gm);
+            return -1;
+        }
         if (gm->isPageThere) {
             // A finish line on the way completes the level there.
             if (data->finish && !gm->crashCollider.Alive()) return engine::Time::GameTime() - start;

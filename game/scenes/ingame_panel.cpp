@@ -39,15 +39,16 @@ constexpr Color kControlBack{0.06f, 0.1f, 0.22f, 0.62f};
 // Places in canvas units from the anchor corner (the pivot is the widget's centre). The gear
 // lever stands above the gas pedal; the brake moves to kBrakeLeftPos in tilt mode (the level's
 // CheckControl), where the handbrake takes the left button's place.
-constexpr float kFingerSize = 130;
+constexpr float kFingerSize = 150;
 constexpr Vec2 kGasPos{-160, 150}, kGasSize{180, 240};
 constexpr Vec2 kBrakeRightPos{-373, 117}, kBrakeSize{170, 210};
 constexpr Vec2 kHandbrakePos{-570, 117};
 constexpr Vec2 kBoostPos{-373, 330};
 constexpr Vec2 kLeftPos{350, 140}, kRightPos{590, 140}, kArrowSize{200, 200};
-constexpr Vec2 kWheelPos{300, 260}, kWheelSize{400, 400};
-constexpr Vec2 kModePos[] = {{245, -100}, {395, -100}, {545, -100}};
-constexpr Vec2 kCameraPos{-420, -80};
+// The wheel sits above the left button's place, where tilt mode leaves the handbrake.
+constexpr Vec2 kWheelPos{250, 410}, kWheelSize{360, 360};
+constexpr Vec2 kModePos[] = {{245, -100}, {400, -100}, {555, -100}};
+constexpr Vec2 kCameraPos{-425, -80};
 constexpr float kEngineStartVolume = 0.35f;
 
 // Shows which steering mode is on: the mode button that cannot be pressed (the current mode's)

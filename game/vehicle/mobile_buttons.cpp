@@ -6,6 +6,7 @@
 #include "engine/core/object.h"
 #include "engine/input/input.h"
 #include "engine/ui/layout.h"
+#include "engine/ui/rect_transform.h"
 #include "sdk/drive/camera_rig.h"
 #include "sdk/drive/drive_settings.h"
 #include "sdk/drive/touch_controls.h"
@@ -39,6 +40,26 @@ engine::Vec3 PlaceOf(const engine::Object& widget) {
 }
 
 }  // namespace
+
+MobileButtons::Place MobileButtons::TakePlace(engine::Object& widget) {
+    Place p;
+    if (auto* rt = widget.GetComponent<engine::RectTransform>()) {
+        p.taken = true;
+        p.anchorMin = rt->anchorMin;
+        p.anchorMax = rt->anchorMax;
+        p.anchoredPosition = rt->anchoredPosition;
+        p.localPosition = widget.LocalPosition();
+    }
+    return p;
+}
+
+void MobileButtons::PutBack(engine::Object& widget, const Place& p) {
+    auto* rt = widget.GetComponent<engine::RectTransform>();
+    if (!p.taken || !rt) return;
+    rt->SetAnchors(p.anchorMin, p.anchorMax);
+    rt->anchoredPosition = p.anchoredPosition;
+    widget.SetLocalPosition(p.localPosition);
+}
 
 void MobileButtons::Awake() {
     agent = this;
@@ -95,7 +116,11 @@ void MobileButtons::GetVehicles() {
 
 void MobileButtons::Start() {
     if (Settings().controllerType == sdk::drive::ControllerType::Mobile) {
-        if (engine::Object* brake = ObjectOf(brakeButton)) orgBrakeButtonPos = PlaceOf(*brake);
+        if (engine::Object* brake = ObjectOf(brakeButton)) {
+            orgBrakeButtonPos = PlaceOf(*brake);
+            brakePlace_ = TakePlace(*brake);
+        }
+        if (engine::Object* hb = ObjectOf(handbrakeButton)) handbrakePlace_ = TakePlace(*hb);
         CheckControls();
         return;
     }
@@ -165,9 +190,14 @@ void MobileButtons::ChangeCamera() {
 
 void MobileButtons::CheckControls() {
     DriveSettings& s = Settings();
+    // Back at orgBrakeButtonPos: the place it was laid out at when the panel started.
     const auto brakeBack = [&] {
         if (engine::Object* brake = ObjectOf(brakeButton)) {
-            engine::ui::SetWidgetPosition(*brake, {orgBrakeButtonPos.x, orgBrakeButtonPos.y});
+            if (brakePlace_.taken) {
+                PutBack(*brake, brakePlace_);
+            } else {
+                engine::ui::SetWidgetPosition(*brake, {orgBrakeButtonPos.x, orgBrakeButtonPos.y});
+            }
         }
     };
     if (s.steeringWheelControl) {
@@ -187,6 +217,7 @@ void MobileButtons::CheckControls() {
             if (engine::Object* left = ObjectOf(leftButton)) {
                 const engine::Vec3 p = PlaceOf(*left);
                 engine::ui::SetWidgetPosition(*hb, {p.x, p.y});
+                handbrakeMoved_ = true;
             }
         }
         Hide(steeringWheel);
@@ -199,6 +230,12 @@ void MobileButtons::CheckControls() {
         if (engine::Object* left = ObjectOf(leftButton); left && !left->ActiveSelf()) {
             brakeBack();
             left->SetActive(true);
+            // The handbrake that tilt mode put on the left button's place would cover the
+            // button: it goes back to its own place when the button comes back.
+            if (engine::Object* hb = ObjectOf(handbrakeButton); hb && handbrakeMoved_) {
+                PutBack(*hb, handbrakePlace_);
+                handbrakeMoved_ = false;
+            }
         }
         if (engine::Object* right = ObjectOf(rightButton); right && !right->ActiveSelf())
             right->SetActive(true);

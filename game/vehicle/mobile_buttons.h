@@ -65,11 +65,24 @@ class MobileButtons : public engine::Component {
     ENGINE_CALLABLE(MobileButtons, ChangeController, ChangeCamera, CheckControls, GetVehicles)
 
   private:
+    // Where a widget sits in its parent's layout: taken at the start and put back, so that a
+    // control goes back to its place also after the window changed size.
+    struct Place {
+        bool taken = false;
+        engine::Vec2 anchorMin{0, 0}, anchorMax{0, 0}, anchoredPosition{0, 0};
+        engine::Vec3 localPosition{0, 0, 0};
+    };
+    static Place TakePlace(engine::Object& widget);
+    static void PutBack(engine::Object& widget, const Place& place);
+
     sdk::drive::DriveSettings& Settings();
     void OnVehicleSpawned(sdk::drive::VehicleController& vehicle);
     static void CallCheckControl(int index);
 
     int spawnListener_ = 0;
+    Place brakePlace_;
+    Place handbrakePlace_;
+    bool handbrakeMoved_ = false;
 };
 
 }  // namespace game

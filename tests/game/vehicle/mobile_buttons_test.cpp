@@ -175,20 +175,29 @@ TEST_F(MobileButtonsTest, ChangeControllerSetsTheFlagsAndShowsTheModesControls) 
     EXPECT_EQ(laidOut.back(), 0);
 }
 
-TEST_F(MobileButtonsTest, TiltBackToButtonsPutsTheBrakeBackAndLeavesTheHandbrake) {
+TEST_F(MobileButtonsTest, TiltBackToButtonsPutsTheBrakeAndTheHandbrakeBack) {
     Panel();
     const Vec2 leftPlace = At(panel->leftButton->GetObject());
     const Vec2 brakePlace = At(panel->brakeButton->GetObject());
+    const Vec2 handbrakePlace = At(panel->handbrakeButton->GetObject());
     panel->ChangeController(1);
     EXPECT_EQ(At(panel->handbrakeButton->GetObject()), leftPlace);
     // The level moves the brake in tilt mode (its CheckControl); stand in for it.
     engine::ui::SetWidgetPosition(panel->brakeButton->GetObject(), {200, 500});
 
+    // The wheel mode leaves the handbrake where tilt mode put it.
+    panel->ChangeController(2);
+    EXPECT_EQ(At(panel->handbrakeButton->GetObject()), leftPlace);
+    EXPECT_EQ(At(panel->brakeButton->GetObject()), brakePlace);
+
+    panel->ChangeController(1);
+    engine::ui::SetWidgetPosition(panel->brakeButton->GetObject(), {200, 500});
     panel->ChangeController(0);
     EXPECT_TRUE(Shown(panel->leftButton));
     EXPECT_TRUE(Shown(panel->rightButton));
     EXPECT_EQ(At(panel->brakeButton->GetObject()), brakePlace);
-    EXPECT_EQ(At(panel->handbrakeButton->GetObject()), leftPlace) << "never moved back";
+    EXPECT_EQ(At(panel->handbrakeButton->GetObject()), handbrakePlace)
+        << "off the left button it would cover";
 }
 
 TEST_F(MobileButtonsTest, TiltSteersOnlyInTiltModeAndAHiddenWheelAddsNothing) {

@@ -37,6 +37,7 @@
 #include "game/popup/pop_up_manager.h"
 #include "game/popup/widget_kit.h"
 #include "game/progress/game_data.h"
+#include "game/scenes/controls_choice.h"
 #include "game/scenes/scenes.h"
 #include "sdk/billing/products.h"
 
@@ -308,12 +309,12 @@ void BuildMainMenu(Object& canvas, Menu& menu) {
 
 void BuildSettings(Object& canvas, Menu& menu, Object& music) {
     engine::Image& panel =
-        kit::Picture(canvas, "Settings", {0, 0}, {960, 680}, "panel_round", pal::panel);
+        kit::Picture(canvas, "Settings", {0, 0}, {960, 820}, "panel_round", pal::panel);
     Object& p = panel.GetObject();
     p.SetLocalScale({0, 0, 0});
     menu.settingPanel = &p;
     engine::Image& ribbon =
-        kit::Picture(p, "Ribbon", {0, 300}, {620, 120}, "ribbon", pal::deepBlue);
+        kit::Picture(p, "Ribbon", {0, 370}, {620, 120}, "ribbon", pal::deepBlue);
     kit::Label(ribbon.GetObject(), "Title", {0, 0}, {600, 110}, "SETTINGS", 64);
 
     engine::Button& sound =
@@ -355,7 +356,9 @@ void BuildSettings(Object& canvas, Menu& menu, Object& music) {
         if (auto* v = volumeRef.Get()) v->ChangeOfVolue();
     });
 
-    OnClick(kit::MakeButton(p, "SettingsClose", {0, -260}, {320, 110}, "button_green", pal::green,
+    BuildControlsChoice(p, "ControlsBtn", {0, -225}, {520, 100});
+
+    OnClick(kit::MakeButton(p, "SettingsClose", {0, -335}, {320, 110}, "button_green", pal::green,
                             "DONE", 52),
             MenuAction(menu, &Menu::OnSettingsClose));
 }

@@ -115,12 +115,28 @@ void MobileButtons::GetVehicles() {
 }
 
 void MobileButtons::Start() {
-    if (Settings().controllerType == sdk::drive::ControllerType::Mobile) {
-        if (engine::Object* brake = ObjectOf(brakeButton)) {
-            orgBrakeButtonPos = PlaceOf(*brake);
-            brakePlace_ = TakePlace(*brake);
+    if (engine::Object* brake = ObjectOf(brakeButton)) {
+        orgBrakeButtonPos = PlaceOf(*brake);
+        brakePlace_ = TakePlace(*brake);
+    }
+    if (engine::Object* hb = ObjectOf(handbrakeButton)) handbrakePlace_ = TakePlace(*hb);
+    ApplyControllerType();
+}
+
+void MobileButtons::ApplyControllerType() {
+    const bool mobile = Settings().controllerType == sdk::drive::ControllerType::Mobile;
+    if (mobile) {
+        const auto show = [](engine::Object* o) {
+            if (o && !o->ActiveSelf()) o->SetActive(true);
+        };
+        if (!Enabled()) {  // coming back from another controller type
+            show(ObjectOf(gasButton));
+            show(ObjectOf(brakeButton));
+            show(ObjectOf(handbrakeButton));
+            show(ObjectOf(NOSButton));
+            show(gearButton.Get());
+            SetEnabled(true);
         }
-        if (engine::Object* hb = ObjectOf(handbrakeButton)) handbrakePlace_ = TakePlace(*hb);
         CheckControls();
         return;
     }

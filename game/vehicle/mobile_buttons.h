@@ -50,6 +50,9 @@ class MobileButtons : public engine::Component {
     void ChangeCamera();
     void CheckControls();
     void GetVehicles();
+    // Shows and runs the panel for the mobile controller type, hides and stops it for any other
+    // (at the start, and when the player changes the controls during a level).
+    void ApplyControllerType();
     static float GetInput(const engine::Ref<sdk::drive::TouchButton>& control);
 
     // The steering mode the flags give: 0 buttons, 1 tilt, 2 steering wheel.

@@ -10,6 +10,8 @@
 #include "engine/ui/layout.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/screen.h"
+#include "engine/ui/text.h"
+#include "game/vehicle/controller_choice.h"
 #include "game/vehicle/mobile_buttons.h"
 #include "sdk/drive/camera_rig.h"
 #include "sdk/drive/drive_settings.h"
@@ -266,6 +268,33 @@ TEST_F(DrivingPanelTest, ThePanelFitsPhoneAndDesktopWindowsInEveryMode) {
             }
         }
     }
+}
+
+}  // namespace
+}  // namespace game
+
+namespace game {
+namespace {
+
+TEST_F(DrivingPanelTest, TheControlsButtonOfThePausePageSwitchesThePanelOffAndOn) {
+    LoadInDrive();
+    ControllerChoice::Activate();
+    gm->OnPauseBtn();
+    Frames(2);
+    engine::Object* choice = engine.FindObject("ControlsPauseBtn");
+    ASSERT_TRUE(choice);
+    choice->GetComponent<engine::Button>()->Click();
+    EXPECT_EQ(ControllerChoice::Current(), sdk::drive::ControllerType::Keyboard);
+    EXPECT_EQ(engine::Prefs::GetString(ControllerChoice::kKey), "keyboard");
+    EXPECT_FALSE(panel->Enabled());
+    EXPECT_FALSE(panel->gasButton->GetObject().ActiveSelf());
+    Frames(2);
+    EXPECT_EQ(choice->Find("Text")->GetComponent<engine::Text>()->text, "CONTROLS: KEYS");
+    choice->GetComponent<engine::Button>()->Click();
+    EXPECT_TRUE(panel->Enabled());
+    EXPECT_TRUE(panel->gasButton->GetObject().ActiveSelf());
+    EXPECT_TRUE(panel->leftButton->GetObject().ActiveSelf());
+    ControllerChoice::Activate(false);
 }
 
 }  // namespace

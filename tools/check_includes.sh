@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Fails when a project include reaches up the layers: app -> game -> content -> sdk -> engine
 # (left may include right), and inside game/: scenes -> menu, play -> popup -> ads -> vehicle,
-# ride -> level -> progress (a folder may include its own files and any folder further right;
+# ride -> level -> kit, progress (a folder may include its own files and any folder further right;
 # folders side by side may not include each other). Tests, benchmarks and tools may include
 # anything. Prints "FILE:LINE: includes "TARGET": ..." for every crossing and exits 1 if any.
 #   tools/check_includes.sh [ROOT]
@@ -16,7 +16,7 @@ find app game content sdk engine -type f \( -name '*.h' -o -name '*.cpp' \) -pri
         split("app game content sdk engine", L, " ")
         for (i in L) layer[L[i]] = i
         # The order inside game/: one rank a step, folders of one step side by side.
-        n = split("scenes menu:play popup ads vehicle:ride level progress", G, " ")
+        n = split("scenes menu:play popup ads vehicle:ride level kit:progress", G, " ")
         for (i = 1; i <= n; i++) {
             m = split(G[i], same, ":")
             for (j = 1; j <= m; j++) game["game/" same[j]] = i

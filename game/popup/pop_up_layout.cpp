@@ -3,8 +3,8 @@
 #include "engine/core/object.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
+#include "game/kit/widget_kit.h"
 #include "game/popup/pop_up_manager.h"
-#include "game/popup/widget_kit.h"
 
 namespace game {
 
@@ -14,10 +14,6 @@ PopUpManager& BuildPopUp(engine::Object& canvas) {
     root.AddComponent<engine::Image>().color = pal::dim;  // the shade: the popup is modal
     root.SetLocalScale({0, 0, 1});
     auto& popup = root.AddComponent<PopUpManager>();
-    engine::Ref<PopUpManager> ref(&popup);
-    auto close = [ref] {
-        if (auto* p = ref.Get()) p->OnClosePopUP();
-    };
 
     engine::Object& panel =
         kit::Picture(root, "Panel", {0, 0}, {1080, 680}, "panel_round", pal::panel).GetObject();
@@ -31,7 +27,7 @@ PopUpManager& BuildPopUp(engine::Object& canvas) {
     engine::Object& okGroup = kit::Widget(panel, "OkGroup", {0, -220}, {1000, 160});
     engine::Button& ok = kit::MakeButton(okGroup, "PopUpOk", {0, 0}, {340, 130}, "button_green",
                                          pal::green, "OK", 60);
-    ok.onClick.AddLayoutListener(close);
+    kit::Bind(ok, popup, &PopUpManager::OnClosePopUP);
     popup.okGroup = &okGroup;
     popup.okBtn = &ok;
 
@@ -40,7 +36,7 @@ PopUpManager& BuildPopUp(engine::Object& canvas) {
                                           pal::green, "YES", 60);
     engine::Button& no =
         kit::MakeButton(yesNo, "PopUpNo", {-190, 0}, {320, 130}, "button_red", pal::red, "NO", 60);
-    no.onClick.AddLayoutListener(close);
+    kit::Bind(no, popup, &PopUpManager::OnClosePopUP);
     popup.yesNoGroup = &yesNo;
     popup.yesBtn = &yes;
     popup.noBtn = &no;
@@ -52,7 +48,7 @@ PopUpManager& BuildPopUp(engine::Object& canvas) {
     // Always there, so that a video that never comes cannot hold the player.
     engine::Button& x = kit::MakeButton(panel, "PopUpClose", {-50, -50}, {90, 90}, "icon_close",
                                         pal::red, {}, 40, {1, 1});
-    x.onClick.AddLayoutListener(close);
+    kit::Bind(x, popup, &PopUpManager::OnClosePopUP);
 
     okGroup.SetActive(false);
     yesNo.SetActive(false);

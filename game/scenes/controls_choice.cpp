@@ -4,8 +4,8 @@
 #include "engine/core/object.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
+#include "game/kit/widget_kit.h"
 #include "game/level/click_sound.h"
-#include "game/popup/widget_kit.h"
 #include "game/vehicle/controller_choice.h"
 #include "game/vehicle/mobile_buttons.h"
 

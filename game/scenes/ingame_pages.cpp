@@ -24,12 +24,12 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "game/ads/ad_controller.h"
+#include "game/kit/widget_kit.h"
 #include "game/level/level_sounds.h"
 #include "game/play/game_manager.h"
 #include "game/play/hud_counters.h"
 #include "game/play/level_banner.h"
 #include "game/popup/pop_up_manager.h"
-#include "game/popup/widget_kit.h"
 #include "game/scenes/controls_choice.h"
 #include "game/scenes/ingame_builders.h"
 #include "game/vehicle/gear_manager.h"
@@ -52,18 +52,8 @@ constexpr Color kHudBack{0.06f, 0.1f, 0.22f, 0.72f};
 
 // ---- helpers --------------------------------------------------------------------------------
 
-engine::RectTransform& Rt(Object& o) {
-    return *o.GetComponent<engine::RectTransform>();
-}
-
-// Runs an action of the level controller while it is alive.
-template <class F>
-void Bind(engine::Button& b, GameManager& gm, F action) {
-    engine::Ref<GameManager> ref(&gm);
-    b.onClick.AddLayoutListener([ref, action] {
-        if (GameManager* g = ref.Get()) action(*g);
-    });
-}
+// Presses run actions of the level controller (or another component) while it is alive.
+using kit::Bind;
 
 // A dark veil over the whole screen behind a page; it catches the pointer so that nothing
 // beneath the page can be pressed.
@@ -127,14 +117,11 @@ void BuildGearLever(Object& hud, GameManager& gm) {
     knob.raycastTarget = false;
     gear.gearObj = &knob.GetObject();
 
-    engine::Ref<GearManager> g(&gear);
     const auto button = [&](const char* name, const char* letter, Vec2 at, Color color,
                             void (GearManager::*op)(), engine::Key key) {
         engine::Button& b = Action(l, name, at, {86, 86}, "button_round", color, letter, 52);
         b.GetObject().AddComponent<engine::KeyShortcut>().key = key;
-        b.onClick.AddLayoutListener([g, op] {
-            if (GearManager* m = g.Get()) (m->*op)();
-        });
+        Bind(b, gear, op);
     };
     // Keys on the desktop: P park, F forward (D steers), R reverse.
     button("GearP", "P", {-65, 130}, pal::red, &GearManager::OnParkPadal, engine::Key::P);
@@ -166,7 +153,7 @@ void BuildHud(Object& canvas, GameManager& gm) {
 
     engine::Button& pause =
         Action(hud, "PauseBtn", {100, -100}, {130, 130}, "button_round", pal::orange, "", 40);
-    Rt(pause.GetObject()).SetAnchor(kTopLeft);
+    kit::Rect(pause.GetObject()).SetAnchor(kTopLeft);
     kit::Picture(pause.GetObject(), "Icon", {0, 0}, {70, 70}, "icon_pause", pal::white)
         .raycastTarget = false;
     Bind(pause, gm, [](GameManager& g) { g.OnPauseBtn(); });

@@ -27,6 +27,7 @@
 #include "engine/ui/scroll_rect.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
+#include "game/kit/widget_kit.h"
 #include "game/level/click_sound.h"
 #include "game/menu/level_buttons.h"
 #include "game/menu/menu.h"
@@ -35,7 +36,6 @@
 #include "game/menu/showroom_models.h"
 #include "game/menu/sound_settings.h"
 #include "game/popup/pop_up_manager.h"
-#include "game/popup/widget_kit.h"
 #include "game/progress/game_data.h"
 #include "game/scenes/controls_choice.h"
 #include "game/scenes/scenes.h"
@@ -107,31 +107,14 @@ class ShownVehicleName : public engine::Component {
 
 // ---- layout helpers ----
 
-engine::RectTransform& Rt(Object& o) {
-    return *o.GetComponent<engine::RectTransform>();
-}
-
 // A bar across the full width at the top (or bottom) of its parent.
 Object& EdgeBar(Object& parent, std::string name, bool top, float height) {
     Object& bar = kit::Fill(parent, std::move(name));
-    auto& rt = Rt(bar);
+    auto& rt = kit::Rect(bar);
     rt.SetAnchors({0, top ? 1.0f : 0.0f}, {1, top ? 1.0f : 0.0f});
     rt.pivot = {0.5f, top ? 1.0f : 0.0f};
     rt.sizeDelta = {0, height};
     return bar;
-}
-
-template <class F>
-void OnClick(engine::Button& b, F action) {
-    b.onClick.AddLayoutListener(std::function<void()>(action));
-}
-
-// A method of the menu as a layout action (the menu outlives none of its widgets' presses).
-std::function<void()> MenuAction(Menu& menu, void (Menu::*method)()) {
-    engine::Ref<Menu> ref(&menu);
-    return [ref, method] {
-        if (auto* m = ref.Get()) (m->*method)();
-    };
 }
 
 engine::Text& CoinsCounter(Object& parent, std::string name, Vec2 pos, Vec2 anchor) {
@@ -270,21 +253,21 @@ void BuildMainMenu(Object& canvas, Menu& menu) {
     Object& bottom = kit::Widget(page, "BottomBar", {0, 150}, {1800, 240}, {0.5f, 0});
     bottom.SetLocalPosition({0, -450, 0});
     menu.bottom_Menu = &bottom;
-    OnClick(IconButton(bottom, "MenuSettings", {-640, 0}, {220, 200}, "button_blue", pal::deepBlue,
-                       "icon_settings", "SETTINGS"),
-            MenuAction(menu, &Menu::OnSettingOpen));
-    OnClick(IconButton(bottom, "MenuShop", {-380, 0}, {220, 200}, "button_yellow", pal::orange,
-                       "icon_cart", "STORE"),
-            MenuAction(menu, &Menu::OnShop));
-    OnClick(kit::MakeButton(bottom, "MenuPlay", {0, 10}, {440, 220}, "button_green", pal::green,
-                            "PLAY", 96),
-            MenuAction(menu, &Menu::OnPlayAtMenu));
-    OnClick(IconButton(bottom, "MenuMoreGames", {380, 0}, {220, 200}, "button_purple", pal::purple,
-                       "icon_games", "MORE"),
-            MenuAction(menu, &Menu::OnMoreGame));
-    OnClick(IconButton(bottom, "MenuExit", {640, 0}, {220, 200}, "button_red", pal::red,
-                       "icon_close", "EXIT"),
-            MenuAction(menu, &Menu::ShowExitPage));
+    kit::Bind(IconButton(bottom, "MenuSettings", {-640, 0}, {220, 200}, "button_blue",
+                         pal::deepBlue, "icon_settings", "SETTINGS"),
+              menu, &Menu::OnSettingOpen);
+    kit::Bind(IconButton(bottom, "MenuShop", {-380, 0}, {220, 200}, "button_yellow", pal::orange,
+                         "icon_cart", "STORE"),
+              menu, &Menu::OnShop);
+    kit::Bind(kit::MakeButton(bottom, "MenuPlay", {0, 10}, {440, 220}, "button_green", pal::green,
+                              "PLAY", 96),
+              menu, &Menu::OnPlayAtMenu);
+    kit::Bind(IconButton(bottom, "MenuMoreGames", {380, 0}, {220, 200}, "button_purple",
+                         pal::purple, "icon_games", "MORE"),
+              menu, &Menu::OnMoreGame);
+    kit::Bind(IconButton(bottom, "MenuExit", {640, 0}, {220, 200}, "button_red", pal::red,
+                         "icon_close", "EXIT"),
+              menu, &Menu::ShowExitPage);
 
     // Wide screens have room for the side badges; tablet-shaped ones get one badge instead. Both
     // hang from the title, so that they come and go with it.
@@ -319,20 +302,12 @@ void BuildSettings(Object& canvas, Menu& menu, Object& music) {
 
     engine::Button& sound =
         kit::MakeButton(p, "SoundToggle", {-190, 90}, {200, 200}, "icon_sound_on", pal::green);
-    auto& soundToggle = sound.GetObject().AddComponent<SoundOnOff>();
-    engine::Ref<SoundOnOff> soundRef(&soundToggle);
-    OnClick(sound, [soundRef] {
-        if (auto* s = soundRef.Get()) s->SwitchSound();
-    });
+    kit::Bind(sound, sound.GetObject().AddComponent<SoundOnOff>(), &SoundOnOff::SwitchSound);
     kit::Label(p, "SoundLabel", {-190, -40}, {260, 60}, "SOUND", 44, pal::dark);
 
     engine::Button& musicBtn =
         kit::MakeButton(p, "MusicToggle", {190, 90}, {200, 200}, "icon_music_on", pal::green);
-    auto& musicToggle = musicBtn.GetObject().AddComponent<MusicOnOff>();
-    engine::Ref<MusicOnOff> musicRef(&musicToggle);
-    OnClick(musicBtn, [musicRef] {
-        if (auto* m = musicRef.Get()) m->SwitchMusic();
-    });
+    kit::Bind(musicBtn, musicBtn.GetObject().AddComponent<MusicOnOff>(), &MusicOnOff::SwitchMusic);
     kit::Label(p, "MusicLabel", {190, -40}, {260, 60}, "MUSIC", 44, pal::dark);
 
     // The music volume slider drives the music source through SoundBaseOnSlider.
@@ -358,9 +333,9 @@ void BuildSettings(Object& canvas, Menu& menu, Object& music) {
 
     BuildControlsChoice(p, "ControlsBtn", {0, -225}, {520, 100});
 
-    OnClick(kit::MakeButton(p, "SettingsClose", {0, -335}, {320, 110}, "button_green", pal::green,
-                            "DONE", 52),
-            MenuAction(menu, &Menu::OnSettingsClose));
+    kit::Bind(kit::MakeButton(p, "SettingsClose", {0, -335}, {320, 110}, "button_green", pal::green,
+                              "DONE", 52),
+              menu, &Menu::OnSettingsClose);
 }
 
 void BuildLevelCard(Object& content, int level) {
@@ -424,26 +399,26 @@ void BuildLevelPage(Object& canvas, Menu& menu) {
     top.AddComponent<engine::Image>().color = pal::deepBlue.WithAlpha(0.85f);
     top.SetLocalPosition({0, 250, 0});
     menu.top_LS = &top;
-    OnClick(IconButton(top, "LevelBack", {100, -75}, {130, 120}, "button_red", pal::red,
-                       "icon_back", "", {0, 1}),
-            MenuAction(menu, &Menu::OnLevelSeletionClose));
+    kit::Bind(IconButton(top, "LevelBack", {100, -75}, {130, 120}, "button_red", pal::red,
+                         "icon_back", "", {0, 1}),
+              menu, &Menu::OnLevelSeletionClose);
     kit::Label(top, "Title", {0, -75}, {800, 120}, "SELECT LEVEL", 72, pal::white,
                engine::TextAnchor::MiddleCenter, true, {0.5f, 1});
-    OnClick(IconButton(top, "LevelShop", {-480, -75}, {130, 120}, "button_yellow", pal::orange,
-                       "icon_cart", "", {1, 1}),
-            MenuAction(menu, &Menu::OnShop));
+    kit::Bind(IconButton(top, "LevelShop", {-480, -75}, {130, 120}, "button_yellow", pal::orange,
+                         "icon_cart", "", {1, 1}),
+              menu, &Menu::OnShop);
     menu.coinsTxt.push_back(&CoinsCounter(top, "LevelCoins", {-220, -75}, {1, 1}));
 
     Object& view = kit::Widget(page, "Scroll", {0, -10}, {0, 520}, {0, 0.5f});
-    Rt(view).SetAnchors({0, 0.5f}, {1, 0.5f});
+    kit::Rect(view).SetAnchors({0, 0.5f}, {1, 0.5f});
     view.AddComponent<engine::Image>().color = engine::Color::clear;  // catches drags
     auto& scroll = view.AddComponent<engine::ScrollRect>();
     scroll.vertical = false;
     const float width = 2 * kContentPadding + kLevelSlots * kCardSpacing;
     Object& content = kit::Widget(view, "Content", {0, 0}, {width, 500}, {0, 0.5f});
-    Rt(content).pivot = {0, 0.5f};
+    kit::Rect(content).pivot = {0, 0.5f};
     scroll.content = &content;
-    menu.contentLevelSelection = &Rt(content);
+    menu.contentLevelSelection = &kit::Rect(content);
     const LevelLibrary& levels = LevelLibrary::Get();
     for (int level = 1; level <= kLevelSlots; ++level) {
         if (levels.Level(level)) {
@@ -468,14 +443,13 @@ void BuildVehiclePage(Object& canvas, Menu& menu) {
     top.AddComponent<engine::Image>().color = pal::deepBlue.WithAlpha(0.85f);
     top.SetLocalPosition({0, 250, 0});
     menu.topBa_Playerr = &top;
-    OnClick(IconButton(top, "VehicleBack", {100, -75}, {130, 120}, "button_red", pal::red,
-                       "icon_back", "", {0, 1}),
-            MenuAction(menu, &Menu::OnPlayerSelectionClose));
+    kit::Bind(IconButton(top, "VehicleBack", {100, -75}, {130, 120}, "button_red", pal::red,
+                         "icon_back", "", {0, 1}),
+              menu, &Menu::OnPlayerSelectionClose);
 
     // The two set tabs; each carries its highlight (tapType[1] and tapType[2]).
     menu.tapType.resize(3);
     const int stored = GameData::GetCarMode() == 1 ? 1 : 2;
-    engine::Ref<Menu> ref(&menu);
     for (int mode = 1; mode <= 2; ++mode) {
         engine::Button& tab = kit::MakeButton(
             top, mode == 1 ? "RallyTab" : "RetroTab", {mode == 1 ? -170.0f : 170.0f, -75},
@@ -486,21 +460,17 @@ void BuildVehiclePage(Object& canvas, Menu& menu) {
         glow.GetObject().SetActive(mode == stored);
         menu.tapType[static_cast<std::size_t>(mode)] = &glow.GetObject();
         if (mode == 1) {
-            OnClick(tab, [ref] {
-                Menu* m = ref.Get();
-                if (!m) return;
-                m->OnTapCars(1);
+            kit::Bind(tab, menu, [](Menu& m) {
+                m.OnTapCars(1);
                 // The rally set needs no level: its panels come back if the retro notice hid them.
-                if (m->messagePlayerUnlock) m->messagePlayerUnlock->SetActive(false);
-                if (m->unlockItem) m->unlockItem->SetActive(true);
-                if (m->lockItem) m->lockItem->SetActive(true);
+                if (m.messagePlayerUnlock) m.messagePlayerUnlock->SetActive(false);
+                if (m.unlockItem) m.unlockItem->SetActive(true);
+                if (m.lockItem) m.lockItem->SetActive(true);
             });
         } else {
-            OnClick(tab, [ref] {
-                if (Menu* m = ref.Get()) {
-                    m->OnTapCars(2);
-                    m->SetPlayerButtons();
-                }
+            kit::Bind(tab, menu, [](Menu& m) {
+                m.OnTapCars(2);
+                m.SetPlayerButtons();
             });
         }
     }
@@ -513,19 +483,19 @@ void BuildVehiclePage(Object& canvas, Menu& menu) {
         .GetObject()
         .AddComponent<ShownVehicleName>()
         .plate = &plate.GetObject();
-    OnClick(IconButton(top, "VehicleShop", {-480, -75}, {130, 120}, "button_yellow", pal::orange,
-                       "icon_cart", "", {1, 1}),
-            MenuAction(menu, &Menu::OnShop));
+    kit::Bind(IconButton(top, "VehicleShop", {-480, -75}, {130, 120}, "button_yellow", pal::orange,
+                         "icon_cart", "", {1, 1}),
+              menu, &Menu::OnShop);
 
     engine::Button& next = IconButton(page, "NextVehicle", {-130, 0}, {170, 170}, "button_round",
                                       pal::orange, "icon_next", "", {1, 0.5f});
     next.GetObject().SetLocalScale({0, 0, 0});
-    OnClick(next, MenuAction(menu, &Menu::OnNextPlayer));
+    kit::Bind(next, menu, &Menu::OnNextPlayer);
     menu.nextPlayerBtn = &next.GetObject();
     engine::Button& prev = IconButton(page, "PrevVehicle", {130, 0}, {170, 170}, "button_round",
                                       pal::orange, "icon_prev", "", {0, 0.5f});
     prev.GetObject().SetLocalScale({0, 0, 0});
-    OnClick(prev, MenuAction(menu, &Menu::OnPrePlayer));
+    kit::Bind(prev, menu, &Menu::OnPrePlayer);
     menu.prePlayerBtn = &prev.GetObject();
 
     // The open panel holds the play button, so a locked vehicle never offers play.
@@ -537,7 +507,7 @@ void BuildVehiclePage(Object& canvas, Menu& menu) {
     engine::Button& play = kit::MakeButton(open.GetObject(), "VehiclePlay", {270, 0}, {380, 170},
                                            "button_green", pal::green, "PLAY", 80);
     play.GetObject().SetLocalScale({0, 0, 0});
-    OnClick(play, MenuAction(menu, &Menu::OnPlayAt_Player));
+    kit::Bind(play, menu, &Menu::OnPlayAt_Player);
     menu.playPS = &play.GetObject();
 
     engine::Image& locked = kit::Picture(page, "LockPanel", {0, 125}, {1200, 210}, "panel_round",
@@ -549,12 +519,12 @@ void BuildVehiclePage(Object& canvas, Menu& menu) {
     kit::Picture(l, "Coin", {-400, 0}, {70, 70}, "icon_coin", pal::yellow);
     menu.priceText = &kit::Label(l, "VehiclePrice", {-220, 0}, {300, 100}, "0", 56, pal::yellow,
                                  engine::TextAnchor::MiddleLeft);
-    OnClick(kit::MakeButton(l, "VehicleBuy", {120, 0}, {280, 150}, "button_green", pal::green,
-                            "BUY", 64),
-            MenuAction(menu, &Menu::BuyCarusingCoins));
+    kit::Bind(kit::MakeButton(l, "VehicleBuy", {120, 0}, {280, 150}, "button_green", pal::green,
+                              "BUY", 64),
+              menu, &Menu::BuyCarusingCoins);
     engine::Button& watch =
         kit::MakeButton(l, "VehicleWatch", {430, 0}, {300, 150}, "button_yellow", pal::orange);
-    OnClick(watch, MenuAction(menu, &Menu::OnWatchToUnlockCar));
+    kit::Bind(watch, menu, &Menu::OnWatchToUnlockCar);
     kit::Picture(watch.GetObject(), "Video", {-80, 0}, {80, 80}, "icon_video", pal::white);
     menu.watchToUnlockCarNText =
         &kit::Label(watch.GetObject(), "WatchCount", {40, 0}, {180, 120}, "", 56);
@@ -577,9 +547,9 @@ void BuildStore(Object& canvas, Menu& menu) {
     top.AddComponent<engine::Image>().color = pal::deepBlue;
     top.SetLocalPosition({0, 258, 0});
     menu.topBar_Store = &top;
-    OnClick(IconButton(top, "ShopBack", {100, -75}, {130, 120}, "button_red", pal::red, "icon_back",
-                       "", {0, 1}),
-            MenuAction(menu, &Menu::OnShopClose));
+    kit::Bind(IconButton(top, "ShopBack", {100, -75}, {130, 120}, "button_red", pal::red,
+                         "icon_back", "", {0, 1}),
+              menu, &Menu::OnShopClose);
     kit::Label(top, "Title", {0, -75}, {800, 120}, "STORE", 80, pal::white,
                engine::TextAnchor::MiddleCenter, true, {0.5f, 1});
     menu.coinsTxt.push_back(&CoinsCounter(top, "ShopCoins", {-220, -75}, {1, 1}));
@@ -587,7 +557,6 @@ void BuildStore(Object& canvas, Menu& menu) {
     // One card per product on sale: bundles on the upper row, coin packs below.
     const int upper[] = {1, 2, 3, 9, 15, 16};
     const int lower[] = {4, 5, 6, 7, 8};
-    engine::Ref<Menu> ref(&menu);
     auto card = [&](int item, Vec2 at) {
         const sdk::billing::Product* p = sdk::billing::FindProduct(item);
         const bool coins = p->consumable;
@@ -607,9 +576,7 @@ void BuildStore(Object& canvas, Menu& menu) {
                 kit::Picture(o, "Deal", {90, 140}, {120, 50}, "panel_round", pal::red);
             kit::Label(flag.GetObject(), "Text", {0, 0}, {120, 50}, "DEAL", 30);
         }
-        OnClick(b, [ref, item] {
-            if (Menu* m = ref.Get()) m->PurchaseItem(item);
-        });
+        kit::Bind(b, menu, [item](Menu& m) { m.PurchaseItem(item); });
     };
     for (int i = 0; i < 6; ++i)
         card(upper[i], {-750.0f + 300.0f * static_cast<float>(i), 170});
@@ -619,22 +586,21 @@ void BuildStore(Object& canvas, Menu& menu) {
         kit::MakeButton(page, "ShopFreeCoins", {750, -190}, {280, 320}, "card_shop", pal::green);
     kit::Picture(free.GetObject(), "Icon", {0, 60}, {120, 120}, "icon_video", pal::white);
     kit::Label(free.GetObject(), "Title", {0, -60}, {260, 120}, "FREE\n500 COINS", 36);
-    OnClick(free, MenuAction(menu, &Menu::OnWatchToGetCoins));
-    OnClick(free, MenuAction(menu, &Menu::ShowRewardVideo));
+    kit::Bind(free, menu, &Menu::OnWatchToGetCoins);
+    kit::Bind(free, menu, &Menu::ShowRewardVideo);
 
     Object& bottom = EdgeBar(page, "BottomBar", false, 130);
     bottom.AddComponent<engine::Image>().color = pal::deepBlue;
     bottom.SetLocalPosition({0, -258, 0});
     menu.bottomBar_Store = &bottom;
-    OnClick(kit::MakeButton(bottom, "ShopRestore", {0, 65}, {440, 100}, "button_blue", pal::sky,
-                            "RESTORE PURCHASES", 36, {0.5f, 0}),
-            MenuAction(menu, &Menu::RestorePurchases));
+    kit::Bind(kit::MakeButton(bottom, "ShopRestore", {0, 65}, {440, 100}, "button_blue", pal::sky,
+                              "RESTORE PURCHASES", 36, {0.5f, 0}),
+              menu, &Menu::RestorePurchases);
 }
 
 void BuildOffers(Object& canvas) {
     Object& root = kit::Fill(canvas, "Offers");
     auto& offers = root.AddComponent<PopUpOffers>();
-    engine::Ref<PopUpOffers> ref(&offers);
     struct Offer {
         const char* name;
         PopUpType type;
@@ -665,16 +631,12 @@ void BuildOffers(Object& canvas) {
         data.descriptionText =
             &kit::Label(b, "Description", {0, -40}, {900, 80}, o.description, 40, pal::dark);
         const std::string name = o.name;
-        OnClick(kit::MakeButton(b, name + "Buy", {150, -200}, {340, 130}, "button_green",
-                                pal::green, std::string("BUY ") + o.price, 48),
-                [ref] {
-                    if (auto* p = ref.Get()) p->Buy();
-                });
-        OnClick(kit::MakeButton(b, name + "Close", {-200, -200}, {240, 130}, "button_red", pal::red,
-                                "LATER", 44),
-                [ref] {
-                    if (auto* p = ref.Get()) p->Close();
-                });
+        kit::Bind(kit::MakeButton(b, name + "Buy", {150, -200}, {340, 130}, "button_green",
+                                  pal::green, std::string("BUY ") + o.price, 48),
+                  offers, &PopUpOffers::Buy);
+        kit::Bind(kit::MakeButton(b, name + "Close", {-200, -200}, {240, 130}, "button_red",
+                                  pal::red, "LATER", 44),
+                  offers, &PopUpOffers::Close);
         offers.popUpList.push_back(data);
     }
 }
@@ -685,12 +647,12 @@ void BuildExitPage(Object& canvas, Menu& menu) {
     engine::Image& box = kit::Picture(page, "Box", {0, 0}, {900, 480}, "panel_round", pal::panel);
     kit::Label(box.GetObject(), "Question", {0, 100}, {820, 160}, "Leave the park already?", 60,
                pal::dark);
-    OnClick(kit::MakeButton(box.GetObject(), "ExitQuit", {-180, -120}, {300, 130}, "button_red",
-                            pal::red, "QUIT", 56),
-            MenuAction(menu, &Menu::OnQuit));
-    OnClick(kit::MakeButton(box.GetObject(), "ExitCancel", {180, -120}, {300, 130}, "button_green",
-                            pal::green, "STAY", 56),
-            MenuAction(menu, &Menu::HideExitPage));
+    kit::Bind(kit::MakeButton(box.GetObject(), "ExitQuit", {-180, -120}, {300, 130}, "button_red",
+                              pal::red, "QUIT", 56),
+              menu, &Menu::OnQuit);
+    kit::Bind(kit::MakeButton(box.GetObject(), "ExitCancel", {180, -120}, {300, 130},
+                              "button_green", pal::green, "STAY", 56),
+              menu, &Menu::HideExitPage);
     page.SetActive(false);
     menu.exitPage = &page;
 }

@@ -6,6 +6,7 @@
 #include "engine/core/object.h"
 #include "engine/physics/colliders.h"
 #include "engine/render/mesh_renderer.h"
+#include "game/kit/model_parts.h"
 #include "game/level/player_collision.h"
 #include "game/vehicle/wheel_visuals.h"
 #include "sdk/drive/vehicle_controller.h"
@@ -22,17 +23,7 @@ Color Darker(Color c, float k) {
     return {c.r * k, c.g * k, c.b * k, c.a};
 }
 
-engine::MeshRenderer& Part(Object& parent, const char* name, Primitive shape, Vec3 pos, Vec3 size,
-                           Color color, float gloss = 0.55f) {
-    Object& o = Object::Create(name, &parent);
-    o.SetLocalPosition(pos);
-    auto& r = o.AddComponent<engine::MeshRenderer>();
-    r.primitive = shape;
-    r.size = size;
-    r.color = color;
-    r.glossiness = gloss;
-    return r;
-}
+using kit::Part;
 
 // The drawn body: a lower hull, a cabin whose size and place depend on the style, bumpers,
 // lights, a stripe, and style extras (roll bar, cargo bed, spare wheel, roof rack).

@@ -36,7 +36,12 @@ game/ride/a.cpp|game/vehicle/car.h|refused
 game/progress/a.cpp|game/scenes/scene.h|refused
 game/level/a.cpp|../play/game_manager.h|refused
 game/level/a.cpp|./hit_detector.h|ok
-game/kit/a.cpp|engine/core/object.h|refused
+game/kit/a.cpp|engine/core/object.h|ok
+game/popup/a.cpp|game/kit/widget_kit.h|ok
+game/level/a.cpp|game/kit/model_parts.h|ok
+game/kit/a.cpp|game/progress/game_data.h|refused
+game/kit/a.cpp|game/level/level_controller.h|refused
+game/extra/a.cpp|engine/core/object.h|refused
 game/a.cpp|engine/core/object.h|refused
 engine/core/a.cpp|gtest/gtest.h|ok
 engine/core/a.cpp|<game/menu/menu.h>|refused
@@ -63,7 +68,7 @@ while IFS='|' read -r file include expected; do
     elif [[ "$expected" == refused && ($rc -eq 0 || "$out" != *"$file"*) ]]; then
         echo "FAIL: $file including $include was not refused by name (rc $rc): $out"
         failures=$((failures + 1))
-    elif [[ "$expected" == refused && "$file" != game/a.cpp && "$file" != game/kit/* &&
+    elif [[ "$expected" == refused && "$file" != game/a.cpp && "$file" != game/extra/* &&
         "$out" != *"$file:2: includes \"${include//[<>]/}\""* ]]; then
         echo "FAIL: the refusal of $file does not name the line and the include: $out"
         failures=$((failures + 1))

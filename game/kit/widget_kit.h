@@ -1,20 +1,22 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "engine/core/math.h"
+#include "engine/core/ref.h"
+#include "engine/ui/button.h"
 #include "engine/ui/color.h"
 #include "engine/ui/text.h"
 
 namespace engine {
 class Object;
 class Image;
-class Button;
 class RectTransform;
 }  // namespace engine
 
-// Small helpers for laying out widget trees in code, shared by the scenes' front-end pages and
-// the popup. Positions and sizes are in canvas units; y grows upwards.
+// Small helpers for laying out widget trees in code, shared by the scenes' pages and the popup.
+// Positions and sizes are in canvas units; y grows upwards.
 namespace game::kit {
 
 // The game's palette: bright, saturated colours on a sky-blue background.
@@ -53,5 +55,19 @@ engine::Button& MakeButton(engine::Object& parent, std::string name, engine::Vec
                            engine::Vec2 size, std::string sprite, engine::Color color,
                            std::string caption = {}, int fontSize = 40,
                            engine::Vec2 anchor = {0.5f, 0.5f});
+
+// The layout rectangle of a widget (one made by the helpers above).
+engine::RectTransform& Rect(engine::Object& widget);
+
+// Binds a press of the button, as part of the layout, to an action on target: one of its
+// methods (&Menu::OnShop) or a callable taking it ([](Menu& m) { m.OnTapCars(1); }). Presses
+// once the target is gone do nothing.
+template <class C, class F>
+void Bind(engine::Button& button, C& target, F action) {
+    engine::Ref<C> ref(&target);
+    button.onClick.AddLayoutListener([ref, action] {
+        if (C* c = ref.Get()) std::invoke(action, *c);
+    });
+}
 
 }  // namespace game::kit

@@ -1,4 +1,4 @@
-#include "game/popup/widget_kit.h"
+#include "game/kit/widget_kit.h"
 
 #include "engine/core/object.h"
 #include "engine/ui/button.h"
@@ -7,6 +7,10 @@
 #include "engine/ui/rect_transform.h"
 
 namespace game::kit {
+
+engine::RectTransform& Rect(engine::Object& widget) {
+    return *widget.GetComponent<engine::RectTransform>();
+}
 
 engine::Object& Widget(engine::Object& parent, std::string name, engine::Vec2 pos,
                        engine::Vec2 size, engine::Vec2 anchor) {

@@ -22,7 +22,7 @@
 #include "game/level/level_sounds.h"
 #include "game/menu/sound_settings.h"
 #include "game/play/game_manager.h"
-#include "game/popup/widget_kit.h"
+#include "game/kit/widget_kit.h"
 #include "game/ride/ride_panel_link.h"
 #include "game/ride/speed_control.h"
 #include "game/scenes/ingame_builders.h"

@@ -3,7 +3,7 @@
 // loading page. Every button carries a unique object name (docs/scenario-names.md).
 // Sections (each starts with a "// ---- NAME ----" line):
 //   small scene-only behaviours   components only this scene uses
-//   layout helpers                rectangles, edge bars, button actions, the coins counter
+//   layout helpers                edge bars, the coins counter, icon buttons, the badge text
 //   the showroom                  camera poses and the turntable
 //   pages                         main menu, settings, level cards and page, vehicle page,
 //                                 store, offers, exit page, loading page, showroom models

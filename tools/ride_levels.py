@@ -88,7 +88,7 @@ def split_field(L, near_edge, far_edge, depth, water_y, water_color, bank_color)
         L.ground.append(dict(name=name, shape="box", position=[r3((x0 + x1) / 2), r3(-depth / 2),
                                                               r3(z)],
                              size=[r3(x1 - x0 + 20), r3(depth - 0.05), 0.8], color=bank_color,
-                             pattern="stripes", second="#00000022", patternScale=1.5))
+                             pattern="dirt", patternScale=2))
     # Falling in ends the run: the water (or the gorge floor) is an obstacle.
     L.obstacles.append(dict(name="River" if water_color else "Gorge Floor", shape="box",
                             position=[r3((x0 + x1) / 2), r3(water_y - 0.5),

@@ -236,8 +236,9 @@ void BuildRideHuds(GameManager& gm, Object& canvas) {
         const auto& sliders = level.ride->sliders;
         const float rowHeight = 150;
         const float height = 90 + rowHeight * static_cast<float>(sliders.size());
-        engine::Image& panel = kit::Picture(hud, "RidePanel", {330, -230 - height * 0.5f},
-                                            {600, height}, "panel_round", kHudBack, {0, 1});
+        engine::Image& panel = kit::Picture(hud, "RidePanel" + std::to_string(level.number),
+                                            {330, -230 - height * 0.5f}, {600, height},
+                                            "panel_round", kHudBack, {0, 1});
         gm.InGameContent.emplace_back(&panel);
         Object& p = panel.GetObject();
         kit::Label(p, "RideTitle", {0, height * 0.5f - 40}, {560, 60}, "CART SPEED", 40,

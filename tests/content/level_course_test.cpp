@@ -83,10 +83,15 @@ float Distance(const Footprint& f, Vec2 p) {
     return glm::length(out);
 }
 
-// The path as points a quarter metre apart.
+// The path as points a quarter metre apart; a ride (from a ride stop to the next point) is the
+// cart's, not the path's.
 std::vector<Vec2> PathSamples(const LevelData& l) {
     std::vector<Vec2> pts;
     for (std::size_t i = 1; i < l.solution.size(); ++i) {
+        const bool ridden =
+            std::any_of(l.rideSteps.begin(), l.rideSteps.end(),
+                        [&](const RideStepData& r) { return r.at + 1 == static_cast<int>(i); });
+        if (ridden) continue;
         const Vec2 a{l.solution[i - 1].position.x, l.solution[i - 1].position.z};
         const Vec2 b{l.solution[i].position.x, l.solution[i].position.z};
         const int n = std::max(1, static_cast<int>(glm::length(b - a) / 0.25f));
@@ -116,8 +121,14 @@ TEST(LevelCourses, ThePathStaysInsideTheCourseAndClearOfObstacles) {
         SCOPED_TRACE(l.file);
         const BoundaryData course = CourseOf(l);
         std::vector<Footprint> obstacles;
-        for (const ShapeData& s : l.obstacles)
+        std::vector<const ShapeData*> inTheWay;
+        // An obstacle whose top lies below the ground (a river a ride crosses) is not in the way
+        // of a vehicle on the ground or on a cart's deck.
+        for (const ShapeData& s : l.obstacles) {
+            if (s.position.y + 0.5f * s.size.y < -0.5f) continue;
             obstacles.push_back(FootprintOf(s));
+            inTheWay.push_back(&s);
+        }
         float worstObstacle = 1e9f, worstEdge = 1e9f;
         std::string nearest;
         for (const Vec2 p : PathSamples(l)) {
@@ -127,7 +138,7 @@ TEST(LevelCourses, ThePathStaysInsideTheCourseAndClearOfObstacles) {
                 const float d = Distance(obstacles[i], p);
                 if (d < worstObstacle) {
                     worstObstacle = d;
-                    nearest = l.obstacles[i].name;
+                    nearest = inTheWay[i]->name;
                 }
             }
         }

@@ -48,7 +48,7 @@ TEST_F(RideLevelTest, TheSpeedSlidersAreShownOnlyInALevelWithARide) {
     // The panel hides with the other in-level controls while a page is up.
     gm->OnPauseBtn();
     Frames(2);
-    EXPECT_FALSE(engine.FindObject("RidePanel", true)->ActiveInHierarchy());
+    EXPECT_FALSE(engine.FindObject("RidePanel14", true)->ActiveInHierarchy());
 }
 
 TEST_F(RideLevelTest, ALevelWithoutARideShowsNoSliders) {

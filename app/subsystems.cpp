@@ -3,6 +3,7 @@
 #include "app/play_subsystem.h"
 #include "app/ride_subsystem.h"
 #include "app/scenario.h"
+#include "app/touch_subsystem.h"
 #include "app/window_subsystem.h"
 #include "content/art/game_art.h"
 
@@ -20,6 +21,7 @@ void RegisterSubsystems() {
     RegisterMenuSubsystem();
     RegisterAdsSubsystem();
     RegisterPlaySubsystem();
+    RegisterTouchSubsystem();
     RegisterRideSubsystem();
     RegisterWindowSubsystem();
 }

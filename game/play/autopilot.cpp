@@ -125,12 +125,33 @@ void Autopilot::Release(sdk::drive::VehicleController& c) const {
 }
 
 void Autopilot::OnDisable() {
+    if (hands) {
+        hands(0, 0, 0);
+        return;
+    }
     if (auto* c = GetComponent<sdk::drive::VehicleController>()) Release(*c);
 }
 
 void Autopilot::LateUpdate() {
     auto* c = GetComponent<sdk::drive::VehicleController>();
     if (!c || path.size() < 2) return;
+    // With hands, what the pilot decides goes to them and the vehicle keeps what it had.
+    struct HandOver {
+        const Autopilot& pilot;
+        sdk::drive::VehicleController& c;
+        float gas, brake, steer, handbrake, boost;
+        ~HandOver() {
+            if (!pilot.hands) return;
+            const float g = c.gasInput, b = c.brakeInput, s = c.steerInput;
+            c.gasInput = gas;
+            c.brakeInput = brake;
+            c.steerInput = steer;
+            c.handbrakeInput = handbrake;
+            c.boostInput = boost;
+            pilot.hands(g, b, s);
+        }
+    } handOver{*this,        *c, c->gasInput, c->brakeInput, c->steerInput, c->handbrakeInput,
+               c->boostInput};
     engine::Object& car = GetObject();
     if (!started_) {
         started_ = true;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,10 @@ class Autopilot : public engine::Component {
     float lateralAccel = 3.5f;  // m/s^2 allowed in bends
     float brakeDecel = 3;       // m/s^2 planned when stopping
     float arriveDistance = 0.6f;
+
+    // When set, the pilot drives through someone's hands (the on-screen panel, say) instead of
+    // writing the vehicle's inputs: it hands over gas, brake and steer after every frame.
+    std::function<void(float gas, float brake, float steer)> hands;
 
     // The path, cruise speed and ride stops of a level's solution.
     void FollowSolution(const LevelData& level);

@@ -199,7 +199,7 @@ void BuildDrivingPanel(Object& hud, GameManager& gm) {
                         "button_blue");
     engine::Image& wheelBack = Backing(controls, "SteeringWheel", kWheelPos, kWheelSize,
                                        kBottomLeft, "circle", kControlBack);
-    kit::Picture(wheelBack.GetObject(), "Wheel", {0, 0}, kWheelSize * 0.92f, "steering", pal::white)
+    kit::Picture(wheelBack.GetObject(), "Wheel", {0, 0}, kWheelSize * 0.92f, "wheel", pal::white)
         .raycastTarget = false;
     auto& wheel = wheelBack.GetObject().AddComponent<sdk::drive::SteeringWheel>();
     wheelBack.GetObject().SetActive(false);  // the buttons mode is the first
@@ -208,7 +208,7 @@ void BuildDrivingPanel(Object& hud, GameManager& gm) {
     Object& modes = kit::Fill(controls, "ModeButtons");
     gm.arrowBtn = &ModeButton(modes, "ArrowBtn", kModePos[0], "arrow_right", panel, 0);
     gm.accelBtn = &ModeButton(modes, "AccelBtn", kModePos[1], "tilt", panel, 1);
-    gm.steeringBtn = &ModeButton(modes, "SteeringBtn", kModePos[2], "steering", panel, 2);
+    gm.steeringBtn = &ModeButton(modes, "SteeringBtn", kModePos[2], "wheel", panel, 2);
     panelObj.AddComponent<TouchOnly>().target = &modes;
 
     engine::Button& camera =

@@ -1,6 +1,7 @@
 #include "app/ads_subsystem.h"
 #include "app/menu_subsystem.h"
 #include "app/play_subsystem.h"
+#include "app/rewards_subsystem.h"
 #include "app/ride_subsystem.h"
 #include "app/scenario.h"
 #include "app/touch_subsystem.h"
@@ -23,6 +24,7 @@ void RegisterSubsystems() {
     RegisterPlaySubsystem();
     RegisterTouchSubsystem();
     RegisterRideSubsystem();
+    RegisterRewardsSubsystem();
     RegisterWindowSubsystem();
 }
 

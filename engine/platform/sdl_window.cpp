@@ -1,5 +1,6 @@
 #include "engine/platform/sdl_window.h"
 
+#include "engine/core/external_link.h"
 #include "engine/platform/quiet_stderr.h"
 
 #include <SDL2/SDL.h>
@@ -89,6 +90,9 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const Config& config, std::string& er
     w->fullscreen_ = config.fullscreen;
     w->SetVsync(config.vsync);
     w->RefreshSize();
+    // Links open in the desktop's browser while there is a window.
+    SetExternalLinkOpener(
+        [](const std::string& address) { return SDL_OpenURL(address.c_str()) == 0; });
     return w;
 }
 
@@ -111,6 +115,7 @@ int Pin(struct dl_phdr_info* info, size_t, void*) {
 }  // namespace
 
 SdlWindow::~SdlWindow() {
+    SetExternalLinkOpener(nullptr);
 #ifdef __linux__
     dl_iterate_phdr(Pin, nullptr);
 #endif

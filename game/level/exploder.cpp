@@ -14,6 +14,7 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
+#include "game/level/level_controller.h"
 #include "game/level/level_sounds.h"
 #include "game/progress/game_data.h"
 
@@ -28,11 +29,6 @@ constexpr float kRestSpeed = 0.01f;  // metres per second
 constexpr float kGoneScale = 0.01f;  // a piece this small is removed
 constexpr float kShrinkRate = 0.8f;  // of the size, per second of frame time
 constexpr const char* kExplodeSound = "ExplodeSound";
-
-exploder::RewardReporter& Reporter() {
-    static exploder::RewardReporter reporter = nullptr;
-    return reporter;
-}
 
 // The hull of the piece's drawn shape, in its object's space: the convex points of its renderer
 // when it has them, else the corners of its box.
@@ -66,10 +62,6 @@ bool SeenByAnyCamera(const Object& piece) {
 
 }  // namespace
 
-void exploder::SetRewardReporter(RewardReporter reporter) {
-    Reporter() = reporter;
-}
-
 void exploder::Awake() {
     Object& self = GetObject();
     if (!GetComponent<engine::Collider>()) {
@@ -102,7 +94,7 @@ void exploder::OnTriggerEnter(engine::Collider& other) {
 void exploder::OnTap(const engine::TapEvent& /*event*/) {
     if (isExplode) return;
     PlaySound();
-    if (RewardReporter report = Reporter()) report(rewardNo);
+    if (LevelController* level = LevelController::live.Get()) level->ShowRewards(rewardNo);
     isExplode = true;
     explode(GetObject().Position());
 }

@@ -24,8 +24,8 @@ namespace game {
 // `waitBeforeCleanup` seconds later the pieces that have come to rest shrink away and those no
 // camera sees vanish. Once no piece is left the prop removes itself.
 //
-// A tapped prop reports its `rewardNo` to the level controller through the reward reporter (the
-// lucky boxes after a level); "ExplodeNow" bursts it without a report.
+// A tapped prop reports its `rewardNo` to the live level controller (the lucky boxes after a
+// level); "ExplodeNow" bursts it without a report.
 class exploder : public engine::Component, public engine::ITapHandler {
   public:
     // ---- set where the prop is laid out ----------------------------------------------------
@@ -64,10 +64,6 @@ class exploder : public engine::Component, public engine::ITapHandler {
     void OnTap(const engine::TapEvent& event) override;
 
     ENGINE_CALLABLE(exploder, ExplodeNow, startCleanup)
-
-    // Who hears of a tapped prop's reward number: the level controller sets it when it starts.
-    using RewardReporter = void (*)(int rewardNo);
-    static void SetRewardReporter(RewardReporter reporter);
 
   private:
     void PlaySound();

@@ -29,6 +29,8 @@ class LevelController : public engine::Component {
     virtual void LevelFailedByCrash() = 0;
     // The obstacle of the last crash, hidden until a continue brings it back.
     virtual void SetCrashCollider(engine::Object& obstacle) = 0;
+    // A lucky box (a destructible prop) was tapped: its reward number.
+    virtual void ShowRewards(int currentNo) = 0;
 };
 
 }  // namespace game

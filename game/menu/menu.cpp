@@ -5,6 +5,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/core/camera.h"
 #include "engine/core/engine.h"
+#include "engine/core/external_link.h"
 #include "engine/core/log.h"
 #include "engine/input/input.h"
 #include "engine/tween/tween.h"
@@ -14,6 +15,7 @@
 #include "game/menu/menu_tweens.h"
 #include "game/popup/pop_up_manager.h"
 #include "game/progress/game_data.h"
+#include "game/progress/store_links.h"
 #include "sdk/billing/billing_service.h"
 
 namespace game {
@@ -169,8 +171,7 @@ void Menu::OnClaimDailyReward() {
 }
 
 void Menu::OnMoreGame() {
-    // No browser is started from the game itself: the address is handed to the platform log.
-    engine::Log::Info("Open link " + moreGamesUrl);
+    engine::OpenExternalLink(moreGamesUrl.empty() ? DeveloperPage() : moreGamesUrl);
 }
 
 // ---- shared ----

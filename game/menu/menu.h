@@ -45,7 +45,7 @@ class Menu : public engine::Component {
     engine::Ref<engine::Object> bottom_Menu;
     engine::Ref<engine::Object> settingPanel;
     engine::Ref<engine::Object> exitPage;
-    std::string moreGamesUrl = "https://trailpark.example/games";
+    std::string moreGamesUrl;  // empty: the developer page setting (game/progress/store_links.h)
 
     // ---- level selection (menu_levels.cpp) ----
     std::vector<int> levelWatchCount = DefaultLevelWatchCount();

@@ -29,6 +29,7 @@ void GameManager::Publish() {
     live = this;
     CallBacksController::SetRewardHandler(CallBacksController::RewardSlot::Level, *this, {1, 2},
                                           [this] { OnCallBackVideo(); });
+    StartRewards();
 }
 
 void GameManager::OnDestroy() {

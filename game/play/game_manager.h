@@ -33,6 +33,7 @@ namespace game {
 //   game_manager_failure.cpp   time-up and crash continues, level failed
 //   game_manager_rewards.cpp   rewarded-video dispatch and the minutes reward
 //   game_manager_input.cpp     driving panel layout by steering mode, engine and brake sounds
+//   game_manager_lucky.cpp     the lucky boxes, purchases reported in the level, links
 // Fields are set where the scene is laid out (references) or kept by the operations (state).
 class GameManager : public LevelController {
   public:
@@ -229,6 +230,32 @@ class GameManager : public LevelController {
     void XCoinsClaim();
     engine::Routine AnimateCoins();
     void CheckForLuckyPanelElseLoadMenu();
+    void OnWatchToGetCoins();
+
+    // ---- lucky boxes, purchases and links -----------------------------------------------------
+    void SwipeTheLuckyBoxes();
+    // The tapped box's number (1 to 3; other numbers reveal nothing).
+    void ShowRewards(int currentNo) override;
+    engine::Routine ShowLuckyReward();
+    void OnLucky();
+    void OnUnlucky();
+    void DisableLuckButtons();
+    // Buying goes through the billing service, which reports to OnCallBackPurchasedItem.
+    void PurchaseItem(int /*ItemNo*/) {}
+    void OnCallBackPurchasedItem(int _itemNo);
+    void CallBackUnlockAllVehiclePurchased();
+    void CallBackOnYouTubeSubscripe();
+    void OnMoreGame();
+    // Buttons kept for the scene's bindings; they do nothing.
+    void ShowAgainToTryLuck() {}
+    void OnUnlockyClaim() {}
+    void FreeCredit() {}
+    void YouTubeScribeClick() {}
+    void OnShare() {}
+    void OnLeaderBoard() {}
+    void OnAchievements() {}
+    // The shuffle row drawn by the last SwipeTheLuckyBoxes (1 to 6; 0 before the first).
+    int lastShuffle = 0;
 
     // ---- driving input wiring ---------------------------------------------------------------
     // Lays out the brake button and the mode buttons for a steering mode (0 buttons, 1 tilt,
@@ -265,13 +292,19 @@ class GameManager : public LevelController {
                     LevelFailedByCrash, TweenSaveMeCrash, DeTweenSaveMeCrash, OnSaveMeCrash,
                     OnCancleSaveMeCrash, OnSaveMeCallBackContinue, ShowLevelFailed, OnRetryFail,
                     OnHomeFail, OnCallBackVideo, OnClaim10Min, XCoinsClaim,
-                    CheckForLuckyPanelElseLoadMenu)
+                    CheckForLuckyPanelElseLoadMenu, OnWatchToGetCoins, SwipeTheLuckyBoxes,
+                    ShowRewards, OnLucky, OnUnlucky, DisableLuckButtons, PurchaseItem,
+                    OnCallBackPurchasedItem, CallBackUnlockAllVehiclePurchased,
+                    CallBackOnYouTubeSubscripe, OnMoreGame, ShowAgainToTryLuck, OnUnlockyClaim,
+                    FreeCredit, YouTubeScribeClick, OnShare, OnLeaderBoard, OnAchievements)
 
   private:
     // Makes this the live level controller: `instance`, `live` and the router's level slot.
     void Publish();
     // Lets the driving panel reach CheckControl of the live level controller.
     static void ConnectDrivingPanel();
+    // Becomes the billing service's listener.
+    void StartRewards();
     // The time-up continue shared by the coin and video buttons.
     void ContinueAfterTimeUp();
     // A new copy of the chosen vehicle, or null when the lists hold none.

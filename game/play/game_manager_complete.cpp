@@ -9,12 +9,14 @@
 #include "engine/anim/animator.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/engine.h"
+#include "engine/core/external_link.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/text.h"
 #include "game/play/game_manager.h"
 #include "game/progress/game_data.h"
+#include "game/progress/store_links.h"
 
 namespace game {
 namespace {
@@ -228,8 +230,7 @@ void GameManager::OnRetryCom() {
 }
 
 void GameManager::OnRateNormal() {
-    // No browser is started from the game itself: the address is handed to the platform log.
-    engine::Log::Info("Open link market://details?id=com.trailpark.game");
+    engine::OpenExternalLink(GameStorePage());
 }
 
 }  // namespace game

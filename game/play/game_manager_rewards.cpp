@@ -29,6 +29,11 @@ void GameManager::OnClaim10Min() {
     StartRoutine(AnimateCoins());
 }
 
+void GameManager::OnWatchToGetCoins() {
+    rewardFor = "Coins";
+    if (AdController* ads = AdController::instance.Get()) ads->ShowRewardAd(2);
+}
+
 void GameManager::XCoinsClaim() {
     rewardFor = "XCoins";
     if (AdController* ads = AdController::instance.Get()) ads->ShowRewardAd(2);
@@ -53,6 +58,7 @@ void GameManager::CheckForLuckyPanelElseLoadMenu() {
         StartRoutine(LoadMenu());
         return;
     }
+    SwipeTheLuckyBoxes();
     if (engine::Object* panel = luckyPanel.Get()) {
         engine::TweenOptions o;
         o.time = 1;

@@ -32,6 +32,7 @@
 #include "game/popup/pop_up_manager.h"
 #include "game/scenes/controls_choice.h"
 #include "game/scenes/ingame_builders.h"
+#include "game/scenes/ingame_props.h"
 #include "game/vehicle/gear_manager.h"
 
 namespace game {
@@ -397,16 +398,7 @@ void BuildMinutesReward(Object& canvas, GameManager& gm) {
     page.SetLocalScale(Vec3(0));
     gm.minutesRewards = &page;
 
-    Object& shower = kit::Fill(canvas, "CoinsAnimationPack");
-    for (int i = 0; i < 12; ++i) {
-        const float x = static_cast<float>((i * 337) % 1600) - 800;
-        const float y = static_cast<float>((i * 211) % 700) - 100;
-        kit::Picture(shower, "Coin" + std::to_string(i + 1), {x, y}, {90, 90}, "icon_coin",
-                     pal::white)
-            .raycastTarget = false;
-    }
-    shower.SetActive(false);
-    gm.coinsAnimationPack = &shower;
+    BuildCoinShower(canvas, gm);
 }
 
 void BuildLoadingPage(Object& canvas, GameManager& gm) {
@@ -435,6 +427,7 @@ Object& BuildInGameCanvas(GameManager& gm) {
     BuildFailedPage(canvas, gm);
     BuildCompletePage(canvas, gm);
     BuildMinutesReward(canvas, gm);
+    BuildLuckyPanel(canvas, gm);
     BuildPopUp(canvas);
     BuildLoadingPage(canvas, gm);
     return canvas;

@@ -227,7 +227,7 @@ Object& BuildGiftBox(const std::string& name, Color box, Color ribbon, int rewar
     tap.isTrigger = true;
     auto& e = prop.AddComponent<exploder>();
     e.rewardNo = rewardNo;
-    e.debrisForce = 0.08f;
+    e.debrisForce = 0.18f;
     e.debrisForceRadius = 2;
     e.waitBeforeCleanup = 2;
     e.particlesEmitter = Puff(engine::ParticleSystem::Look::Confetti,

@@ -11,6 +11,7 @@ class Object;
 namespace game {
 
 struct PropData;
+class GameManager;
 
 // Destructible props of the "InGame" scene (game/level/exploder.h), built from loose pieces.
 
@@ -23,5 +24,13 @@ engine::Object& BuildProp(const PropData& prop, engine::Object* parent);
 // about 1 m wide, centred on its object, bursting into confetti; tapping it reports rewardNo.
 engine::Object& BuildGiftBox(const std::string& name, engine::Color box, engine::Color ribbon,
                              int rewardNo, engine::Object* parent);
+
+// The lucky panel's widgets under the canvas (game/scenes/ingame_lucky.cpp), wired to the level
+// controller; it rests off the right of the screen.
+void BuildLuckyPanel(engine::Object& canvas, GameManager& gm);
+// The panel's 3D stage of three gift boxes on the camera; after BuildLuckyPanel and the fade.
+void BuildLuckyStage(GameManager& gm, engine::Object& camera, engine::Object& canvas);
+// The coin shower of the minutes reward ("CoinsAnimationPack"), off until it bursts.
+void BuildCoinShower(engine::Object& canvas, GameManager& gm);
 
 }  // namespace game

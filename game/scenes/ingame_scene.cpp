@@ -15,6 +15,7 @@
 #include "game/level/level_sounds.h"
 #include "game/play/game_manager.h"
 #include "game/scenes/ingame_builders.h"
+#include "game/scenes/ingame_props.h"
 #include "game/scenes/scenes.h"
 #include "game/vehicle/input_controller_mobile.h"
 #include "game/vehicle/rotation_controller.h"
@@ -122,6 +123,7 @@ void BuildInGameScene() {
     BuildRideHuds(gm, canvas);
     canvas.SetActive(false);  // the level controller shows it when the scene starts
     gm.canvasPages = &canvas;
+    BuildLuckyStage(gm, camera, canvas);
 }
 
 }  // namespace game

@@ -18,6 +18,7 @@
 #include "engine/prefs/prefs.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
+#include "game/level/level_controller.h"
 
 namespace game {
 namespace {
@@ -25,10 +26,20 @@ namespace {
 using engine::Object;
 using engine::Vec3;
 
-std::vector<int> reported;
-void Report(int n) {
-    reported.push_back(n);
-}
+// A level controller that only records the reward numbers reported to it.
+class Rewards : public LevelController {
+  public:
+    std::vector<int> reported;
+    void StartGame() override {}
+    void ShowDirection(int) override {}
+    void OnPark(const std::string&) override {}
+    void OnNotPark(const std::string&) override {}
+    void OnParkGear() override {}
+    void OnFinished() override {}
+    void LevelFailedByCrash() override {}
+    void SetCrashCollider(engine::Object&) override {}
+    void ShowRewards(int n) override { reported.push_back(n); }
+};
 
 class ExploderTest : public ::testing::Test {
   protected:
@@ -36,8 +47,8 @@ class ExploderTest : public ::testing::Test {
         engine::Prefs::Use(nullptr);
         engine::Prefs::SetString("Sound", "On");
         engine::Log::Clear();
-        reported.clear();
-        exploder::SetRewardReporter(&Report);
+        rewards = &Object::Create("GameManager").AddComponent<Rewards>();
+        LevelController::live = rewards;
         engine.RegisterResource("ExplodeSound", [this]() -> Object& {
             ++sounds;
             return Object::Create("ExplodeSound");
@@ -50,7 +61,7 @@ class ExploderTest : public ::testing::Test {
         ground.SetPosition({0, -0.5f, 0});
         ground.AddComponent<engine::BoxCollider>().size = {200, 1, 200};
     }
-    void TearDown() override { exploder::SetRewardReporter(nullptr); }
+    void TearDown() override { LevelController::live.Reset(); }
 
     // A prop at `at` with `pieces` boxes of 0.5 m side in a row, built as a template so that
     // it is prepared once the whole tree and its fields are set, as in a scene.
@@ -81,6 +92,7 @@ class ExploderTest : public ::testing::Test {
 
     engine::Engine engine;
     Object* camera = nullptr;
+    Rewards* rewards = nullptr;
     int sounds = 0;
 };
 
@@ -171,7 +183,7 @@ TEST_F(ExploderTest, OnlyTheFirstTriggerBurstsAndOnlyTheFirstTapOrCallPlaysTheSo
     prop.OnTap({});
     prop.OnTap({});
     prop.ExplodeNow();
-    EXPECT_EQ(reported, std::vector<int>{2});
+    EXPECT_EQ(rewards->reported, std::vector<int>{2});
     EXPECT_EQ(sounds, 1);
     EXPECT_TRUE(prop.isExplode);
     EXPECT_FALSE(prop.IsInvoking("startCleanup"));
@@ -182,7 +194,7 @@ TEST_F(ExploderTest, OnlyTheFirstTriggerBurstsAndOnlyTheFirstTapOrCallPlaysTheSo
     EXPECT_TRUE(quiet.hit);
     EXPECT_TRUE(quiet.isExplode);
     EXPECT_EQ(sounds, 1) << "no sound while \"Sound\" is off";
-    EXPECT_EQ(reported.size(), 1u) << "ExplodeNow reports nothing";
+    EXPECT_EQ(rewards->reported.size(), 1u) << "ExplodeNow reports nothing";
 }
 
 TEST_F(ExploderTest, ARestingPieceInViewShrinksAwayInAboutFiveAndAHalfSeconds) {

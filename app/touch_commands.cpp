@@ -21,6 +21,7 @@
 #include "engine/core/object.h"
 #include "engine/input/input.h"
 #include "engine/input/scripted_input.h"
+#include "engine/platform/sdl_input.h"
 #include "engine/ui/button.h"
 #include "engine/ui/layout.h"
 #include "engine/ui/rect_transform.h"
@@ -213,6 +214,66 @@ Step DragCmd(const Args& a, ScenarioRunner&) {
     return step;
 }
 
+// A finger of the touch screen through SDL's event queue (a window run), at a screen point.
+Step SdlFinger(const Args& a, ScenarioRunner&) {
+    const std::string& phase = a[0];
+    const int p = phase == "down" ? 0 : phase == "move" ? 1 : phase == "up" ? 2 : -1;
+    if (p < 0) return Fail("sdl-finger takes down, move or up, not \"" + phase + "\"");
+    int id = 0;
+    engine::Vec2 at;
+    std::string error;
+    if (!ToFinger(a[1], id, error) || !ToPoint(a[2], a[3], at, error)) return Fail(error);
+    const float w = static_cast<float>(engine::Screen::Width());
+    const float h = static_cast<float>(engine::Screen::Height());
+    if (!engine::SdlInput::PushFingerEvent(p, 100 + id, at.x / w, 1 - at.y / h)) {
+        return Fail("needs a window (a scenario with the line \"# window\")");
+    }
+    return Step::Frames(1);
+}
+
+// A value the panel read this frame (or the player vehicle's steer), within a range.
+Step ExpectPanel(const Args& a, ScenarioRunner&) {
+    std::string error;
+    game::MobileButtons* p = Panel(error);
+    if (!p) return Fail(error);
+    const std::string& what = a[0];
+    float v = 0;
+    if (what == "gas") {
+        v = p->gasInput;
+    } else if (what == "brake") {
+        v = p->brakeInput;
+    } else if (what == "left") {
+        v = p->leftInput;
+    } else if (what == "right") {
+        v = p->rightInput;
+    } else if (what == "wheel") {
+        v = p->steeringWheelInput;
+    } else if (what == "gyro") {
+        v = p->gyroInput;
+    } else if (what == "handbrake") {
+        v = p->handbrakeInput;
+    } else if (what == "boost") {
+        v = p->NOSInput;
+    } else if (what == "steer") {
+        game::GameManager* gm = game::GameManager::instance.Get();
+        engine::Object* car = gm ? gm->player.Get() : nullptr;
+        auto* c = car ? car->GetComponent<sdk::drive::VehicleController>() : nullptr;
+        if (!c) return Fail("the level has no player vehicle");
+        v = c->steerInput;
+    } else {
+        return Fail(
+            "expect-panel reads gas, brake, left, right, wheel, gyro, handbrake, boost or "
+            "steer, not \"" +
+            what + "\"");
+    }
+    const auto lo = ParseNumber(a[1]), hi = ParseNumber(a[2]);
+    if (!lo || !hi || *lo > *hi) return Fail("expect-panel takes a range MIN MAX");
+    if (v < *lo || v > *hi) {
+        return Fail(what + " is " + std::to_string(v) + ", not within " + a[1] + " to " + a[2]);
+    }
+    return {};
+}
+
 // A phone lying face up, tipped about its long side by x g.
 void SetTilt(float x) {
     Fingers().SetAcceleration({x, 0, -std::sqrt(std::max(0.0f, 1 - x * x))});
@@ -402,6 +463,8 @@ void RegisterTouchSubsystem() {
     ScenarioRunner::Register("touch-up", "touch-up ID [X Y]", 1, 3, TouchUp);
     ScenarioRunner::Register("tilt", "tilt X", 1, 1, Tilt);
     ScenarioRunner::Register("steering-mode", "steering-mode 0|1|2", 1, 1, SteeringMode);
+    ScenarioRunner::Register("sdl-finger", "sdl-finger down|move|up ID X Y", 4, 4, SdlFinger);
+    ScenarioRunner::Register("expect-panel", "expect-panel INPUT MIN MAX", 3, 3, ExpectPanel);
     ScenarioRunner::Register("panel-autopilot", "panel-autopilot", 0, 0, PanelAutopilot);
     StateDump::AddSection("panel", PanelSection);
 }

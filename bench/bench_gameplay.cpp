@@ -19,6 +19,8 @@
 #include "game/ride/speed_control.h"
 #include "game/scenes/scenes.h"
 #include "game/vehicle/gear_manager.h"
+#include "game/vehicle/mobile_buttons.h"
+#include "sdk/drive/touch_controls.h"
 #include "sdk/track/cart.h"
 
 namespace {
@@ -57,9 +59,33 @@ struct Level {
     }
 };
 
+// The player's hands on the touch panel: the pedals and steering buttons pressed at the pilot's
+// values, so that the vehicle's inputs come only from the panel.
+void DriveByPanel(game::Autopilot& pilot) {
+    pilot.hands = [](float gas, float brake, float steer) {
+        game::MobileButtons* panel = game::MobileButtons::agent.Get();
+        if (!panel) return;
+        const auto press = [](const engine::Ref<sdk::drive::TouchButton>& b, float v) {
+            if (sdk::drive::TouchButton* button = b.Get()) {
+                if (v > 0.01f) {
+                    button->Hold(v);
+                } else {
+                    button->Release();
+                }
+            }
+        };
+        press(panel->gasButton, gas);
+        press(panel->brakeButton, brake);
+        press(panel->leftButton, std::max(0.0f, -steer));
+        press(panel->rightButton, std::max(0.0f, steer));
+    };
+}
+
 void BM_GameplayFrameDriving(benchmark::State& state) {
     Level level(1);
+    const bool byPanel = state.range(0) != 0;
     game::Autopilot* pilot = level.Drive();
+    if (byPanel) DriveByPanel(*pilot);
     std::vector<double> micros;
     micros.reserve(1 << 16);
     for (auto _ : state) {
@@ -69,6 +95,7 @@ void BM_GameplayFrameDriving(benchmark::State& state) {
         if (pilot->Done()) {
             state.PauseTiming();
             pilot = level.Drive();  // another lap from the start
+            if (byPanel) DriveByPanel(*pilot);
             state.ResumeTiming();
         }
     }
@@ -84,7 +111,8 @@ void BM_GameplayFrameDriving(benchmark::State& state) {
     state.counters["share_of_60Hz_frame"] = mean / (kFrame * 1e6);
     state.counters["p99_share_of_60Hz_frame"] = p99 / (kFrame * 1e6);
 }
-BENCHMARK(BM_GameplayFrameDriving)->Unit(benchmark::kMicrosecond)->MinTime(3.0);
+// Argument 0: the pilot writes the vehicle's inputs; 1: it drives through the touch panel.
+BENCHMARK(BM_GameplayFrameDriving)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->MinTime(3.0);
 
 // A frame of a ride level with two carts running: the player's vehicle parked on the flatbed,
 // which takes the long line of level 19 at full speed, while the ore wagon circles its loop.

@@ -87,6 +87,19 @@ void SdlInput::CloseController(std::int32_t instanceId) {
     controllers_.erase(it);
 }
 
+bool SdlInput::PushFingerEvent(int phase, std::int64_t finger, float x, float y) {
+    if (SDL_WasInit(SDL_INIT_EVENTS) == 0) return false;
+    SDL_Event e{};
+    e.type = phase == 0 ? SDL_FINGERDOWN : phase == 1 ? SDL_FINGERMOTION : SDL_FINGERUP;
+    e.tfinger.timestamp = SDL_GetTicks();
+    e.tfinger.touchId = 1;
+    e.tfinger.fingerId = static_cast<SDL_FingerID>(finger);
+    e.tfinger.x = std::clamp(x, 0.0f, 1.0f);
+    e.tfinger.y = std::clamp(y, 0.0f, 1.0f);
+    e.tfinger.pressure = phase == 2 ? 0.0f : 1.0f;
+    return SDL_PushEvent(&e) == 1;
+}
+
 SdlInput::TiltSource SdlInput::Tilt() const {
     if (accelerometer_) return TiltSource::Device;
     return padAccelerometers_ > 0 ? TiltSource::Gamepad : TiltSource::Keys;

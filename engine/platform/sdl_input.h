@@ -43,6 +43,11 @@ class SdlInput : public InputBackend {
 
     int OpenControllers() const { return static_cast<int>(controllers_.size()); }
 
+    // Puts a finger event on SDL's own event queue, as a touch screen would (tests and scenarios):
+    // phase 0 down, 1 move, 2 up; x and y from 0 to 1, from the window's top-left. False when
+    // SDL's events are not running (no window).
+    static bool PushFingerEvent(int phase, std::int64_t finger, float x, float y);
+
     // Where the tilt reading comes from: the device's accelerometer; else the accelerometer of
     // a game controller that has one; else the keys A / D and Left / Right (KeyTilt).
     enum class TiltSource { Device, Gamepad, Keys };

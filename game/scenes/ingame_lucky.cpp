@@ -10,10 +10,10 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "game/kit/widget_kit.h"
 #include "game/play/coin_shower.h"
 #include "game/play/game_manager.h"
 #include "game/play/lucky_stage.h"
-#include "game/popup/widget_kit.h"
 #include "game/scenes/ingame_props.h"
 
 namespace game {

@@ -90,7 +90,7 @@ void Menu::Update() {
 // ---- main menu and settings ----
 
 void Menu::TweenMenu() {
-    currentPage = "Menu";
+    EnterPage(MenuPageId::Menu);
     ShowAdvanceAd();
     if (title_Menu) tweens::Scale(*title_Menu, 1, 0.25f, 0);
     if (bottom_Menu) tweens::Move(*bottom_Menu, {0, 0, 0}, 0.25f, 0.2f);
@@ -102,7 +102,7 @@ void Menu::DeTweenMenu() {
 }
 
 void Menu::TweenSettings() {
-    currentPage = "Settings";
+    EnterPage(MenuPageId::Settings);
     if (settingPanel) tweens::Scale(*settingPanel, 1, 0.25f, 0);
 }
 
@@ -111,38 +111,40 @@ void Menu::DeTweenSettings() {
 }
 
 bool Menu::InTransition() const {
-    static constexpr const char* kInOperations[] = {
-        "TweenMenu", "TweenSettings", "TweenLevelSelection", "TweenPlayerSelection", "TweenStore"};
     if (loading_) return true;
-    for (const char* name : kInOperations)
-        if (IsInvoking(name)) return true;
+    for (const MenuPage& page : MenuPages())
+        if (IsInvoking(page.in)) return true;
     return false;
+}
+
+void Menu::EnterPage(MenuPageId page) {
+    currentPage = PageOf(page).name;
+}
+
+void Menu::ChangePage(MenuPageId from, MenuPageId to, float delay) {
+    (this->*PageOf(from).out)();
+    Invoke(PageOf(to).in, delay);
+}
+
+bool Menu::OnPage(MenuPageId page) const {
+    return currentPage == PageOf(page).name;
 }
 
 void Menu::OnSettingOpen() {
     if (InTransition()) return;
     OnClick();
-    DeTweenMenu();
-    Invoke("TweenSettings", 0.25f);
+    ChangePage(MenuPageId::Menu, MenuPageId::Settings, 0.25f);
 }
 
 void Menu::OnSettingsClose() {
     if (InTransition()) return;
-    DeTweenSettings();
-    Invoke("TweenMenu", 0.25f);
+    ChangePage(MenuPageId::Settings, MenuPageId::Menu, 0.25f);
 }
 
 void Menu::HandleBackEvent() {
     OnClick();
-    if (currentPage == "Settings") {
-        OnSettingsClose();
-    } else if (currentPage == "Shop") {
-        OnShopClose();
-    } else if (currentPage == "LevelSelection") {
-        OnLevelSeletionClose();
-    } else if (currentPage == "PlayerSelection") {
-        OnPlayerSelectionClose();
-    }
+    const MenuPage* page = FindMenuPage(currentPage);
+    if (page && page->back) (this->*page->back)();
 }
 
 void Menu::HandleExitPage() {

@@ -10,17 +10,17 @@
 #include "engine/core/routine.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "game/menu/menu_pages.h"
 
 namespace game {
 
 class LevelButtons;
 
-// The controller of the "Menu" scene: its five pages ("Menu", "Settings", "LevelSelection",
-// "PlayerSelection", "Shop") and the exit page, the coin counters, the background music, level
-// selection, vehicle selection and unlocking, the store with its purchase grants, the menu's
-// rewarded-video handler and the limited deal. A page change plays the leaving page's out-tweens
-// (DeTween...) and runs the next page's in-operation (Tween...) as a delayed call by name; the
-// in-operation sets currentPage.
+// The controller of the "Menu" scene: its five pages (the table of menu_pages.h) and the exit page,
+// the coin counters, the background music, level selection, vehicle selection and unlocking, the
+// store with its purchase grants, the menu's rewarded-video handler and the limited deal. A page
+// change plays the leaving page's out-tweens (DeTween...) and runs the next page's in-operation
+// (Tween...) as a delayed call by name; the in-operation sets currentPage.
 //
 // The sources are split by concern: menu.cpp (scene life, pages, shared operations),
 // menu_levels.cpp, menu_vehicles.cpp, menu_store.cpp and menu_rewards.cpp.
@@ -225,6 +225,11 @@ class Menu : public engine::Component {
     bool InTransition() const;
 
   private:
+    // The in-operations' first step: currentPage = the page's name.
+    void EnterPage(MenuPageId page);
+    // A page change: from's out-tweens now, to's in-operation (by name) after delay.
+    void ChangePage(MenuPageId from, MenuPageId to, float delay);
+    bool OnPage(MenuPageId page) const;
     // The shown vehicle of the current set, its model and the video caption.
     engine::Object* ShownModel(int carMode) const;
     // The vehicles of a set (its models, entry 0 aside), and the price and video count of a

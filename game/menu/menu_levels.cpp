@@ -38,12 +38,11 @@ int CountAt(const std::vector<int>& list, int index) {
 void Menu::OnPlayAtMenu() {
     if (InTransition()) return;
     OnClick();
-    DeTweenMenu();
-    Invoke("TweenLevelSelection", 0.6f);
+    ChangePage(MenuPageId::Menu, MenuPageId::LevelSelection, 0.6f);
 }
 
 void Menu::TweenLevelSelection() {
-    currentPage = "LevelSelection";
+    EnterPage(MenuPageId::LevelSelection);
     if (levelSelectPage) levelSelectPage->SetActive(true);
     SetPosition();
     if (levelSelectPage) tweens::Move(*levelSelectPage, {0, 0, 0}, 0.25f, 0);
@@ -60,8 +59,7 @@ void Menu::DeTweenLevelSelection() {
 
 void Menu::OnLevelSeletionClose() {
     if (InTransition()) return;
-    DeTweenLevelSelection();
-    Invoke("TweenMenu", 0.35f);
+    ChangePage(MenuPageId::LevelSelection, MenuPageId::Menu, 0.35f);
 }
 
 void Menu::SetPosition() {
@@ -84,8 +82,7 @@ void Menu::OnLevelClick(int levelNo, LevelButtons* button) {
     }
     if (GameData::IsLevelUnlock(levelNo, 1)) {
         GameData::SetLevel(levelNo);
-        DeTweenLevelSelection();
-        Invoke("TweenPlayerSelection", 0.65f);
+        ChangePage(MenuPageId::LevelSelection, MenuPageId::PlayerSelection, 0.65f);
     } else {
         rewardFor = "Level";
         ShowRewardVideo();

@@ -53,35 +53,22 @@ void Menu::OnShop() {
     engine::Log::Info("Shop Click");
     OnClick();
     lastPage = currentPage;
-    if (currentPage == "Menu") {
-        DeTweenMenu();
-    } else if (currentPage == "LevelSelection") {
-        DeTweenLevelSelection();
-    } else if (currentPage == "PlayerSelection") {
-        DeTweenPlayerSelection();
-    } else if (currentPage == "Settings") {
-        DeTweenSettings();
-    }
-    Invoke("TweenStore", 0.6f);
+    const MenuPage* from = FindMenuPage(currentPage);
+    if (from && from->id != MenuPageId::Shop) (this->*from->out)();
+    Invoke(PageOf(MenuPageId::Shop).in, 0.6f);
 }
 
 void Menu::OnShopClose() {
     if (InTransition()) return;
     DeTweenStore();
-    if (lastPage == "LevelSelection") {
-        Invoke("TweenLevelSelection", 0.3f);
-    } else if (lastPage == "PlayerSelection") {
-        Invoke("TweenPlayerSelection", 0.3f);
-    } else if (lastPage == "Settings") {
-        Invoke("TweenSettings", 0.25f);
-    } else {
-        // The main menu, and any page the store cannot return to: never leave an empty screen.
-        Invoke("TweenMenu", 0.25f);
-    }
+    const MenuPage* back = FindMenuPage(lastPage);
+    // The main menu, and any page the store cannot return to: never leave an empty screen.
+    if (!back || back->fromStore <= 0) back = &PageOf(MenuPageId::Menu);
+    Invoke(back->in, back->fromStore);
 }
 
 void Menu::TweenStore() {
-    currentPage = "Shop";
+    EnterPage(MenuPageId::Shop);
     if (storePage) {
         storePage->SetActive(true);
         tweens::Move(*storePage, {0, 0, 0}, 0.25f, 0);
@@ -191,14 +178,14 @@ void Menu::CheckForOffer() {
     ++count;
     engine::Log::Info("Offer Count " + std::to_string(count));
     PopUpOffers* offers = PopUpOffers::instance.Get();
-    if (currentPage == "PlayerSelection") {
+    if (OnPage(MenuPageId::PlayerSelection)) {
         if (count < 3 || offer != 2) return;
         offer = 1;
         if (GameData::IsPurchasedItem("Jeeps")) return;
         count = 0;
         engine::Log::Info("Showing Player");
         if (offers) offers->ShowMessage(PopUpType::unlockAllJeep, "");
-    } else if (currentPage == "LevelSelection") {
+    } else if (OnPage(MenuPageId::LevelSelection)) {
         if (count < 3 || offer != 1) return;
         offer = 2;
         if (GameData::IsPurchasedItem("Levels")) return;

@@ -72,7 +72,7 @@ void Menu::TweenPlayerSelection() {
     LoadInAppPopup();
     if (defaultCar) defaultCar->SetActive(false);
     SetCamIndex(1);
-    currentPage = "PlayerSelection";
+    EnterPage(MenuPageId::PlayerSelection);
     if (topBa_Playerr) tweens::Move(*topBa_Playerr, {0, 0, 0}, 0.25f, 0);
     for (const auto* o : {&playPS, &nextPlayerBtn, &prePlayerBtn})
         if (*o) tweens::Scale(**o, 1, 0.25f, 0);
@@ -162,8 +162,7 @@ void Menu::OnPlayAt_Player() {
 
 void Menu::OnPlayerSelectionClose() {
     if (InTransition()) return;
-    DeTweenPlayerSelection();
-    Invoke("TweenLevelSelection", 0.465f);
+    ChangePage(MenuPageId::PlayerSelection, MenuPageId::LevelSelection, 0.465f);
 }
 
 void Menu::BuyCarusingCoins() {
@@ -220,7 +219,7 @@ void Menu::CallBackUnlockAllVehiclePurchased() {
         GameData::UnLockVehicle(v, 1);
         GameData::UnLockVehicle(v, 2);
     }
-    if (currentPage == "PlayerSelection") CheckPlayerDetail();
+    if (OnPage(MenuPageId::PlayerSelection)) CheckPlayerDetail();
 }
 
 }  // namespace game

@@ -69,6 +69,20 @@ TEST_F(MenuPagesTest, EachTransitionRunsItsInOperationAfterItsDelay) {
     }
 }
 
+// The table's in-operation names are the ones the menu answers to, and each opens its page.
+TEST_F(MenuPagesTest, EveryPageOfTheTableOpensByItsInOperationsName) {
+    LoadMenu();
+    for (const MenuPage& page : MenuPages()) {
+        SCOPED_TRACE(page.name);
+        M().Invoke(page.in, 0);
+        EXPECT_TRUE(M().InTransition());
+        Frame();
+        EXPECT_EQ(M().currentPage, page.name);
+        EXPECT_EQ(FindMenuPage(page.name), &page);
+    }
+    EXPECT_EQ(FindMenuPage("Nowhere"), nullptr);
+}
+
 TEST_F(MenuPagesTest, ClosingTheStoreReturnsToThePageItWasOpenedFrom) {
     const std::pair<const char*, double> cases[] = {
         {"Menu", 0.25}, {"LevelSelection", 0.3}, {"PlayerSelection", 0.3}};

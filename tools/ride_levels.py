@@ -153,8 +153,8 @@ def level_14():
     L.pad("Dock Near", (0, near_edge - 8), (14, 16))
     L.pad("Dock Far", (0, far_edge + 8), (14, 16))
     far = rounded([(0, far_edge + 1), (0, far_edge + 25), (45, far_edge + 55),
-                   (50, far_edge + 100), (10, far_edge + 120, 6), (0, far_edge + 135, 4),
-                   (0, far_edge + 142, 3)], 13)
+                   (50, far_edge + 95), (8, far_edge + 112, 6), (0, far_edge + 122, 5),
+                   (0, far_edge + 135, 4), (0, far_edge + 142, 3)], 13)
     L.solution.append([0, r3(dock_far + 3), 3])
     L.track(far, 11)
     L.bay((0, far_edge + 142), 0)
@@ -172,7 +172,7 @@ def level_14():
                              left(90, 12), s((span - 48) / 2)])
     check_courses([quick, long_line], (0, rail, dock_far))
     mid = (near_edge + far_edge) / 2
-    L.obstacle(dict(ROCK, size=[3.6, 7, 4.0]), "Middle Rock", (0, 0.6, mid))
+    L.obstacle(dict(ROCK, size=[4.4, 4.4, 4.4]), "Middle Rock", (0, 0.4, mid))
     L.star(0, 150 - 2)
     L.star(-58, 190)
     L.star(47, far_edge + 78)
@@ -213,8 +213,8 @@ def level_19():
     L.pad("Dock Far", (0, far_edge + 8), (14, 16))
     far = rounded([(0, far_edge + 1), (0, far_edge + 30), (-50, far_edge + 60),
                    (-55, far_edge + 100), (0, far_edge + 118), (50, far_edge + 138),
-                   (52, far_edge + 178), (10, far_edge + 198, 6), (0, far_edge + 212, 4),
-                   (0, far_edge + 219, 3)], 13)
+                   (52, far_edge + 172), (8, far_edge + 189, 6), (0, far_edge + 199, 5),
+                   (0, far_edge + 212, 4), (0, far_edge + 219, 3)], 13)
     L.solution.append([0, r3(dock_far + 3), 3])
     L.track(far, 11)
     L.bay((0, far_edge + 219), 0)
@@ -233,7 +233,8 @@ def level_19():
                        left(180, 11), s(78), right(90, 11), s((span - 44) / 2)])
     check_courses([high, low], (0, rail, dock_far))
     mid = (near_edge + far_edge) / 2
-    L.obstacle(dict(ROCK, size=[3.0, 16, 3.4], color="#9C5A34"), "Spire", (0, -4, mid))
+    L.obstacle(dict(shape="cylinder", size=[3.0, 16, 3.0], color="#9C5A34", pattern="stripes",
+                    second="#87492A", patternScale=2), "Spire", (0, -4, mid))
     # The wagon loop across the first straight: the wagon starts on the far bend, so a vehicle
     # that sets off at once is over both crossings before it comes round.
     loop = dict(name="Wagon Loop", start={"position": [-15, 0, 20], "yaw": 90}, loop=True,

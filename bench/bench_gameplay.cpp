@@ -5,18 +5,22 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <memory>
 #include <vector>
 
 #include "content/level_data.h"
+#include "content/prop_data.h"
 #include "engine/core/engine.h"
 #include "engine/core/time.h"
 #include "engine/prefs/prefs.h"
 #include "engine/ui/slider.h"
+#include "game/level/exploder.h"
 #include "game/play/autopilot.h"
 #include "game/play/game_manager.h"
 #include "game/progress/game_data.h"
 #include "game/ride/speed_control.h"
+#include "game/scenes/ingame_props.h"
 #include "game/scenes/scenes.h"
 #include "game/vehicle/gear_manager.h"
 #include "game/vehicle/mobile_buttons.h"
@@ -113,6 +117,75 @@ void BM_GameplayFrameDriving(benchmark::State& state) {
 }
 // Argument 0: the pilot writes the vehicle's inputs; 1: it drives through the touch panel.
 BENCHMARK(BM_GameplayFrameDriving)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->MinTime(3.0);
+
+// The time this thread has run, in microseconds: a frame's work without the time the machine
+// gave to other programs.
+double ThreadMicros() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_nsec) * 1e-3;
+}
+
+// Frames of level 2 while three crate stacks burst at once beside the road ahead (54 pieces
+// free), with the vehicle driving its path: from the burst through the five seconds the pieces
+// fly and settle into the first second of their clean-up. Each round builds three new stacks.
+void BM_GameplayFramePropsBursting(benchmark::State& state) {
+    Level level(2);
+    std::vector<double> micros, cpuMicros;
+    micros.reserve(1 << 16);
+    cpuMicros.reserve(1 << 16);
+    game::Autopilot* pilot = nullptr;
+    std::vector<game::exploder*> props;
+    int frame = 0;
+    std::size_t pieces = 0;
+    constexpr int kRound = 6 * 60;
+    for (auto _ : state) {
+        if (frame % kRound == 0) {
+            state.PauseTiming();
+            pilot = level.Drive();
+            props.clear();
+            for (int i = 0; i < 3; ++i) {
+                game::PropData crates;
+                crates.position = {-5.0f + 5.0f * static_cast<float>(i), 0, 24};
+                engine::Object* made = level.engine.Instantiate(
+                    [&]() -> engine::Object& { return game::BuildProp(crates, nullptr); });
+                props.push_back(made->GetComponent<game::exploder>());
+            }
+            level.engine.Frame(kFrame);  // the props are prepared
+            state.ResumeTiming();
+        }
+        const auto t0 = Clock::now();
+        const double c0 = ThreadMicros();
+        if (frame % kRound == 0) {
+            pieces = 0;
+            for (game::exploder* p : props) {
+                pieces += p->debrisList.size();
+                p->ExplodeNow();
+            }
+        }
+        level.engine.Frame(kFrame);
+        micros.push_back(std::chrono::duration<double, std::micro>(Clock::now() - t0).count());
+        cpuMicros.push_back(ThreadMicros() - c0);
+        ++frame;
+        if (pilot->Done()) {
+            state.PauseTiming();
+            pilot = level.Drive();
+            state.ResumeTiming();
+        }
+    }
+    std::sort(micros.begin(), micros.end());
+    double sum = 0;
+    for (double m : micros)
+        sum += m;
+    state.counters["mean_us"] = sum / static_cast<double>(micros.size());
+    state.counters["p99_us"] =
+        micros[static_cast<std::size_t>(0.99 * static_cast<double>(micros.size() - 1))];
+    state.counters["max_us"] = micros.back();
+    // The slowest frame by this thread's own time: a busy machine's pre-emptions left out.
+    state.counters["max_cpu_us"] = *std::max_element(cpuMicros.begin(), cpuMicros.end());
+    state.counters["pieces_burst"] = static_cast<double>(pieces);
+}
+BENCHMARK(BM_GameplayFramePropsBursting)->Unit(benchmark::kMicrosecond)->MinTime(3.0);
 
 // A frame of a ride level with two carts running: the player's vehicle parked on the flatbed,
 // which takes the long line of level 19 at full speed, while the ore wagon circles its loop.

@@ -57,6 +57,40 @@ float CapsuleCollider::Volume() const {
     return std::numbers::pi_v<float> * radius * radius * (h + 4.0f / 3.0f * radius);
 }
 
+namespace {
+
+// Whether the points are the eight corners of an axis-aligned box centred on the origin; its
+// half sizes go to `half`.
+bool IsCentredBox(const std::vector<Vec3>& points, Vec3& half) {
+    if (points.size() != 8) return false;
+    Vec3 lo = points[0], hi = points[0];
+    for (const Vec3& p : points) {
+        lo = glm::min(lo, p);
+        hi = glm::max(hi, p);
+    }
+    constexpr float kEps = 1e-5f;
+    if (glm::length(lo + hi) > kEps || glm::min(hi.x, glm::min(hi.y, hi.z)) <= kEps) return false;
+    int corners = 0;
+    for (const Vec3& p : points) {
+        bool onCorner = true;
+        int bits = 0;
+        for (int a = 0; a < 3; ++a) {
+            if (std::abs(p[a] - hi[a]) <= kEps) {
+                bits |= 1 << a;
+            } else if (std::abs(p[a] - lo[a]) > kEps) {
+                onCorner = false;
+            }
+        }
+        if (!onCorner) return false;
+        corners |= 1 << bits;
+    }
+    if (corners != 0xff) return false;
+    half = hi;
+    return true;
+}
+
+}  // namespace
+
 BuiltShape MeshCollider::MakeShape(const Vec3& scale, bool forBody) const {
     if (points.empty()) {
         BoxCollider unit;
@@ -72,6 +106,13 @@ BuiltShape MeshCollider::MakeShape(const Vec3& scale, bool forBody) const {
         }
         auto shape = std::make_unique<btBvhTriangleMeshShape>(mesh.get(), true);
         return {std::move(shape), mesh};
+    }
+    // The hull of a box about the object's origin is that box: box contacts cost a fraction of
+    // a general hull's.
+    if (Vec3 half; IsCentredBox(points, half)) {
+        BoxCollider box;
+        box.size = half * 2.0f;
+        return box.MakeShape(scale, forBody);
     }
     auto hull = std::make_unique<btConvexHullShape>();
     for (const Vec3& p : points)

@@ -141,6 +141,8 @@ bool PhysicsWorld::ShouldPair(const btCollisionObject* a, const btCollisionObjec
     if (!side(a, sa) || !side(b, sb)) return false;
     if (!sa.body && !sb.body) return false;           // static against static
     if (sa.body && sa.body == sb.body) return false;  // parts of one body
+    if (sa.body && sb.body && sa.body->group_ != 0 && sa.body->group_ == sb.body->group_)
+        return false;
     if (sa.trigger || sb.trigger) return true;
     return sa.dynamic || sb.dynamic;
 }

@@ -60,6 +60,12 @@ void Rigidbody::SetAngularDrag(float drag) {
     Changed();
 }
 
+void Rigidbody::SetCollisionGroup(int group) {
+    if (group == group_) return;
+    group_ = group;
+    Changed();
+}
+
 void Rigidbody::SetFreezeRotation(bool x, bool y, bool z) {
     freeze_[0] = x;
     freeze_[1] = y;

@@ -43,6 +43,10 @@ class Rigidbody : public Component {
     void SetDrag(float drag);
     float AngularDrag() const { return angularDrag_; }
     void SetAngularDrag(float drag);
+    // Bodies that share a group other than 0 pass through each other (the loose pieces of a
+    // burst prop); they still meet everything else.
+    int CollisionGroup() const { return group_; }
+    void SetCollisionGroup(int group);
     // Rotation about the frozen world axes is locked.
     void SetFreezeRotation(bool x, bool y, bool z);
     void SetFreezeRotation(bool all) { SetFreezeRotation(all, all, all); }
@@ -105,6 +109,7 @@ class Rigidbody : public Component {
     float drag_ = 0;
     float angularDrag_ = 0.05f;
     bool freeze_[3] = {false, false, false};
+    int group_ = 0;
     bool comSet_ = false;
     Vec3 com_{0};
 

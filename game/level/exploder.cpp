@@ -25,6 +25,9 @@ using engine::Object;
 using engine::Vec3;
 
 constexpr float kPieceMass = 0.00001f;
+// Loose pieces pass through one another: they meet the ground, the props and the vehicle, and
+// a burst of dozens costs the physics little.
+constexpr int kDebrisGroup = 0x64656272;
 constexpr float kRestSpeed = 0.01f;  // metres per second
 constexpr float kGoneScale = 0.01f;  // a piece this small is removed
 constexpr float kShrinkRate = 0.8f;  // of the size, per second of frame time
@@ -74,6 +77,7 @@ void exploder::Awake() {
         if (!body) body = &piece.AddComponent<engine::Rigidbody>();
         body->SetMass(kPieceMass);
         body->SetKinematic(true);
+        body->SetCollisionGroup(kDebrisGroup);
         if (!piece.GetComponent<engine::Collider>()) {
             auto& hull = piece.AddComponent<engine::MeshCollider>();
             hull.points = HullOf(piece);

@@ -81,3 +81,37 @@ TEST_F(RideLevelTest, TheLongLineIsSafeAtFullSpeedButSlowerThanTheQuickLine) {
 
 }  // namespace
 }  // namespace game
+
+namespace game {
+namespace {
+
+constexpr int kShuttle = 19;  // the gorge shuttle, with an ore wagon circling across the road
+
+class WagonLoopTest : public InGameFixture {
+  protected:
+    void SetUp() override {
+        InGameFixture::SetUp();
+        if (!LevelLibrary::Get().Level(kShuttle)) GTEST_SKIP() << "no level " << kShuttle;
+    }
+};
+
+TEST_F(WagonLoopTest, AVehicleThatDawdlesAtTheStartMeetsTheWagonAtTheCrossing) {
+    Load(kShuttle);
+    sdk::track::Cart* wagon = nullptr;
+    for (sdk::track::Cart* c : sdk::track::Cart::FindAll(engine)) {
+        if (c->computerDriven) wagon = c;
+    }
+    ASSERT_NE(wagon, nullptr);
+    EXPECT_NE(SpeedControl::instance->cart.Get(), wagon) << "the sliders move the flatbed";
+    EXPECT_TRUE(wagon->GetObject().Find("Load")->CompareTag("Obstacle"));
+    Seconds(8);
+    EXPECT_GT(wagon->Speed(), 4);
+    auto& pilot = gm->player->AddComponent<Autopilot>();
+    pilot.FollowSolution(*LevelLibrary::Get().Level(kShuttle));
+    ASSERT_TRUE(RunUntil([&] { return gm->crashCollider.Alive(); }, 20));
+    EXPECT_TRUE(wagon->GetObject().Find(gm->crashCollider->name) != nullptr)
+        << "crashed into " << gm->crashCollider->name;
+}
+
+}  // namespace
+}  // namespace game

@@ -4,10 +4,10 @@
 #include "engine/audio/audio_listener.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/object.h"
-#include "engine/prefs/prefs.h"
 #include "engine/ui/button.h"
 #include "engine/ui/rect_transform.h"
 #include "game/play/game_manager.h"
+#include "game/progress/game_data.h"
 #include "game/vehicle/gear_manager.h"
 #include "game/vehicle/mobile_buttons.h"
 
@@ -106,9 +106,9 @@ void GameManager::OnSwitchCamera() {
 }
 
 void GameManager::FirstTimeSoundOn() {
-    if (engine::Prefs::GetInt("OneTimeSoundCheck") != 0) return;
-    engine::Prefs::SetString("Sound", "On");
-    engine::Prefs::SetInt("OneTimeSoundCheck", 1);
+    if (GameData::SoundChecked()) return;
+    GameData::SetSoundOn(true);
+    GameData::SetSoundChecked();
     engine::AudioListener::SetVolume(1);
 }
 

@@ -267,6 +267,9 @@ void GameData::SetComeFrom(std::string_view val) {
 bool GameData::IsSoundOn() {
     return Prefs::GetString("Sound") == "On";
 }
+bool GameData::IsSoundOff() {
+    return Prefs::GetString("Sound") == "Off";
+}
 void GameData::SetSoundOn(bool on) {
     Prefs::SetString("Sound", on ? "On" : "Off");
 }

@@ -117,6 +117,8 @@ class GameData : public engine::Component {
     // when absent); stored as "On" or "Off".
     static bool IsSoundOn();
     static void SetSoundOn(bool on);
+    // "Sound" holds exactly "Off" (the player turned it off; absent is not off here).
+    static bool IsSoundOff();
     static bool IsMusicOn();
     static void SetMusicOn(bool on);
     // "OneTimeSoundCheck" and "OneTimeMusicCheck": set (1) once the first start has turned the

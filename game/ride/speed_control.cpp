@@ -7,9 +7,9 @@
 #include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/physics/rigidbody.h"
-#include "engine/prefs/prefs.h"
 #include "engine/ui/slider.h"
 #include "game/level/level_controller.h"
+#include "game/progress/game_data.h"
 #include "sdk/track/cart.h"
 #include "sdk/track/track_piece.h"
 
@@ -51,8 +51,7 @@ void SpeedControl::Update() {
 
 void SpeedControl::Apply(Course& course, float v) {
     // A lowered slider (or one at zero) sounds the stop.
-    if ((v <= 0 || v < course.lastSliderValue) && engine::Prefs::GetString("Sound") != "Off" &&
-        stopat1Prefab) {
+    if ((v <= 0 || v < course.lastSliderValue) && !GameData::IsSoundOff() && stopat1Prefab) {
         if (engine::Object* fx = engine::Game().Instantiate(stopat1Prefab)) {
             engine::Game().Destroy(*fx, kStopSoundSeconds);
         }

@@ -291,6 +291,16 @@ TEST_F(GameDataTest, SoundSettingsAreOnOnlyForTheTextOn) {
             EXPECT_FALSE(c.isOn()) << '"' << other << '"';
         }
 
+        // Only the ride's stop sound asks the other way round: is it turned off?
+        if (std::string(c.key) == "Sound") {
+            Prefs::SetString("Sound", "Off");
+            EXPECT_TRUE(GameData::IsSoundOff());
+            for (const char* other : {"On", "off", ""}) {
+                Prefs::SetString("Sound", other);
+                EXPECT_FALSE(GameData::IsSoundOff()) << '"' << other << '"';
+            }
+        }
+
         EXPECT_FALSE(c.checked());
         c.setChecked();
         EXPECT_EQ(Prefs::GetInt(c.checkKey), 1);

@@ -39,6 +39,8 @@
 #include "game/progress/game_data.h"
 #include "game/scenes/controls_choice.h"
 #include "game/scenes/scenes.h"
+#include "game/vehicle/input_controller_mobile.h"
+#include "game/vehicle/rotation_controller.h"
 #include "sdk/billing/products.h"
 
 namespace game {
@@ -206,7 +208,16 @@ Showroom BuildShowroom() {
     base.glossiness = 0.7f;
     pedestal.SetLocalPosition({0.2f, 0.75f, 0.69f});
 
-    Object& turntable = Object::Create("Turntable");
+    // A drag anywhere turns the turntable round (on top of its slow spin): the player looks the
+    // vehicle over from every side.
+    Object& drag = Object::Create("ShowroomDrag");
+    auto& turn = drag.AddComponent<RotationController>();
+    turn.clamXMin = turn.minimumX = -360;
+    turn.clamXMax = turn.maximumX = 360;
+    turn.minimumY = turn.maximumY = 0;  // round the vertical axis only
+    turn.sensitivityX = 4;
+    drag.AddComponent<InputControllerMobile>();
+    Object& turntable = Object::Create("Turntable", &drag);
     turntable.AddComponent<TurntableSpin>();
     Object& disk = Object::Create("Disk", &turntable);
     auto& top = disk.AddComponent<engine::MeshRenderer>();

@@ -204,18 +204,18 @@ void BuildLevelBanner(Object& canvas) {
 void BuildPausePage(Object& canvas, GameManager& gm) {
     Object& page = kit::Fill(canvas, "PausePanel");
     Veil(page, 0.7f);
-    Object& box = Board(page, "PAUSED", {820, 760}, pal::deepBlue);
-    Bind(Action(box, "ResumeBtn", {0, 170}, {520, 130}, "button_green", pal::green, "RESUME"), gm,
+    Object& box = Board(page, "PAUSED", {820, 640}, pal::deepBlue);
+    Bind(Action(box, "ResumeBtn", {0, 150}, {520, 110}, "button_green", pal::green, "RESUME"), gm,
          [](GameManager& g) { g.OnHidePause(); });
-    Bind(Action(box, "RetryPauseBtn", {0, 30}, {520, 130}, "button_yellow", pal::yellow, "RESTART"),
+    Bind(Action(box, "RetryPauseBtn", {0, 25}, {520, 110}, "button_yellow", pal::yellow, "RESTART"),
          gm, [](GameManager& g) { g.OnRetryPause(); });
-    Bind(Action(box, "HomePauseBtn", {0, -110}, {520, 130}, "button_blue", pal::deepBlue, "HOME"),
+    Bind(Action(box, "HomePauseBtn", {0, -100}, {520, 110}, "button_blue", pal::deepBlue, "HOME"),
          gm, [](GameManager& g) { g.OnHomePause(); });
-    BuildControlsChoice(box, "ControlsPauseBtn", {0, -250}, {520, 110});
-    kit::Label(page, "ControlsHelp", {0, -440}, {1700, 60},
-               "W/S or arrows: drive, brake   A/D: steer   Space: handbrake   Shift: boost   "
-               "P/F/R: gear   C: camera   Esc: pause",
-               34, pal::white);
+    BuildControlsChoice(box, "ControlsPauseBtn", {0, -225}, {520, 110});
+    kit::Label(page, "ControlsHelp", {0, -400}, {1560, 60},
+               "W/S: drive, brake   A/D: steer   Space: handbrake   Shift: boost   P/F/R: gear   "
+               "C: camera   Esc: pause",
+               28, pal::white);
     page.SetActive(false);
     gm.pausePanel = &page;
 }

@@ -136,7 +136,10 @@ void Rigidbody::WakeUp() {
 
 void Rigidbody::AddForce(const Vec3& force, ForceMode mode) {
     if (kinematic_) return;
-    if (!inWorld_) {
+    // A body waiting to be rebuilt (just turned dynamic, say) keeps a steady force for its
+    // rebuild: the Bullet body it has now is replaced before the step.
+    const bool steady = mode == ForceMode::Force || mode == ForceMode::Acceleration;
+    if (!inWorld_ || (dirty_ && steady)) {
         switch (mode) {
             case ForceMode::Force:
                 pendingForce_ += force;
@@ -176,6 +179,12 @@ void Rigidbody::AddForceAtPosition(const Vec3& force, const Vec3& worldPoint, Fo
         AddForce(force, mode);  // no shape yet: the turning part is lost
         return;
     }
+    if (dirty_ && (mode == ForceMode::Force || mode == ForceMode::Acceleration)) {
+        const float scale = mode == ForceMode::Acceleration ? mass_ : 1.0f;
+        pendingForce_ += force * scale;
+        pendingTorque_ += glm::cross(worldPoint - WorldCenterOfMass(), force * scale);
+        return;
+    }
     body_->activate(true);
     const btVector3 rel = bt::ToBt(worldPoint) - body_->getCenterOfMassPosition();
     switch (mode) {
@@ -196,7 +205,7 @@ void Rigidbody::AddForceAtPosition(const Vec3& force, const Vec3& worldPoint, Fo
 
 void Rigidbody::AddTorque(const Vec3& torque, ForceMode mode) {
     if (kinematic_) return;
-    if (!inWorld_) {
+    if (!inWorld_ || (dirty_ && mode == ForceMode::Force)) {
         if (mode == ForceMode::Force || mode == ForceMode::Acceleration) pendingTorque_ += torque;
         return;
     }

@@ -25,9 +25,6 @@ using engine::Object;
 using engine::Vec3;
 
 constexpr float kPieceMass = 0.00001f;
-// Loose pieces pass through one another: they meet the ground, the props and the vehicle, and
-// a burst of dozens costs the physics little.
-constexpr int kDebrisGroup = 0x64656272;
 constexpr float kRestSpeed = 0.01f;  // metres per second
 constexpr float kGoneScale = 0.01f;  // a piece this small is removed
 constexpr float kShrinkRate = 0.8f;  // of the size, per second of frame time

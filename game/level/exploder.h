@@ -65,6 +65,11 @@ class exploder : public engine::Component, public engine::ITapHandler {
 
     ENGINE_CALLABLE(exploder, ExplodeNow, startCleanup)
 
+    // The collision group of every piece: loose pieces pass through one another (they meet the
+    // ground, other props and the vehicle), so a burst of dozens costs the physics little. A prop
+    // that flying pieces must not set off puts its trigger on a kinematic body of this group.
+    static constexpr int kDebrisGroup = 0x64656272;
+
   private:
     void PlaySound();
     void CleanUp();

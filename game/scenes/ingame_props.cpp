@@ -10,6 +10,7 @@
 #include "content/prop_data.h"
 #include "engine/core/object.h"
 #include "engine/physics/colliders.h"
+#include "engine/physics/rigidbody.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
 #include "game/level/destroy_in_sec.h"
@@ -225,9 +226,13 @@ Object& BuildGiftBox(const std::string& name, Color box, Color ribbon, int rewar
     tap.size = {s + 0.1f, s + 0.4f, s + 0.1f};
     tap.center = {0, 0.15f, 0};
     tap.isTrigger = true;
+    // The pieces of a neighbouring box fly through this one without setting it off.
+    auto& still = prop.AddComponent<engine::Rigidbody>();
+    still.SetKinematic(true);
+    still.SetCollisionGroup(exploder::kDebrisGroup);
     auto& e = prop.AddComponent<exploder>();
     e.rewardNo = rewardNo;
-    e.debrisForce = 0.18f;
+    e.debrisForce = 0.08f;
     e.debrisForceRadius = 2;
     e.waitBeforeCleanup = 2;
     e.particlesEmitter = Puff(engine::ParticleSystem::Look::Confetti,

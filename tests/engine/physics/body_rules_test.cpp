@@ -1,5 +1,5 @@
 // Bodies of one collision group pass through each other and still meet everything else; the
-// hull of a centred box collides as that box.
+// hull of a centred box collides as that box; a force given as a body turns dynamic is kept.
 #include <gtest/gtest.h>
 
 #include "physics_fixture.h"
@@ -48,6 +48,25 @@ TEST_F(CollisionGroupTest, TheHullOfACentredBoxRestsLikeTheBox) {
     Seconds(3);
     EXPECT_NEAR(hull.Position().y, 0.25f, 0.03f);
     EXPECT_NEAR(offCentre.Position().y, 0.0f, 0.03f) << "its hull reaches from 0 to 0.5";
+}
+
+TEST_F(CollisionGroupTest, AForceGivenAsAStillBodyTurnsDynamicActsAtTheNextStep) {
+    const ForceMode modes[] = {ForceMode::Force, ForceMode::Acceleration};
+    for (ForceMode mode : modes) {
+        engine.reset();
+        engine = std::make_unique<Engine>();
+        Object& box = BodyBox("Box", {0, 5, 0});
+        auto* body = box.GetComponent<Rigidbody>();
+        body->SetUseGravity(false);
+        body->SetKinematic(true);
+        Steps(2);  // in the world, kinematic
+        body->SetKinematic(false);
+        body->AddForceAtPosition({50, 0, 0}, box.Position(), mode);
+        body->AddExplosionForce(50, box.Position() + Vec3(0, 0, -1), 10, 0, mode);
+        Steps(1);
+        EXPECT_NEAR(body->Velocity().x, 1.0f, 0.05f) << "50 N on 1 kg for 0.02 s";
+        EXPECT_GT(body->Velocity().z, 0.5f) << "pushed away from the blast";
+    }
 }
 
 }  // namespace

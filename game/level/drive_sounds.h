@@ -1,13 +1,18 @@
 #pragma once
 
+#include <string_view>
+
+#include "content/art/game_art.h"
+
 namespace game {
 
-// The clips of the level's driving sounds: the engine's hum, which loops, and the brake's short
-// hiss and squeal.
-inline constexpr const char* kEngineLoopClip = "EngineLoop";
-inline constexpr const char* kBrakeClip = "BrakeSqueal";
+// The clips of the level's driving sounds: the game's engine hum, which loops, and its brake
+// squeal.
+inline constexpr std::string_view kEngineLoopClip = clips::kEngineLoop;
+inline constexpr std::string_view kBrakeClip = clips::kBrake;
 
-// Synthesises both clips into the current engine's clip library (once).
+// Makes both clips known to the current engine's clip library by name and length (the mixer of
+// a window run makes their samples), unless they are there already.
 void RegisterDriveSounds();
 
 }  // namespace game

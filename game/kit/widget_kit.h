@@ -59,15 +59,21 @@ engine::Button& MakeButton(engine::Object& parent, std::string name, engine::Vec
 // The layout rectangle of a widget (one made by the helpers above).
 engine::RectTransform& Rect(engine::Object& widget);
 
-// Binds a press of the button, as part of the layout, to an action on target: one of its
-// methods (&Menu::OnShop) or a callable taking it ([](Menu& m) { m.OnTapCars(1); }). Presses
-// once the target is gone do nothing.
+// Binds a widget event (a press, a release), as part of the layout, to an action on target: one
+// of its methods (&Menu::OnShop) or a callable taking it ([](Menu& m) { m.OnTapCars(1); }).
+// Events once the target is gone do nothing.
 template <class C, class F>
-void Bind(engine::Button& button, C& target, F action) {
+void Bind(engine::UiEvent<>& event, C& target, F action) {
     engine::Ref<C> ref(&target);
-    button.onClick.AddLayoutListener([ref, action] {
+    event.AddLayoutListener([ref, action] {
         if (C* c = ref.Get()) std::invoke(action, *c);
     });
+}
+
+// The same for a press of a button.
+template <class C, class F>
+void Bind(engine::Button& button, C& target, F action) {
+    Bind(button.onClick, target, action);
 }
 
 }  // namespace game::kit

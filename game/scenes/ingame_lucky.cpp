@@ -29,13 +29,7 @@ constexpr float kPanelAway = 3000;  // the panel's resting local x, off the righ
 constexpr float kBoxSpacing = 0.95f;
 constexpr float kBoxScale = 0.55f;
 
-template <class F>
-void Bind(engine::Button& b, GameManager& gm, F action) {
-    engine::Ref<GameManager> ref(&gm);
-    b.onClick.AddLayoutListener([ref, action] {
-        if (GameManager* g = ref.Get()) action(*g);
-    });
-}
+using kit::Bind;
 
 struct Gift {
     const char* caption;

@@ -122,13 +122,7 @@ sdk::drive::TouchButton& Pedal(Object& parent, const std::string& name, Vec2 pos
     return back.GetObject().AddComponent<sdk::drive::TouchButton>();
 }
 
-template <class F>
-void OnPress(engine::UiEvent<>& event, GameManager& gm, F action) {
-    engine::Ref<GameManager> ref(&gm);
-    event.AddLayoutListener([ref, action] {
-        if (GameManager* g = ref.Get()) action(*g);
-    });
-}
+using kit::Bind;
 
 engine::Button& ModeButton(Object& parent, const char* name, Vec2 pos, const char* icon,
                            MobileButtons& panel, int mode) {
@@ -138,10 +132,7 @@ engine::Button& ModeButton(Object& parent, const char* name, Vec2 pos, const cha
     auto& b = back.GetObject().AddComponent<engine::Button>();
     b.targetGraphic = &back;
     back.GetObject().AddComponent<ModeButtonLook>();
-    engine::Ref<MobileButtons> ref(&panel);
-    b.onClick.AddLayoutListener([ref, mode] {
-        if (MobileButtons* p = ref.Get()) p->ChangeController(mode);
-    });
+    Bind(b, panel, [mode](MobileButtons& p) { p.ChangeController(mode); });
     return b;
 }
 
@@ -183,9 +174,9 @@ void BuildDrivingPanel(Object& hud, GameManager& gm) {
     auto& gas = Pedal(controls, "GasPedal", kGasPos, kGasSize, kBottomRight, "gas", "button_green");
     auto& brake = Pedal(controls, "BrakePedal", kBrakeRightPos, kBrakeSize, kBottomRight, "brake",
                         "button_red");
-    OnPress(gas.onPress, gm, [](GameManager& g) { g.Accelerat(); });
-    OnPress(gas.onRelease, gm, [](GameManager& g) { g.OnReleaseAccel(); });
-    OnPress(brake.onPress, gm, [](GameManager& g) { g.OnBrake(); });
+    Bind(gas.onPress, gm, [](GameManager& g) { g.Accelerat(); });
+    Bind(gas.onRelease, gm, [](GameManager& g) { g.OnReleaseAccel(); });
+    Bind(brake.onPress, gm, [](GameManager& g) { g.OnBrake(); });
     gm.brakeNormal = &brake.GetObject();
     auto& handbrake = Pedal(controls, "HandbrakeBtn", kHandbrakePos, {kFingerSize, kFingerSize},
                             kBottomRight, "handbrake", "button_purple");

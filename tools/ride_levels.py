@@ -223,9 +223,9 @@ def level_19():
     rail = -RAIL_BELOW_DECK
     start = {"position": [0, rail, r3(dock_near)], "yaw": 0}
     span = dock_far - dock_near
-    high_mid = span - 6 - 2 * 2 * 7 * math.sin(math.radians(50))
+    high_mid = span - 6 - 2 * 2 * 6 * math.sin(math.radians(50))
     high = dict(name="High Line", start=start,
-                pieces=[s(3), left(50, 7), right(50, 7), s(high_mid), right(50, 7), left(50, 7),
+                pieces=[s(3), left(50, 6), right(50, 6), s(high_mid), right(50, 6), left(50, 6),
                         s(3)])
     # The low line swings upstream, dips into the gorge and climbs back out.
     low = dict(name="Low Line", start=start,

@@ -10,6 +10,7 @@
 #include "content/prop_data.h"
 #include "engine/core/math.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/sky.h"
 #include "engine/ui/color.h"
 
 namespace game {
@@ -111,6 +112,9 @@ struct LevelData {
     engine::Vec3 startPosition{0};
     float startYaw = 0;
     std::optional<BoundaryData> boundary;
+    // The level's own sky (a night level's dark dome and dim sun), in place of the sky the
+    // level number picks.
+    std::optional<engine::SkyMaterial> sky;
     std::vector<ShapeData> ground;     // ground and static geometry
     std::vector<ShapeData> obstacles;  // tagged "Obstacle"
     ParkingSpotData parking;

@@ -301,7 +301,7 @@ def zigzag(x_left, x_right, z0, dz, rows, start=(0, 0), lead=30):
     for k in range(rows):
         a, b = (x_left, x_right) if k % 2 == 0 else (x_right, x_left)
         if k == 0:
-            pts.append((a * 0.3, z))
+            pts.append((start[0], z))
         pts.append((b, z + dz * 0.2))
         z += dz
         pts.append((b, z - dz * 0.2))
@@ -332,13 +332,13 @@ def forest_creek():
     L.mover("Tractor", dict(shape="box", size=[2.4, 2.6, 4.2], color="#2E7D32"), (-85, 120),
             (85, 128), 6, trigger=(40, 98), trigger_size=(3, 3, 10), yaw=90)
     L.bay((-52, 320), -90, wall_color="#D7CCC8")
-    L.star(-66, 100)
-    L.star(66, 205)
+    L.star(-67, 123)
+    L.star(67, 279)
     L.star(10, 325)
-    for a, b in [((-40, 56), (40, 58)), ((40, 160), (-40, 162)), ((-40, 264), (40, 266))]:
-        L.coins_along(a, b, 4)
-    L.save_point(60, 140, width=8)
-    L.save_point(-60, 245, width=8)
+    for z in (97, 149, 201):
+        lane_coins(L, z, (-40, -20, 20, 40))
+    L.save_point(-60, 123, width=8)
+    L.save_point(60, 279, width=8)
     L.direction(60, 300, 1, width=8)
     L.direction(-30, 320, 4, yaw=90, width=8)
     L.decorate(120, margin=4)
@@ -382,6 +382,186 @@ def desert_convoy():
     L.direction(-30, 58, 0, yaw=-70, width=8)
     L.direction(20, 328, 2, yaw=90, width=8)
     L.decorate(50)
+    return L
+
+
+def on_path(L, near):
+    return L.nearest_on_path(near)[0]
+
+
+def lane_coins(L, z, xs):
+    for x in xs:
+        L.coin(*on_path(L, (x, z)))
+
+
+@design(17)
+def harbour_night_shift():
+    # The night shift on the quay: lamps along the lanes, barrel chicanes between container
+    # stacks, a boom at the customs gate and the bay at the end of the quay before a parked
+    # truck.
+    L = Level(17, "Harbour Night Shift", "harbour", (-90, -20, 90, 350), speed=7.5)
+    line = rounded(zigzag(-62, 62, 40, 46, 6) + [(-62, 322), (30, 322, 5), (44, 322, 4),
+                                                  (52, 322, 3)], 11)
+    L.track(line, 8)
+    L.start_line(7)
+    L.lamps_along(line, 6, 26)
+    for k, near in enumerate([(0, 86), (0, 178), (0, 270)]):
+        L.gap_on_path(f"Chicane {k + 1}", near, 4.0, BARREL, depth=2)
+        L.slow_near(near, 9, 5)
+    centre = on_path(L, (25, 224))
+    L.barrier_gate("Customs Boom", centre, L.nearest_on_path(centre)[1], 6.4, (7, 3, 22))
+    L.slow_near(centre, 14, 4)
+    L.pad("Quay", (40, 322), (60, 12))
+    L.parked("Parked Truck 1", (69, 322), 90, size=(2.3, 2.4, 7.5))
+    L.parked("Parked Truck 2", (77.2, 322), 90, size=(2.3, 2.4, 7.5))
+    L.bay((52, 322), 90, walls="", width=3.6)
+    L.star(-70, 109)
+    L.star(70, 247)
+    L.star(0, 328)
+    for z in (132, 224, 270):
+        lane_coins(L, z, (-40, -20, 20, 40))
+    L.save_point(-62, 201, width=8)
+    L.save_point(62, 247, width=8)
+    L.direction(-62, 312, 2, width=8)
+    L.direction(30, 322, 4, yaw=90, width=8)
+    L.decorate(30, margin=6)
+    return L
+
+
+@design(18)
+def quarry_heights():
+    # Up the quarry's terraces: four ramps to climb and drop, boulders pinching the haul road
+    # and a dump truck crossing the top level.
+    L = Level(18, "Quarry Heights", "quarry", (-90, -20, 90, 360), speed=7)
+    line = rounded(zigzag(-60, 60, 40, 50, 6) + [(-60, 344), (30, 344, 5), (42, 344, 4),
+                                                  (50, 344, 3)], 11)
+    L.track(line, 7.5)
+    L.start_line(7)
+    rock = dict(ROCK, size=[1.6, 1.2, 1.8])
+    for k, near in enumerate([(-25, 90), (25, 140), (-25, 190), (25, 240)]):
+        L.ramp_on_path(f"Terrace {k + 1}", near, 6.5, 1.4, 9, top=6)
+        L.slow_near(on_path(L, near), 15, 4.5)
+    for k, near in enumerate([(30, 90), (-30, 190), (30, 290)]):
+        L.gap_on_path(f"Narrows {k + 1}", near, 3.8, rock)
+        L.slow_near(on_path(L, near), 9, 4.5)
+    L.mover("Dump Truck", dict(shape="box", size=[3, 3, 6.5], color="#F9A825"), (-84, 316),
+            (84, 316), 8, trigger=on_path(L, (-20, 290)), trigger_size=(3, 3, 9), yaw=90)
+    L.bay((50, 344), 90, wall_color="#BCAAA4")
+    L.star(-67, 115)
+    L.star(67, 265)
+    L.star(0, 350)
+    for z in (140, 240, 290):
+        lane_coins(L, z, (-45, -10, 10, 45))
+    L.save_point(60, 165, width=8)
+    L.save_point(-60, 215, width=8)
+    L.direction(30, 344, 4, yaw=90, width=8)
+    L.decorate(45, margin=8)
+    return L
+
+
+@design(20)
+def blizzard_run():
+    # A blizzard on the high road: the narrowest road yet, gaps in the snowbanks on every lane,
+    # a snowplough crossing ahead, and the bay at the end of a long straight.
+    L = Level(20, "Blizzard Run", "snow", (-90, -20, 90, 360), speed=6.5)
+    line = rounded(zigzag(-58, 58, 40, 48, 6) + [(-58, 334), (30, 334, 4), (42, 334, 3.5),
+                                                  (50, 334, 3)], 10)
+    L.track(line, 7)
+    L.start_line(6)
+    for k, near in enumerate([(20, 88), (-20, 136), (20, 184), (-20, 232), (20, 280)]):
+        L.gap_on_path(f"Bank Gap {k + 1}", near, 3.8, SNOWBANK)
+        L.slow_near(on_path(L, near), 10, 4)
+    L.mover("Snowplough", dict(shape="box", size=[2.8, 2.6, 5.5], color="#FF8F00"),
+            (-84, 208), (84, 208), 8, trigger=on_path(L, (30, 184)), trigger_size=(3, 3, 9),
+            yaw=90)
+    L.bay((50, 334), 90, wall_color="#CFD8DC")
+    L.star(-64, 112)
+    L.star(64, 160)
+    L.star(-64, 304)
+    for z in (88, 184, 280):
+        lane_coins(L, z, (-40, -10, 40))
+    L.save_point(58, 160, width=7)
+    L.save_point(58, 256, width=7)
+    L.save_point(-58, 304, width=7)
+    L.direction(30, 334, 4, yaw=90, width=7)
+    L.decorate(70, margin=5)
+    return L
+
+
+@design(21)
+def canyon_gauntlet():
+    # The gauntlet: a narrow canyon road through five rock gates, two high shelves, a boom to
+    # lift and a boulder rolling across the road.
+    L = Level(21, "Canyon Gauntlet", "canyon", (-100, -20, 100, 400), speed=7)
+    line = rounded(zigzag(-66, 66, 40, 48, 7) + [(66, 382), (-30, 382, 5), (-44, 382, 4),
+                                                  (-52, 382, 3)], 11)
+    L.track(line, 7.5)
+    L.start_line(7)
+    for k, near in enumerate([(20, 88), (-20, 136), (20, 184), (-20, 232), (20, 328)]):
+        L.gap_on_path(f"Rock Gate {k + 1}", near, 3.6, ROCK)
+        L.slow_near(on_path(L, near), 9, 4.5)
+    for k, near in enumerate([(-30, 184), (30, 280)]):
+        L.ramp_on_path(f"Shelf {k + 1}", near, 6.5, 1.6, 10, top=8)
+        L.slow_near(on_path(L, near), 16, 4.5)
+    centre = on_path(L, (-30, 328))
+    L.barrier_gate("Canyon Boom", centre, L.nearest_on_path(centre)[1], 6.4, (7, 3, 22))
+    L.slow_near(centre, 14, 4)
+    L.mover("Rolling Boulder", dict(shape="sphere", size=[3, 3, 3], color="#8D6E63"),
+            (-95, 208), (95, 208), 9, trigger=on_path(L, (-40, 184)), trigger_size=(3, 3, 9))
+    L.bay((-52, 382), -90, wall_color="#C9A27E")
+    L.star(72, 64)
+    L.star(-72, 304)
+    L.star(0, 388)
+    for z in (136, 232, 280):
+        lane_coins(L, z, (-45, -5, 45))
+    L.save_point(-66, 112, width=8)
+    L.save_point(66, 256, width=8)
+    L.save_point(66, 352, width=8)
+    L.direction(-25, 382, 4, yaw=90, width=8)
+    L.decorate(30, margin=18)
+    return L
+
+
+@design(22)
+def midnight_grand_tour():
+    # The grand tour at midnight: lamp-lit roads through everything the game has, two booms,
+    # two crossing trucks, two ramps, barrel chicanes, and the last bay at the end of the quay.
+    L = Level(22, "Midnight Grand Tour", "night", (-100, -20, 100, 400), speed=7)
+    line = rounded(zigzag(-66, 66, 40, 48, 7) + [(66, 382), (-40, 382, 5), (-54, 382, 4),
+                                                  (-62, 382, 3)], 11)
+    L.track(line, 7.5)
+    L.start_line(7)
+    L.lamps_along(line, 5.8, 26)
+    for k, near in enumerate([(25, 88), (-25, 232)]):
+        L.ramp_on_path(f"Ramp {k + 1}", near, 6.5, 1.4, 9, top=6)
+        L.slow_near(on_path(L, near), 15, 4.5)
+    for k, near in enumerate([(-30, 136), (30, 280)]):
+        centre = on_path(L, near)
+        L.barrier_gate(f"Boom {k + 1}", centre, L.nearest_on_path(centre)[1], 6.4, (7, 3, 22))
+        L.slow_near(centre, 14, 4)
+    for k, near in enumerate([(30, 184), (-30, 328), (-30, 88)]):
+        L.gap_on_path(f"Chicane {k + 1}", near, 3.8, BARREL, depth=2)
+        L.slow_near(on_path(L, near), 9, 4.5)
+    truck = dict(shape="box", size=[2.6, 3.0, 8], color="#B71C1C", pattern="stripes",
+                 second="#F5F5F5", patternScale=1)
+    L.mover("Night Truck 1", truck, (-95, 208), (95, 208), 9, trigger=on_path(L, (-40, 184)),
+            trigger_size=(3, 3, 9), yaw=90)
+    L.mover("Night Truck 2", dict(truck, color="#0D47A1"), (-95, 304), (95, 304), 9,
+            trigger=on_path(L, (40, 280)), trigger_size=(3, 3, 9), yaw=90)
+    L.pad("Last Quay", (-50, 382), (56, 12))
+    L.parked("Parked Truck 1", (-79, 382), 90, size=(2.3, 2.4, 7.5))
+    L.parked("Parked Truck 2", (-87.2, 382), 90, size=(2.3, 2.4, 7.5))
+    L.bay((-62, 382), -90, walls="", width=3.6)
+    L.star(72, 64)
+    L.star(72, 160)
+    L.star(-72, 304)
+    for z in (136, 232, 328):
+        lane_coins(L, z, (-45, -5, 45))
+    L.save_point(-66, 112, width=8)
+    L.save_point(66, 256, width=8)
+    L.save_point(66, 352, width=8)
+    L.direction(-20, 382, 4, yaw=90, width=8)
+    L.decorate(20, margin=6)
     return L
 
 

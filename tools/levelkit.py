@@ -38,8 +38,12 @@ THEMES = {
                    border="#F0E4C8", fence="#7A6E62", fencePattern="stripes", deco="rocks"),
     "snow": dict(field="#EEF3F7", fieldPattern="tiles", track="#6F7F8F", trackPattern="asphalt",
                  border="#2B3A4A", fence="#B8C7D6", fencePattern="stripes", deco="snowpines"),
-    "night": dict(field="#22303A", fieldPattern="grass", track="#8A8F96", trackPattern="asphalt",
-                  border="#FFE082", fence="#4E5A63", fencePattern="stripes", deco="lamps"),
+    "night": dict(field="#22303A", fieldPattern="grass", track="#A3A9B1", trackPattern="asphalt",
+                  border="#FFE082", fence="#4E5A63", fencePattern="stripes", deco="lamps",
+                  sky=dict(name="Night", preset="Evening", zenith="#0B1530", horizon="#2A3A66",
+                           haze="#1C2746", sunColor="#A9BCFF", sunIntensity=0.6,
+                           ambient="#5A6690", cloudCover=0.2, cloudColor="#4A5578",
+                           fogDistance=320)),
 }
 
 CONE = dict(shape="cone", size=[0.7, 0.95, 0.7], color="#FF6A13", pattern="stripes",
@@ -460,8 +464,8 @@ class Level:
                    (x, 2.5, z))
         self.piece(dict(shape="sphere", size=[0.8, 0.8, 0.8], color="#FFF3C4",
                         emissive="#FFE08AE0", solid=False), name + " Light", (x, 5.2, z))
-        self.piece(dict(shape="cylinder", size=[6, 0.02, 6], color="#5B5A3E", solid=False),
-                   name + " Glow", (x, self._y(), z))
+        self.piece(dict(shape="cylinder", size=[6, 0.02, 6], color="#6B6A48",
+                        emissive="#FFE08A30", solid=False), name + " Glow", (x, self._y(), z))
 
     def lamps_along(self, points, offset, spacing):
         pts = [(p[0], p[1]) for p in points]
@@ -472,11 +476,14 @@ class Level:
             ux, uz = (b[0] - a[0]) / length, (b[1] - a[1]) / length
             d = spacing / 2
             while d < length:
-                n += 1
                 side = 1 if n % 2 else -1
-                self.lamp(f"Lamp {n}", a[0] + ux * d + side * uz * offset,
-                          a[1] + uz * d - side * ux * offset)
+                x, z = a[0] + ux * d + side * uz * offset, a[1] + uz * d - side * ux * offset
                 d += spacing
+                # Inside a bend the chord's side lies on the road: no post there.
+                if self.solution and self.path_distance((x, z)) < offset - 0.3:
+                    continue
+                n += 1
+                self.lamp(f"Lamp {n}", x, z)
 
     # --- output -------------------------------------------------------------------------------
 
@@ -498,6 +505,7 @@ class Level:
         d = {"title": self.title,
              "start": {"position": [self.start[0], 0, self.start[1]], "yaw": self.start_yaw},
              "boundary": {"min": list(self.bounds[:2]), "max": list(self.bounds[2:])},
+             **({"sky": self.theme["sky"]} if "sky" in self.theme else {}),
              "ground": self.ground,
              "obstacles": self.obstacles,
              "parking": self.parking}

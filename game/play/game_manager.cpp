@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "content/level_data.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
@@ -48,6 +49,12 @@ void GameManager::Start() {
 
 void GameManager::SetSkyBox() {
     engine::Sky::Set(GameData::GetLevel() % 2 == 0 ? skybox1 : skybox2);
+    SetLevelSky();
+}
+
+void GameManager::SetLevelSky() {
+    const LevelData* level = LevelLibrary::Get().Level(GameData::GetLevel());
+    if (level && level->sky) engine::Sky::Set(*level->sky);
 }
 
 void GameManager::SetCar() {

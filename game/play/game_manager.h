@@ -149,6 +149,8 @@ class GameManager : public LevelController {
     void StartTimer();
     void SetCar();
     void SetSkyBox();
+    // A level that brings its own sky (night) has it in place of the one its number picks.
+    void SetLevelSky();
     void ShowDirection(int d) override;
     void OnPauseBtn();
     void OnHidePause();

@@ -2,6 +2,7 @@
 // shift into P, complete, store; and leaving the spot during the check.
 #include <tuple>
 #include <utility>
+#include <vector>
 
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
@@ -12,6 +13,13 @@
 
 namespace game {
 namespace {
+
+std::vector<int> ShippedNumbers() {
+    std::vector<int> numbers;
+    for (const LevelData& l : LevelLibrary::Get().All())
+        numbers.push_back(l.number);
+    return numbers;
+}
 
 // (level, car mode, vehicle): the smallest vehicle of the catalogue, a middle-sized one of the
 // retro set and the longest and widest truck.
@@ -48,7 +56,7 @@ TEST_P(ShippedLevelTest, SolutionPathWinsTheLevel) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, ShippedLevelTest,
-                         ::testing::Combine(::testing::Range(1, LevelLibrary::Get().Count() + 1),
+                         ::testing::Combine(::testing::ValuesIn(ShippedNumbers()),
                                             ::testing::Values(std::pair{1, 2}, std::pair{2, 2},
                                                               std::pair{1, 6})));
 

@@ -1,7 +1,9 @@
-// The level's number and title when the level starts, fading out, and on the pause page.
-#include "game/play/level_banner.h"
+// What a level shows when it starts: its number and title, fading out, also on the pause page;
+// and its own sky where it brings one.
+#include "engine/render/sky.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "game/play/level_banner.h"
 #include "tests/game/play/ingame_fixture.h"
 
 namespace game {
@@ -42,6 +44,22 @@ TEST_F(LevelBannerTest, ALevelWithoutContentIsNamedByTheLevelShown) {
     EXPECT_EQ(TextOf(engine, "LevelTitle").text,
               "LEVEL 1 - " + LevelLibrary::Get().Level(1)->title);
     EXPECT_EQ(LevelBanner::Caption(99), "LEVEL 99");
+}
+
+TEST_F(LevelBannerTest, ANightLevelBringsItsOwnSkyOthersTheOneTheirNumberPicks) {
+    for (const LevelData& l : LevelLibrary::Get().All()) {
+        if (!l.sky) continue;
+        Load(l.number);
+        EXPECT_EQ(engine::Sky::Current().name, l.sky->name);
+        EXPECT_LT(engine::Sky::Current().sunIntensity, 1);
+        return;
+    }
+    GTEST_SKIP() << "no level brings its own sky";
+}
+
+TEST_F(LevelBannerTest, ALevelWithoutItsOwnSkyKeepsTheSkyOfItsNumber) {
+    Load(2);
+    EXPECT_EQ(engine::Sky::Current().name, "Day");
 }
 
 }  // namespace

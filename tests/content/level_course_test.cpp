@@ -120,8 +120,6 @@ TEST(LevelCourses, ThePathStaysInsideTheCourseAndClearOfObstacles) {
     for (const LevelData& l : LevelLibrary::Get().All()) {
         SCOPED_TRACE(l.file);
         const BoundaryData course = CourseOf(l);
-        // Obstacles below the ground (water under a ride) catch a vehicle that falls; they
-        // stand in nobody's way.
         std::vector<Footprint> obstacles;
         std::vector<const ShapeData*> inTheWay;
         // An obstacle whose top lies below the ground (a river a ride crosses) is not in the way

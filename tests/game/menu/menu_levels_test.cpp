@@ -28,9 +28,9 @@ TEST_F(MenuLevelsTest, AFreshSaveShowsLevelOneOpenAndTheOthersLocked) {
     LoadMenu();
     EXPECT_FALSE(Locked(1));
     EXPECT_TRUE(LevelButton(1).unlockObj->ActiveSelf());
-    const int last = LevelLibrary::Get().LastLevel();
-    for (int level = 2; level <= last; ++level)
-        EXPECT_TRUE(Locked(level)) << level;
+    for (const LevelData& l : LevelLibrary::Get().All()) {
+        if (l.number > 1) EXPECT_TRUE(Locked(l.number)) << l.number;
+    }
     EXPECT_EQ(LevelButton(2).levelText->text, "Level 2");
     EXPECT_EQ(LevelButton(2).watchText->text, "Watch 2X");
     EXPECT_EQ(LevelButton(9).watchText->text, "Watch 6X");

@@ -1,7 +1,9 @@
 // The store: the purchase grant table, restores, purchases through the billing service, the
 // menu's reward handler, the offer panels and the limited deal.
+#include <algorithm>
 #include <optional>
 
+#include "content/level_data.h"
 #include "sdk/billing/billing_service.h"
 #include "tests/game/menu/menu_fixture.h"
 
@@ -67,9 +69,11 @@ TEST_F(MenuStoreTest, EveryItemGrantsWhatItsRowSays) {
                 EXPECT_EQ(PopUp().destMTxt->text, c.message);
                 EXPECT_EQ(PopUp().Layout(), PopUpManager::ok);
             }
-            EXPECT_EQ(OpenLevels(1), c.levels ? 18 : 0);  // 2 to 19
-            EXPECT_EQ(OpenLevels(2), c.levels ? 18 : 0);
-            EXPECT_FALSE(GameData::IsLevelUnlock(20, 1));
+            // Every level from 2 to the last (19 at least).
+            const int last = std::max(19, LevelLibrary::Get().LastLevel());
+            EXPECT_EQ(OpenLevels(1), c.levels ? last - 1 : 0);
+            EXPECT_EQ(OpenLevels(2), c.levels ? last - 1 : 0);
+            EXPECT_FALSE(GameData::IsLevelUnlock(last + 1, 1));
             EXPECT_EQ(GameData::IsPurchasedItem("Levels"), c.levels);
             EXPECT_EQ(GameData::IsPurchasedItem("Jeeps"), c.vehicles);
             EXPECT_EQ(LevelButton(5).lockObj->ActiveSelf(), !c.levels);  // buttons refreshed

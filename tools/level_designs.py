@@ -9,7 +9,7 @@ each function lays out one level with tools/levelkit.py.
 
 import sys
 
-from levelkit import (BARREL, CONE, CRATE, HAYBALE, ROCK, SNOWBANK, Level, rounded)
+from levelkit import (BARREL, CONE, CRATE, HAYBALE, ROCK, SNOWBANK, Level, r3, rounded)
 
 DESIGNS = {}
 
@@ -229,13 +229,17 @@ def quarry_gates():
 @design(12)
 def snowy_pass():
     # A mountain pass in the snow: hairpins between snowbanks on a narrow road, a slow climb
-    # over two snow ridges and a bay cut into the bank at the top.
+    # over two snow ridges, and a bay cut into the bank at the top that is entered backwards:
+    # drive past it, stop, and reverse in.
     L = Level(12, "Snowy Pass", "snow", (-90, -20, 90, 340), speed=7)
     line = rounded([(0, 0), (0, 40), (60, 55), (65, 80), (-50, 95), (-60, 125), (55, 140),
                     (60, 170), (-55, 185), (-62, 215), (50, 230), (58, 260), (-40, 275),
-                    (-55, 300, 5), (-35, 320, 5), (0, 320, 4), (0, 305, 4), (0, 285, 3)], 11)
+                    (-55, 300, 5), (-35, 318, 4), (0, 318, 3), (16, 318, 2.5)], 11)
     L.track(line, 8)
-    L.start_line(7)
+    L.track([(16, 318), (24, 318)], 8, name="Lay-by", solution=False)
+    back = rounded([(16, 318, -2), (0, 318, -2), (0, 300, -1.5), (0, 285, -1.5)], 10)
+    L.track([(0, 318), (0, 281)], 7, name="Bay Cut", solution=False)
+    L.solution += [[r3(p[0]), r3(p[1]), p[2]] for p in back[1:]]
     L.ramp_on_path("Ridge 1", (0, 128), 6.5, 1.2, 9, top=5)
     L.ramp_on_path("Ridge 2", (0, 222), 6.5, 1.2, 9, top=5)
     for near in [(0, 128), (0, 222)]:
@@ -244,7 +248,7 @@ def snowy_pass():
                                 ((-40, 128), (45, 139)), ((40, 174), (-45, 187)),
                                 ((-45, 218), (40, 231)), ((40, 263), (-30, 275))]):
         L.edge_markers([a, b], 5.3, 7, SNOWBANK, f"Snowbank {k + 1}")
-    L.bay((0, 285), 180, wall_color="#CFD8DC")
+    L.bay((0, 285), 0, wall_color="#CFD8DC", reversed_in=True)
     L.star(-66, 110)
     L.star(66, 155)
     L.star(-68, 200)
@@ -254,8 +258,8 @@ def snowy_pass():
     L.save_point(60, 245, width=8)
     L.direction(55, 62, 1, yaw=90, width=8)
     L.direction(-52, 118, 2, yaw=90, width=8)
-    L.direction(-20, 320, 2, yaw=90, width=8)
-    L.direction(0, 300, 4, width=8)
+    L.direction(-20, 318, 0, yaw=90, width=8)
+    L.direction(10, 318, 3, yaw=90, width=6)
     L.decorate(60, margin=5)
     return L
 

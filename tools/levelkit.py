@@ -326,8 +326,9 @@ class Level:
     # --- parking ------------------------------------------------------------------------------
 
     def bay(self, centre, yaw, width=WIDEST + 2 * SPARE + 0.4, length=10,
-            walls="sides+back", wall_color="#E8E8E8"):
-        """The parking spot, facing yaw, with walls (obstacles) on its sides and back."""
+            walls="sides+back", wall_color="#E8E8E8", reversed_in=False):
+        """The parking spot, facing yaw, with walls (obstacles) on its sides and back: the
+        end ahead of a parked vehicle's nose, or behind its tail when it is reversed in."""
         self.parking = dict(position=[r3(centre[0]), 0, r3(centre[1])], yaw=r3(yaw),
                             size=[r3(width), r3(length)])
         c, s = math.cos(math.radians(yaw)), math.sin(math.radians(yaw))
@@ -343,7 +344,7 @@ class Level:
                 self.obstacle(dict(look, size=[0.5, 1, length + 0.6]),
                               f"Bay Wall {'L' if side < 0 else 'R'}", (x, 0.5, z), yaw=r3(yaw))
         if "back" in walls:
-            x, z = at(0, length / 2 + 0.7)
+            x, z = at(0, (-1 if reversed_in else 1) * (length / 2 + 0.7))
             self.obstacle(dict(look, size=[width + 1.1, 1, 0.5]), "Bay Wall Back", (x, 0.5, z),
                           yaw=r3(yaw))
 

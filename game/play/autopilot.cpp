@@ -32,11 +32,29 @@ void Autopilot::FollowSolution(const LevelData& level) {
         rideStops.push_back({static_cast<std::size_t>(r.at), r.slider, r.value});
 }
 
+bool Autopilot::Backwards(std::size_t i) const {
+    return i < path.size() && path[i].speed < 0;
+}
+
+bool Autopilot::RideStopAt(std::size_t i) const {
+    return std::any_of(rideStops.begin(), rideStops.end(),
+                       [i](const RideStop& r) { return r.at == i; });
+}
+
 void Autopilot::StartLeg(std::size_t from, engine::Vec3 standing) {
     std::size_t end = path.size() - 1;
     for (const RideStop& r : rideStops) {
         if (r.at > from && r.at < end) {
             end = r.at;
+            break;
+        }
+    }
+    // A leg also ends where the path turns from forwards to backwards or back: the vehicle
+    // stops there and sets off the other way.
+    reversing_ = Backwards(from + 1);
+    for (std::size_t i = from + 1; i < end; ++i) {
+        if (Backwards(i + 1) != reversing_) {
+            end = i;
             break;
         }
     }
@@ -116,6 +134,23 @@ float Autopilot::Project(const engine::Vec3& p) {
     return std::max(best, progress_);
 }
 
+// Backwards the pedals swap: brake drives the vehicle backwards (once a standstill has engaged
+// reverse) and gas brakes it.
+void Autopilot::Reverse(sdk::drive::VehicleController& c, float wanted, float back) const {
+    const float error = wanted - back;
+    c.gasInput = 0;
+    c.brakeInput = 0;
+    if (back < -0.2f) {
+        c.brakeInput = 1;  // still rolling forwards: brake to a stop, which engages reverse
+    } else if (error > 0) {
+        c.brakeInput = std::clamp(0.35f * error + 0.15f, 0.0f, 1.0f);
+    } else if (error < -0.3f && back > 0.5f) {
+        c.gasInput = std::clamp(-0.4f * error, 0.0f, 1.0f);
+    }
+    c.handbrakeInput = 0;
+    c.boostInput = 1;
+}
+
 void Autopilot::Release(sdk::drive::VehicleController& c) const {
     c.gasInput = 0;
     c.brakeInput = 0;
@@ -171,7 +206,9 @@ void Autopilot::LateUpdate() {
 
     if (done_ || (remaining_ <= arriveDistance && std::abs(speed) < 0.4f)) {
         Release(*c);
-        if (legEnd_ + 1 < path.size()) {
+        if (legEnd_ + 1 < path.size() && !RideStopAt(legEnd_)) {
+            StartLeg(legEnd_, pos);  // a turn of direction: on the other way
+        } else if (legEnd_ + 1 < path.size()) {
             RideOver();  // a ride stop: set its slider
         } else {
             done_ = true;
@@ -181,14 +218,21 @@ void Autopilot::LateUpdate() {
 
     // Steering: pure pursuit on a point ahead, further ahead at speed.
     const sdk::drive::VehicleSetup& setup = c->Setup();
-    const float look = std::clamp(2.5f + 0.7f * std::abs(speed), 4.0f, 14.0f);
-    const engine::Vec3 target = PointAt(progress_ + look);
+    float look = std::clamp(2.5f + 0.7f * std::abs(speed), 4.0f, 14.0f);
     engine::Vec3 forward = Flat(car.Forward());
     engine::Vec3 right = Flat(car.Right());
     if (glm::length(forward) < 1e-4f) forward = {0, 0, 1};
     forward = glm::normalize(forward);
     right = glm::length(right) > 1e-4f ? glm::normalize(right) : engine::Vec3(1, 0, 0);
-    const engine::Vec3 to = target - pos;
+    // Backwards the rear axle leads: the pursuit runs from it, a wheelbase further on, so that
+    // a long vehicle does not swing its tail about.
+    engine::Vec3 from = pos;
+    if (reversing_) {
+        from = pos - forward * (0.5f * setup.wheelbase);
+        look = std::max(look, setup.wheelbase) + 0.5f * setup.wheelbase;
+    }
+    const engine::Vec3 target = PointAt(progress_ + look);
+    const engine::Vec3 to = target - from;
     const float dist = std::max(glm::length(to), 0.1f);
     const float sinAlpha = glm::dot(to, right) / dist;
     const float curvature = 2 * sinAlpha / dist;
@@ -201,7 +245,10 @@ void Autopilot::LateUpdate() {
     std::size_t seg = 1;
     while (seg + 1 < leg_.size() && arc_[seg] < progress_)
         ++seg;
-    float vWanted = leg_[seg].speed > 0 ? leg_[seg].speed : cruiseSpeed;
+    const auto legSpeed = [&](std::size_t i) {
+        return leg_[i].speed != 0 ? std::abs(leg_[i].speed) : cruiseSpeed;
+    };
+    float vWanted = legSpeed(seg);
     const float bend = std::abs(curvature);
     if (bend > 1e-4f) vWanted = std::min(vWanted, std::sqrt(lateralAccel / bend));
     // Coming slower points: brake in time for each one ahead within reach.
@@ -209,7 +256,7 @@ void Autopilot::LateUpdate() {
         const float ahead = arc_[i] - progress_;
         if (ahead > 60) break;
         const bool last = i + 1 == leg_.size();
-        const float vi = last ? 0.0f : (leg_[i].speed > 0 ? leg_[i].speed : cruiseSpeed);
+        const float vi = last ? 0.0f : legSpeed(i);
         // The stop is planned a little short of the end: the last metre is rolled.
         const float reach = std::max(ahead - (last ? 0.3f : 0.0f), 0.0f);
         vWanted = std::min(vWanted, std::sqrt(vi * vi + 2 * brakeDecel * reach));
@@ -217,6 +264,10 @@ void Autopilot::LateUpdate() {
     if (remaining_ > 1.0f) vWanted = std::max(vWanted, 1.0f);
     if (remaining_ < 0.3f) vWanted = 0;
 
+    if (reversing_) {
+        Reverse(*c, vWanted, -speed);
+        return;
+    }
     const float error = vWanted - speed;
     if (speed < -0.2f) {
         // Rolling backwards: gas brakes a reversing vehicle and then drives forward.

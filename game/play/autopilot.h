@@ -21,13 +21,16 @@ struct LevelData;
 // It writes the inputs of the vehicle controller on its own object after every frame, after
 // anything else that writes them. A path with ride stops is driven in legs: at a stop the vehicle
 // stands (on the cart's deck), the ride's slider is set, and once the cart has carried it to its
-// stop the next leg starts from where the vehicle stands. Tests and the scenario command
+// stop the next leg starts from where the vehicle stands. Where the path turns from forwards to
+// backwards (a waypoint speed below 0) or back, a leg ends too: the vehicle stops and sets off
+// the other way, steering by the same pursuit of a point behind it. Tests and the scenario command
 // "autopilot" use it to prove that a level can be won.
 class Autopilot : public engine::Component {
   public:
     struct Waypoint {
         engine::Vec3 position{0};
-        float speed = 0;  // m/s on the way to this point; 0 for the cruise speed
+        float speed = 0;  // m/s on the way to this point; 0 for the cruise speed; below 0
+                          // backwards at that speed
     };
 
     // After reaching path[at], set the ride slider of that name to value and wait for the ride.
@@ -68,6 +71,11 @@ class Autopilot : public engine::Component {
     // Projects p onto the path near the last progress; returns the arc length.
     float Project(const engine::Vec3& p);
     void Release(sdk::drive::VehicleController& c) const;
+    // The pedals for driving backwards at `wanted` m/s, now at `back` m/s backwards.
+    void Reverse(sdk::drive::VehicleController& c, float wanted, float back) const;
+    // The way to path[i] is driven backwards.
+    bool Backwards(std::size_t i) const;
+    bool RideStopAt(std::size_t i) const;
     // The leg from `from` (the path index the vehicle stands at) to the next ride stop or the end.
     void StartLeg(std::size_t from, engine::Vec3 standing);
     // At a ride stop: sets the slider once, true when the cart has carried the vehicle there.
@@ -77,6 +85,7 @@ class Autopilot : public engine::Component {
     std::size_t legEnd_ = 0;  // index in path of the leg's last point
     bool started_ = false;
     bool riding_ = false;
+    bool reversing_ = false;  // the current leg is driven backwards
     bool cartMoved_ = false;
     double rideSince_ = 0;
     std::vector<float> arc_;  // arc length at each waypoint of the leg

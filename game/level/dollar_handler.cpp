@@ -1,5 +1,7 @@
 #include "game/level/dollar_handler.h"
 
+#include <climits>
+
 #include "engine/core/engine.h"
 #include "engine/physics/collider.h"
 #include "game/level/level_sounds.h"
@@ -12,7 +14,15 @@ void DollarHandler::OnTriggerEnter(engine::Collider& other) {
     isCollected = true;
     engine::Game().Destroy(GetObject());
     CreateAtMainCamera("CoinSound");
-    GameData::SetCoins(GameData::GetCoins() + 10 * GameData::vipBonus());
+    const int earned = 10 * GameData::vipBonus();
+    GameData::SetCoins(GameData::GetCoins() + earned);
+    int& total = CoinsThisLevel();
+    total = total > INT_MAX - earned ? INT_MAX : total + earned;
+}
+
+int& DollarHandler::CoinsThisLevel() {
+    static int coins = 0;
+    return coins;
 }
 
 }  // namespace game

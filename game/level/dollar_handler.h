@@ -11,6 +11,10 @@ class DollarHandler : public engine::Component {
     bool isCollected = false;
 
     void OnTriggerEnter(engine::Collider& other) override;
+
+    // The coins picked up since the level started (after any multiplier); the level start sets
+    // it back to 0.
+    static int& CoinsThisLevel();
 };
 
 }  // namespace game

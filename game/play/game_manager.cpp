@@ -10,6 +10,7 @@
 #include "engine/render/sky.h"
 #include "engine/ui/image.h"
 #include "game/ads/call_backs_controller.h"
+#include "game/level/dollar_handler.h"
 #include "game/progress/game_data.h"
 #include "game/vehicle/controller_choice.h"
 
@@ -39,6 +40,7 @@ void GameManager::OnDestroy() {
 
 void GameManager::Start() {
     GameData::starCollected() = 3;
+    DollarHandler::CoinsThisLevel() = 0;
     GameData::SetCanSavePlayerTo("false");
     SetSkyBox();
     if (engine::Object* pages = canvasPages.Get()) pages->SetActive(true);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
 
@@ -13,6 +15,18 @@ namespace game {
 class StarCounter : public engine::Component {
   public:
     engine::Ref<engine::Text> text;
+
+    void Update() override;
+
+  private:
+    int shown_ = -1;
+};
+
+// Shows the coins picked up in the level, with a prefix ("+" on the level-complete page).
+class CoinCounter : public engine::Component {
+  public:
+    engine::Ref<engine::Text> text;
+    std::string prefix;
 
     void Update() override;
 

@@ -293,15 +293,37 @@ std::shared_ptr<const engine::AnimatorController> PulseMachine() {
     return c;
 }
 
+// The bottom strip of the level-complete board, under the buttons that bounce in: the VIP badge
+// on the left, under home and retry, and RATE US on the right, under NEXT, so that neither
+// covers a button, even at the top of the badge's pulse.
+constexpr float kStripY = -372;
+constexpr Vec2 kBadgeAt{-265, kStripY};
+constexpr Vec2 kBadgeSize{520, 100};
+constexpr Vec2 kRateAt{250, kStripY};
+constexpr Vec2 kRateSize{380, 100};
+
 Object& Offer(Object& parent, const char* name, const char* caption, Color color) {
-    engine::Image& badge = kit::Picture(parent, name, {0, -330}, {560, 110}, "panel_round", color);
-    kit::Picture(badge.GetObject(), "Icon", {-220, 0}, {80, 80}, "icon_vip", pal::white)
+    engine::Image& badge = kit::Picture(parent, name, kBadgeAt, kBadgeSize, "panel_round", color);
+    kit::Picture(badge.GetObject(), "Icon", {-205, 0}, {76, 76}, "icon_vip", pal::white)
         .raycastTarget = false;
-    kit::Label(badge.GetObject(), "Text", {30, 0}, {460, 100}, caption, 44, pal::white);
+    kit::Label(badge.GetObject(), "Text", {40, 0}, {420, 90}, caption, 40, pal::white);
     Object& o = badge.GetObject();
     o.AddComponent<engine::Animator>().controller = PulseMachine();
     o.SetActive(false);
     return o;
+}
+
+// The coins picked up in the level, under the score rows of the level-complete page.
+void CoinsEarnedRow(Object& box, float y) {
+    kit::Label(box, "CoinsLabel", {-230, y}, {420, 80}, "COINS", 54, pal::dark,
+               engine::TextAnchor::MiddleRight);
+    kit::Picture(box, "CoinsIcon", {60, y}, {70, 70}, "icon_coin", pal::white).raycastTarget =
+        false;
+    engine::Text& shown = kit::Label(box, "CoinsEarnedTxt", {310, y}, {420, 80}, "+0", 60,
+                                     pal::orange, engine::TextAnchor::MiddleLeft);
+    auto& counter = box.AddComponent<CoinCounter>();
+    counter.text = &shown;
+    counter.prefix = "+";
 }
 
 void BuildCompletePage(Object& canvas, GameManager& gm) {
@@ -339,9 +361,10 @@ void BuildCompletePage(Object& canvas, GameManager& gm) {
                    engine::TextAnchor::MiddleRight);
         Number(box, name, {230, y}, plain, border, color);
     };
-    row("SCORE", 110, "Score", gm.scoreTxt, gm.scoreBorderTxt, pal::orange);
-    row("BEST", 10, "Levelbest", gm.levelbestTxt, gm.levelbestborderTxt, pal::green);
-    row("TOTAL", -90, "Total", gm.totalTxt, gm.totalborderTxt, pal::deepBlue);
+    row("SCORE", 140, "Score", gm.scoreTxt, gm.scoreBorderTxt, pal::orange);
+    row("BEST", 60, "Levelbest", gm.levelbestTxt, gm.levelbestborderTxt, pal::green);
+    row("TOTAL", -20, "Total", gm.totalTxt, gm.totalborderTxt, pal::deepBlue);
+    CoinsEarnedRow(box, -100);
 
     Object& bottom = kit::Widget(box, "BottomContent", {0, -230}, {1100, 200});
     bottom.SetLocalPosition({0, -1400, 0});  // below the screen until it bounces in
@@ -362,8 +385,8 @@ void BuildCompletePage(Object& canvas, GameManager& gm) {
     Bind(home, gm, [](GameManager& g) { g.OnHomeCom(); });
     home.GetObject().SetActive(false);
     gm.playExit = &home.GetObject();
-    engine::Button& rate = Action(box, "RateByWin", {0, -330}, {420, 110}, "button_purple",
-                                  pal::purple, "RATE US", 48);
+    engine::Button& rate =
+        Action(box, "RateByWin", kRateAt, kRateSize, "button_purple", pal::purple, "RATE US", 48);
     Bind(rate, gm, [](GameManager& g) {
         g.OnRateNormal();
         g.OnRateByWin();

@@ -206,11 +206,11 @@ TEST(ShippedLevels, AtLeastThreeLoadWithoutFaultsNumberedFromOne) {
     const LevelLibrary& lib = LevelLibrary::Get();
     EXPECT_TRUE(lib.Errors().empty()) << lib.Errors().front();
     ASSERT_GE(lib.Count(), 3);
-    // The two ride levels come with the ride and may still be on their way.
-    const std::set<int> rideLevels{14, 19};
-    for (int n = 1; n <= lib.Count(); ++n) {
-        if (!rideLevels.count(n)) EXPECT_NE(lib.Level(n), nullptr) << n;
-    }
+    for (int n = 1; n <= lib.Count(); ++n)
+        EXPECT_NE(lib.Level(n), nullptr) << n;
+    // Every card of the menu's level page, 1 to 22, is a level that ships.
+    EXPECT_EQ(lib.Count(), 22);
+    EXPECT_EQ(lib.All().size(), 22u);
     EXPECT_TRUE(std::filesystem::exists(ContentDir() / "levels" / "level_01.json"));
 }
 

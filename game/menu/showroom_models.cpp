@@ -1,7 +1,12 @@
 #include "game/menu/showroom_models.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "content/vehicle_catalogue.h"
 #include "engine/core/object.h"
+#include "game/menu/menu.h"
+#include "game/progress/game_data.h"
 #include "game/vehicle/vehicle_factory.h"
 
 namespace game {
@@ -13,6 +18,36 @@ engine::Object& BuildShowroomModel(engine::Object* parent, std::string name, int
     // Without a catalogue entry (an unreadable catalogue), the factory's plain vehicle.
     BuildVehicleModel(car, entry ? *entry : VehicleEntry{});
     return car;
+}
+
+namespace {
+// The footprint's half diagonal and the roof height the camera poses were set for.
+constexpr float kFramedReach = 2.25f;
+constexpr float kFramedRoof = 2.0f;
+}  // namespace
+
+float ShowroomFramingScale(const sdk::drive::VehicleSetup& setup) {
+    const engine::Vec3 body = setup.bodySize;
+    const float reach = 0.5f * std::sqrt(body.x * body.x + body.z * body.z);
+    const float roof = setup.groundClearance + body.y;
+    const float scale = std::max({1.0f, reach / kFramedReach, roof / kFramedRoof});
+    return std::isfinite(scale) ? std::min(scale, 4.0f) : 1.0f;
+}
+
+void ShowroomFraming::LateUpdate() {
+    engine::Object& self = GetObject();
+    const engine::Vec3 now = self.LocalPosition();
+    // The animator writes its pose every frame; anything else keeps the last one.
+    if (!framed_ || now != written_) pose_ = now;
+    float scale = 1;
+    if (const Menu* menu = Menu::instance.Get()) {
+        const VehicleEntry* v =
+            VehicleCatalogue::Get().Find(GameData::GetCarMode(), menu->GetCurrentPlayerIndex());
+        if (v) scale = ShowroomFramingScale(v->setup);
+    }
+    written_ = turntableSpot + (pose_ - turntableSpot) * scale;
+    self.SetLocalPosition(written_);
+    framed_ = true;
 }
 
 }  // namespace game

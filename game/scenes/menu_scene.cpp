@@ -178,6 +178,7 @@ Showroom BuildShowroom() {
     cam.tag = "MainCamera";
     cam.AddComponent<engine::Camera>().mainCamera = true;
     cam.AddComponent<engine::Animator>().controller = CameraPoses();
+    cam.AddComponent<ShowroomFraming>().turntableSpot = kTurntableSpot;
     cam.SetLocalPosition({3.5f, 3.6f, -6.5f});
     cam.SetLocalEulerAngles({11.4f, -24.6f, 0});
     s.camera = &cam;

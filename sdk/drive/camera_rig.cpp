@@ -30,7 +30,18 @@ float HeadingOf(const engine::Object& o, float fallback) {
     return f.x * f.x + f.z * f.z > 1e-4f ? std::atan2(f.x, f.z) : fallback;
 }
 
+// The size the views' distances were set for.
+constexpr float kFramedLength = 4.0f;
+constexpr float kFramedHeight = 2.0f;  // the roof above the ground
+
 }  // namespace
+
+float CameraRig::FramingScale(const VehicleSetup& setup) {
+    const float length = setup.bodySize.z;
+    const float height = setup.groundClearance + setup.bodySize.y;
+    const float scale = std::max({1.0f, length / kFramedLength, height / kFramedHeight});
+    return std::isfinite(scale) ? std::min(scale, 4.0f) : 1.0f;
+}
 
 void CameraRig::Awake() {
     if (!GetComponent<engine::Camera>())
@@ -86,10 +97,11 @@ void CameraRig::LateUpdate() {
 // Moves the camera by `blend` (0 stays, 1 arrives) towards the view's place.
 void CameraRig::Place(float blend) {
     const engine::Object& t = *target_;
-    float length = 4, height = 1.5f;
+    float length = 4, height = 1.5f, scale = 1;
     if (const auto* v = t.GetComponent<VehicleController>()) {
         length = v->Setup().bodySize.z;
         height = v->Setup().groundClearance + v->Setup().bodySize.y;
+        scale = FramingScale(v->Setup());
     }
     const float heading = HeadingOf(t, yaw_);
     if (!placed_) {
@@ -102,8 +114,10 @@ void CameraRig::Place(float blend) {
     const Vec3 up(0, 1, 0);
     const bool chase = view == View::Chase;
     const bool orbit = view == View::Orbit;
-    Vec3 wanted = chase ? -ahead * (length * 0.5f + chaseDistance) + up * (height + chaseHeight)
-                        : up * (height + topDownHeight) - ahead * 0.01f;
+    Vec3 wanted = chase ? -ahead * (length * 0.5f + chaseDistance * scale) +
+                              up * (height + chaseHeight * scale)
+                        : up * (height + topDownHeight * scale) - ahead * 0.01f;
+    const float lookAt = orbitHeight * scale;
     if (orbit) {
         // Behind the vehicle, looking down by the elevation, turned by the pivot.
         const Quat heading = glm::angleAxis(yaw_, up);
@@ -111,7 +125,7 @@ void CameraRig::Place(float blend) {
         const engine::Object* pivot = orbitPivot.Get();
         const Quat turn = pivot ? glm::normalize(pivot->LocalRotation()) : Quat(1, 0, 0, 0);
         const Vec3 forward = heading * turn * down * Vec3(0, 0, 1);
-        wanted = up * orbitHeight - forward * (orbitDistance + length * 0.5f);
+        wanted = up * lookAt - forward * (orbitDistance * scale + length * 0.5f);
         // Never below the ground.
         wanted.y = std::max(wanted.y, 0.4f);
     }
@@ -120,8 +134,8 @@ void CameraRig::Place(float blend) {
 
     const Vec3 focus = t.Position();
     const Vec3 pos = focus + offset_;
-    const Vec3 aim = chase   ? focus + ahead * lookAhead + up * (height * 0.5f)
-                     : orbit ? focus + up * orbitHeight
+    const Vec3 aim = chase   ? focus + ahead * (lookAhead * scale) + up * (height * 0.5f)
+                     : orbit ? focus + up * lookAt
                              : focus;
     Vec3 look = aim - pos;
     if (glm::length(look) < 1e-4f) look = ahead;

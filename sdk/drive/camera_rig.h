@@ -12,6 +12,7 @@ class Object;
 namespace sdk::drive {
 
 class VehicleController;
+struct VehicleSetup;
 
 // Follows a vehicle with the camera on the same object (a main Camera is added when there is
 // none). The chase view sits behind and above the vehicle looking a little ahead of it; the top
@@ -41,6 +42,11 @@ class CameraRig : public engine::Component {
     float orbitFieldOfView = 58;
     float followSharpness = 6;  // per second: how quickly the camera settles on its place
     float turnSharpness = 3;    // per second: how quickly it swings round behind the vehicle
+
+    // How much further out every view sits for this vehicle: 1 up to a 4 m long, 2 m tall
+    // vehicle (today's framing), growing with the length and the height beyond that, so a long
+    // truck stays whole on the screen with the road ahead of it.
+    static float FramingScale(const VehicleSetup& setup);
 
     void SetTarget(engine::Object* vehicle);
     void SetTarget(VehicleController* vehicle);

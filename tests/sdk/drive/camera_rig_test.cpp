@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/core/camera.h"
+#include "engine/render/frustum.h"
 #include "vehicle_fixture.h"
 
 namespace sdk::drive::testing {
@@ -118,6 +119,76 @@ TEST_F(CameraRigTest, SizesTheChaseToTheVehicle) {
     Frames(1);
     EXPECT_GT(truckBack, 50 - CamPos().z + 2);
     EXPECT_GT(truckUp, CamPos().y + 1);
+}
+
+// The smallest and the largest vehicle of the catalogue, by body (width, height, length).
+VehicleSetup Sized(Vec3 body, float clearance) {
+    VehicleSetup s = VehicleSetup::Compact();
+    s.bodySize = body;
+    s.groundClearance = clearance;
+    return s;
+}
+
+TEST_F(CameraRigTest, EveryViewShowsTheWholeVehicleAndTheRoadAhead) {
+    struct Case {
+        const char* name;
+        VehicleSetup setup;
+    };
+    const Case cases[] = {{"3.4 m buggy", Sized({1.72f, 1.1f, 3.4f}, 0.36f)},
+                          {"8.5 m truck", Sized({2.4f, 2.9f, 8.5f}, 0.45f)}};
+    engine::Camera& cam = rig.GetCamera();
+    for (const Case& c : cases) {
+        auto& v = Spawn(c.setup, Vec3(0), Quat(1, 0, 0, 0), c.name);
+        rig.SetTarget(&v);
+        const Vec3 body = c.setup.bodySize;
+        const float roof = c.setup.groundClearance + body.y;
+        for (auto view :
+             {CameraRig::View::Chase, CameraRig::View::TopDown, CameraRig::View::Orbit}) {
+            rig.view = view;
+            for (float aspect : {16.0f / 9.0f, 4.0f / 3.0f}) {
+                cam.aspect = aspect;
+                rig.Snap();
+                const auto frustum =
+                    engine::Frustum::FromMatrix(cam.ProjectionMatrix() * cam.ViewMatrix());
+                SCOPED_TRACE(std::string(c.name) + " view " +
+                             std::to_string(static_cast<int>(view)) + " aspect " +
+                             std::to_string(aspect));
+                for (int corner = 0; corner < 8; ++corner) {
+                    const Vec3 p((corner & 1 ? 0.5f : -0.5f) * body.x, corner & 2 ? roof : 0,
+                                 (corner & 4 ? 0.5f : -0.5f) * body.z);
+                    EXPECT_TRUE(frustum.Contains(p)) << "corner " << corner;
+                }
+                if (view == CameraRig::View::Chase) {
+                    // The road ahead: a few metres past the nose, on the ground.
+                    EXPECT_TRUE(frustum.Contains(Vec3(0, 0, body.z * 0.5f + 6)));
+                }
+            }
+        }
+        engine->Destroy(v.GetObject());
+        engine->Frame(1.0 / 60);
+    }
+}
+
+TEST_F(CameraRigTest, TheChaseDistanceGrowsWithTheLength) {
+    float lastBack = 0, lastUp = 0;
+    for (float length : {3.4f, 4.0f, 5.1f, 6.6f, 8.5f}) {
+        auto& v = Spawn(Sized({2.0f, 1.5f, length}, 0.4f), Vec3(0));
+        rig.SetTarget(&v);
+        rig.Snap();
+        SCOPED_TRACE(length);
+        EXPECT_GT(-CamPos().z, lastBack);
+        EXPECT_GE(CamPos().y, lastUp);
+        lastBack = -CamPos().z;
+        lastUp = CamPos().y;
+        if (length <= 4) {
+            EXPECT_NEAR(-CamPos().z, length * 0.5f + rig.chaseDistance, 1e-3f)
+                << "small vehicles keep the framing the views were set for";
+        }
+        engine->Destroy(v.GetObject());
+        engine->Frame(1.0 / 60);
+    }
+    EXPECT_FLOAT_EQ(CameraRig::FramingScale(Sized({2, 1.5f, std::nanf("")}, 0.4f)), 1.0f)
+        << "a broken size frames like a car";
 }
 
 TEST_F(CameraRigTest, HoldsWithoutATargetAndWhilePaused) {

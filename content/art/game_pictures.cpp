@@ -199,10 +199,9 @@ void PaintSoundOn(P& p) {
     Symbol(p, P::Union(Speaker(), waves));
 }
 
+// Struck through like the music's off picture, so that off reads at a glance.
 void PaintSoundOff(P& p) {
-    const Shape x = P::Union(P::Segment({0.6f, 0.38f}, {0.84f, 0.62f}, 0.045f),
-                             P::Segment({0.6f, 0.62f}, {0.84f, 0.38f}, 0.045f));
-    Symbol(p, P::Union(Speaker(), x));
+    Symbol(p, P::Union(P::Subtract(Speaker(), P::Grow(Slash(), 0.05f)), Slash()));
 }
 
 void PaintMusicOn(P& p) {

@@ -8,13 +8,17 @@
 #include "game/progress/game_data.h"
 
 namespace game {
-namespace {
 
-void ShowOn(const engine::Component& c, const std::string& picture) {
-    if (auto* image = c.GetComponent<engine::Image>()) image->sprite = picture;
+void ToggleLook::Show(engine::Component& toggle, const std::string& picture, bool on) {
+    auto* image = toggle.GetComponent<engine::Image>();
+    if (!image) return;
+    if (!haveOnColor_) {  // the colour the button was made with is its "on" colour
+        onColor_ = image->color;
+        haveOnColor_ = true;
+    }
+    image->sprite = picture;
+    image->color = on ? onColor_ : offColor;
 }
-
-}  // namespace
 
 // ---- SoundOnOff ----
 
@@ -53,7 +57,7 @@ void SoundOnOff::SwitchSound() {
 }
 
 void SoundOnOff::Show(const std::string& picture) {
-    ShowOn(*this, picture);
+    look_.Show(*this, picture, picture != OffTexture);
 }
 
 // ---- MusicOnOff ----
@@ -83,7 +87,7 @@ void MusicOnOff::SwitchMusic() {
 }
 
 void MusicOnOff::Show(const std::string& picture) {
-    ShowOn(*this, picture);
+    look_.Show(*this, picture, picture != OffTexture);
 }
 
 // ---- SoundBaseOnSlider ----

@@ -102,6 +102,36 @@ TEST_F(SoundSettingsTest, SwitchingMusicDrivesTheMenuMusicAtOnce) {
     EXPECT_EQ(Picture(music), music.onTexture);
 }
 
+// Off shows grey and back on shows the colour the button was made with, also when the toggle
+// starts off (its first picture is the off one).
+TEST_F(SoundSettingsTest, OffLooksGreyAndOnKeepsTheButtonsColour) {
+    const engine::Color green{0.3f, 0.78f, 0.27f, 1};
+    for (bool startOn : {true, false}) {
+        SCOPED_TRACE(startOn ? "starting on" : "starting off");
+        engine::Prefs::Use(nullptr);
+        engine::Prefs::SetString("Sound", startOn ? "On" : "Off");
+        engine::Prefs::SetString("Music", startOn ? "On" : "Off");
+        engine::Prefs::SetInt("OneTimeSoundCheck", 1);
+        engine::Prefs::SetInt("OneTimeMusicCheck", 1);
+        engine::Object& so = engine::Object::Create("Sound");
+        so.AddComponent<engine::Image>().color = green;
+        auto& sound = so.AddComponent<SoundOnOff>();
+        engine::Object& mo = engine::Object::Create("Music");
+        mo.AddComponent<engine::Image>().color = green;
+        auto& music = mo.AddComponent<MusicOnOff>();
+        for (int press = 0; press < 3; ++press) {
+            const bool on = startOn == (press % 2 == 0);
+            for (engine::Object* o : {&so, &mo}) {
+                const engine::Color c = o->GetComponent<engine::Image>()->color;
+                EXPECT_EQ(c.g == green.g && c.r == green.r, on) << o->name << " press " << press;
+                EXPECT_NEAR(c.r, c.g, on ? 1 : 0.05f) << o->name;  // off is grey
+            }
+            sound.SwitchSound();
+            music.SwitchMusic();
+        }
+    }
+}
+
 TEST_F(SoundSettingsTest, TheSliderSetsItsSourcesVolumeAsAFractionOfItsRange) {
     engine::Object& o = engine::Object::Create("Ride");
     auto& source = o.AddComponent<engine::AudioSource>();

@@ -4,8 +4,8 @@
 
 #include "engine/audio/audio_source.h"
 #include "engine/core/component.h"
-#include "engine/core/math.h"
 #include "engine/core/ref.h"
+#include "engine/ui/color.h"
 #include "engine/ui/slider.h"
 
 namespace game {

@@ -26,6 +26,7 @@
 #include "game/ads/ad_controller.h"
 #include "game/kit/widget_kit.h"
 #include "game/level/level_sounds.h"
+#include "game/play/coin_continue_look.h"
 #include "game/play/game_manager.h"
 #include "game/play/hud_counters.h"
 #include "game/play/level_banner.h"
@@ -220,6 +221,18 @@ void BuildPausePage(Object& canvas, GameManager& gm) {
     gm.pausePanel = &page;
 }
 
+// The coin continue greys out with too few coins and, pressed then, says so under the buttons.
+void CoinContinueNotice(Object& box, engine::Button& coins) {
+    auto& look = coins.GetObject().AddComponent<CoinContinueLook>();
+    look.backing = coins.GetObject().GetComponent<engine::Image>();
+    look.onColor = pal::yellow;
+    engine::Text& notice =
+        kit::Label(box, "NotEnoughCoins", {0, -125}, {800, 60}, "Not enough coins", 40, pal::red);
+    notice.GetObject().SetActive(false);
+    look.notice = &notice;
+    Bind(coins, look, [](CoinContinueLook& l) { l.OnPressed(); });
+}
+
 void BuildTimeUpPage(Object& canvas, GameManager& gm) {
     Object& page = kit::Fill(canvas, "SaveMePanel");
     Veil(page);
@@ -230,6 +243,7 @@ void BuildTimeUpPage(Object& canvas, GameManager& gm) {
     kit::Picture(coins.GetObject(), "Coin", {-90, 0}, {80, 80}, "icon_coin", pal::white)
         .raycastTarget = false;
     kit::Label(coins.GetObject(), "Price", {40, 0}, {180, 120}, "200", 60, pal::dark);
+    CoinContinueNotice(box, coins);  // first: it reads the balance before the payment
     Bind(coins, gm, [](GameManager& g) { g.OnUseCoinsToContinue(); });
     engine::Button& video =
         Action(box, "VideoContinueBtn", {190, -30}, {330, 150}, "button_green", pal::green, "", 48);

@@ -132,6 +132,18 @@ void BuildGearLever(Object& hud, GameManager& gm) {
     gm.InGameContent.emplace_back(&lever);
 }
 
+// The coins picked up in the level, under the star counter.
+void BuildCoinsPanel(Object& hud, GameManager& gm) {
+    engine::Image& panel = kit::Picture(hud, "CoinsPanel", {-190, -200}, {300, 100}, "panel_round",
+                                        kHudBack, kTopRight);
+    panel.raycastTarget = false;
+    Object& c = panel.GetObject();
+    kit::Picture(c, "CoinIcon", {-85, 0}, {72, 72}, "icon_coin", pal::white).raycastTarget = false;
+    engine::Text& coins = kit::Label(c, "CoinCount", {40, 0}, {160, 90}, "0", 58, pal::yellow);
+    c.AddComponent<CoinCounter>().text = &coins;
+    gm.InGameContent.emplace_back(&panel);
+}
+
 void BuildHud(Object& canvas, GameManager& gm) {
     Object& hud = kit::Fill(canvas, "HUD");
 
@@ -169,6 +181,7 @@ void BuildHud(Object& canvas, GameManager& gm) {
     gm.ingameImages.emplace_back(s.Find("StarIcon")->GetComponent<engine::Image>());
     s.AddComponent<StarCounter>().text = &stars;
     gm.InGameContent.emplace_back(&starsPanel);
+    BuildCoinsPanel(hud, gm);
 
     // The parking progress ring in the middle of the screen, shown while the check runs.
     engine::Image& ring = kit::Picture(hud, "ParkingRing", {0, 40}, {240, 240}, "ring", pal::green);

@@ -63,10 +63,15 @@ TEST_F(CompletePageLayoutTest, RateUsTakesTheClickAndOpensTheStorePage) {
     EXPECT_TRUE(engine::Log::Contains("Open link"));
 }
 
-TEST_F(CompletePageLayoutTest, ThePageShowsTheCoinsPickedUpInTheLevel) {
+TEST_F(CompletePageLayoutTest, TheHudAndThePageShowTheCoinsPickedUpInTheLevel) {
     Load(1);
     EXPECT_EQ(DollarHandler::CoinsThisLevel(), 0);
+    engine::Object* hud = engine.FindObject("CoinCount");
+    ASSERT_NE(hud, nullptr);
+    EXPECT_EQ(hud->GetComponent<engine::Text>()->text, "0");
     DollarHandler::CoinsThisLevel() = 30;
+    Frames(1);
+    EXPECT_EQ(hud->GetComponent<engine::Text>()->text, "30");  // the HUD follows the pickups
     gm->OnLevelCompleted();
     Seconds(2);
     engine::Object* shown = engine.FindObject("CoinsEarnedTxt");

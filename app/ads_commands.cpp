@@ -53,14 +53,11 @@ const char* FormatWord(AdFormat f) {
     return "banner";
 }
 
-Step SetNumber(const Args& a, double min, double max,
+Step SetNumber(const Args& a, const NumberRange& range,
                double sdk::adnet::SimulationSettings::*field) {
-    const auto v = ParseNumber(a[0]);
-    if (!v || *v < min || *v > max) {
-        return Step::Fail("takes a number from " + std::to_string(min) + " to " +
-                          std::to_string(max) + ", not \"" + a[0] + "\"");
-    }
-    Simulation::Settings().*field = *v;
+    double v = 0;
+    if (auto bad = a.Number(0, range, v)) return *bad;
+    Simulation::Settings().*field = v;
     return {};
 }
 
@@ -149,7 +146,12 @@ Step WaitAd(const Args& a, ScenarioRunner&) {
     }
     Step st;
     st.waitUntil = [format = *f] { return Ready(format); };
-    st.waitUntilTimeout = a.Count() > 1 ? ParseNumber(a[1]).value_or(30) : 30;
+    st.waitUntilTimeout = 30;
+    // A timeout of 0 would wait for ever: it is above 0.
+    if (a.Count() > 1) {
+        if (auto bad = a.Number(1, {0, kDuration.max, false, true, "seconds"}, st.waitUntilTimeout))
+            return *bad;
+    }
     return st;
 }
 
@@ -182,12 +184,11 @@ game::AdController* Facade() {
 }
 
 Step ShowRewardAd(const Args& a, ScenarioRunner&) {
-    const auto v = ParseNumber(a[0]);
-    if (!v || *v != static_cast<int>(*v))
-        return Step::Fail("takes a reward type, not \"" + a[0] + "\"");
+    const auto v = ParseInt(a[0]);
+    if (!v) return Step::BadArgument("takes a reward type, not \"" + a[0] + "\"");
     game::AdController* f = Facade();
     if (!f) return Step::Fail("no ad facade");
-    f->ShowRewardAd(static_cast<int>(*v));
+    f->ShowRewardAd(*v);
     return {};
 }
 
@@ -237,12 +238,13 @@ namespace ads_detail {
 
 void RegisterAdCommands() {
     using S = sdk::adnet::SimulationSettings;
-    ScenarioRunner::Register(
-        "ad-fill-rate", "ad-fill-rate P", 1, 1,
-        [](const Args& a, ScenarioRunner&) { return SetNumber(a, 0, 1, &S::fillRate); });
+    ScenarioRunner::Register("ad-fill-rate", "ad-fill-rate P", 1, 1,
+                             [](const Args& a, ScenarioRunner&) {
+                                 return SetNumber(a, {0, 1}, &S::fillRate);
+                             });
     ScenarioRunner::Register(
         "ad-latency", "ad-latency SECONDS", 1, 1,
-        [](const Args& a, ScenarioRunner&) { return SetNumber(a, 0, 3600, &S::loadLatency); });
+        [](const Args& a, ScenarioRunner&) { return SetNumber(a, kDuration, &S::loadLatency); });
     ScenarioRunner::Register(
         "ad-fail-show", "ad-fail-show yes|no", 1, 1,
         [](const Args& a, ScenarioRunner&) { return SetFlag(a, &S::failShow); });

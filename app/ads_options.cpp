@@ -20,22 +20,9 @@ sdk::adnet::SimulationSettings AdSettingsFromOptions(const Options* options, std
         if (!error.empty()) error += "; ";
         error += option + " takes " + wanted + ", not \"" + value + "\"";
     };
-    if (auto v = options->Extra("--ad-fill-rate")) {
-        const auto p = ParseNumber(*v);
-        if (p && *p >= 0 && *p <= 1) {
-            s.fillRate = *p;
-        } else {
-            bad("--ad-fill-rate", *v, "a chance from 0 to 1");
-        }
-    }
-    if (auto v = options->Extra("--ad-latency")) {
-        const auto p = ParseNumber(*v);
-        if (p && *p >= 0) {
-            s.loadLatency = *p;
-        } else {
-            bad("--ad-latency", *v, "seconds");
-        }
-    }
+    // The numbers were checked against their ranges when the command line was parsed.
+    if (auto p = options->Number("--ad-fill-rate")) s.fillRate = *p;
+    if (auto p = options->Number("--ad-latency")) s.loadLatency = *p;
     if (options->Extra("--ad-fail-show")) s.failShow = true;
     if (options->Extra("--ad-init-fail")) s.initFails = true;
     if (auto v = options->Extra("--ad-reward-watched")) {
@@ -59,22 +46,17 @@ sdk::adnet::SimulationSettings AdSettingsFromOptions(const Options* options, std
             bad("--ad-consent", *v, "required or not-required");
         }
     }
-    if (auto v = options->Extra("--ad-seed")) {
-        const auto p = ParseNumber(*v);
-        if (p && *p >= 0 && *p == static_cast<double>(static_cast<std::uint64_t>(*p))) {
-            s.seed = static_cast<std::uint64_t>(*p);
-        } else {
-            bad("--ad-seed", *v, "a whole number");
-        }
-    }
+    if (auto p = options->Number("--ad-seed")) s.seed = static_cast<std::uint64_t>(*p);
     return s;
 }
 
 namespace ads_detail {
 
 void RegisterAdOptions() {
-    RegisterOption("--ad-fill-rate", true, "ads: chance 0 to 1 that an ad request is filled (1)");
-    RegisterOption("--ad-latency", true, "ads: seconds from an ad request to its answer (0.5)");
+    RegisterOption("--ad-fill-rate", true, "ads: chance 0 to 1 that an ad request is filled (1)",
+                   InRange({0, 1, false, false, "a chance"}));
+    RegisterOption("--ad-latency", true, "ads: seconds from an ad request to its answer (0.5)",
+                   InRange(kDuration));
     RegisterOption("--ad-fail-show", false, "ads: full-screen ads fail to open");
     RegisterOption("--ad-reward-watched", true,
                    "ads: yes|no, the player watches rewarded videos to the end (yes)");
@@ -83,7 +65,9 @@ void RegisterAdOptions() {
     RegisterOption("--ad-consent", true,
                    "ads: required|not-required, whether a consent form is asked for (required)");
     RegisterOption("--ad-init-fail", false, "ads: the ad network fails to initialise");
-    RegisterOption("--ad-seed", true, "ads: seed of the simulated network's choices (1)");
+    // Seeds up to 2^53, which a double holds exactly.
+    RegisterOption("--ad-seed", true, "ads: seed of the simulated network's choices (1)",
+                   InRange({0, 9007199254740992.0, true}));
     GameSession::AddBootHook([](GameSession&) {
         std::string error;
         const auto settings = AdSettingsFromOptions(CurrentOptions(), error);

@@ -29,6 +29,11 @@ class GameSession {
     void Frame(double dt) { engine_->Frame(dt); }
     const std::filesystem::path& DataDir() const { return dataDir_; }
 
+    // A boot hook that finds the run cannot start as asked (a command-line choice the save data
+    // rules out) says why here, before it stores anything; the run then ends with status 2.
+    void RefuseStart(std::string why) { startRefusal_ = std::move(why); }
+    const std::string& StartRefusal() const { return startRefusal_; }
+
     // Called after every boot, before the boot scene loads (backends, window, input).
     static void AddBootHook(std::function<void(GameSession&)> hook);
     // Per-run static state of the game and its packages, reset on a restart.
@@ -38,6 +43,7 @@ class GameSession {
     std::filesystem::path dataDir_;
     std::unique_ptr<engine::PrefsStore> store_;
     std::unique_ptr<engine::Engine> engine_;
+    std::string startRefusal_;
 };
 
 }  // namespace app

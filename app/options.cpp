@@ -1,8 +1,7 @@
 #include "app/options.h"
 
 #include <algorithm>
-#include <charconv>
-#include <cstdlib>
+#include <sstream>
 
 #include "engine/prefs/data_dir.h"
 
@@ -13,6 +12,7 @@ struct ExtraOption {
     std::string name;
     bool takesValue;
     std::string help;
+    OptionCheck check;
 };
 
 std::vector<ExtraOption>& ExtraOptions() {
@@ -20,19 +20,45 @@ std::vector<ExtraOption>& ExtraOptions() {
     return options;
 }
 
-bool ParseNumber(const std::string& text, double& out) {
-    char* end = nullptr;
-    out = std::strtod(text.c_str(), &end);
-    return !text.empty() && end && *end == '\0';
-}
+// The built-in number options. A headless frame is at most a second; a run stops at most after
+// a year of running time or a billion frames, so a typing slip does not make one that never ends.
+constexpr NumberRange kFrameTime{0, 1, false, true, "seconds"};
+constexpr NumberRange kRunSeconds{0, 365.0 * 24 * 3600, false, false, "seconds"};
+constexpr NumberRange kRunFrames{0, 1e9, true};
 
 }  // namespace
 
-void RegisterOption(std::string name, bool takesValue, std::string help) {
+void RegisterOption(std::string name, bool takesValue, std::string help, OptionCheck check) {
     for (const auto& o : ExtraOptions()) {
         if (o.name == name) return;
     }
-    ExtraOptions().push_back({std::move(name), takesValue, std::move(help)});
+    ExtraOptions().push_back({std::move(name), takesValue, std::move(help), std::move(check)});
+}
+
+OptionCheck InRange(NumberRange range) {
+    return InRange([range](const Options&) { return range; });
+}
+
+OptionCheck InRange(std::function<NumberRange(const Options&)> range) {
+    return [range = std::move(range)](const std::string& value, const Options& all) {
+        const NumberRange r = range(all);
+        return ParseNumber(value, r) ? std::string() : RefusalOf(value, r);
+    };
+}
+
+std::string OptionRefusal(std::string_view name, const std::string& why) {
+    std::string usage = UsageLine(name);
+    usage.erase(0, usage.find_first_not_of(' '));
+    return std::string(name) + " " + why + "\nusage: trailpark " + usage;
+}
+
+std::string UsageLine(std::string_view name) {
+    std::istringstream help(HelpText());
+    const std::string start = "  " + std::string(name) + " ";
+    for (std::string line; std::getline(help, line);) {
+        if (line.rfind(start, 0) == 0) return line;
+    }
+    return "  " + std::string(name);
 }
 
 namespace {
@@ -50,11 +76,20 @@ void SetCurrentOptions(const Options& options) {
     Current() = options;
 }
 
+void ClearCurrentOptions() {
+    Current().reset();
+}
+
 std::optional<std::string> Options::Extra(std::string_view name) const {
     for (const auto& [n, v] : extra) {
         if (n == name) return v;
     }
     return std::nullopt;
+}
+
+std::optional<double> Options::Number(std::string_view name) const {
+    const auto v = Extra(name);
+    return v ? ParseNumber(*v) : std::nullopt;
 }
 
 std::optional<Options> ParseOptions(int argc, const char* const* argv, std::string& error) {
@@ -63,11 +98,19 @@ std::optional<Options> ParseOptions(int argc, const char* const* argv, std::stri
         const std::string arg = argv[i];
         auto value = [&](std::string& out) {
             if (i + 1 >= argc) {
-                error = arg + " needs a value";
+                error = OptionRefusal(arg, "needs a value");
                 return false;
             }
             out = argv[++i];
             return true;
+        };
+        // A built-in number option's value, in its range.
+        auto number = [&](const NumberRange& range) -> std::optional<double> {
+            std::string v;
+            if (!value(v)) return std::nullopt;
+            const auto d = ParseNumber(v, range);
+            if (!d) error = OptionRefusal(arg, RefusalOf(v, range));
+            return d;
         };
         std::string v;
         if (arg == "--help" || arg == "-h") {
@@ -79,32 +122,22 @@ std::optional<Options> ParseOptions(int argc, const char* const* argv, std::stri
         } else if (arg == "--verbose") {
             o.verbose = true;
         } else if (arg == "--frame-time") {
-            double d = 0;
-            if (!value(v)) return std::nullopt;
-            if (!ParseNumber(v, d) || d <= 0 || d > 1) {
-                error = "--frame-time takes seconds between 0 and 1, not \"" + v + "\"";
-                return std::nullopt;
-            }
-            o.frameTime = d;
+            const auto d = number(kFrameTime);
+            if (!d) return std::nullopt;
+            o.frameTime = *d;
         } else if (arg == "--seconds") {
-            double d = 0;
-            if (!value(v)) return std::nullopt;
-            if (!ParseNumber(v, d) || d < 0) {
-                error = "--seconds takes a number of seconds, not \"" + v + "\"";
-                return std::nullopt;
-            }
-            o.seconds = d;
+            o.seconds = number(kRunSeconds);
+            if (!o.seconds) return std::nullopt;
         } else if (arg == "--frames") {
-            if (!value(v)) return std::nullopt;
-            long n = 0;
-            auto [p, ec] = std::from_chars(v.data(), v.data() + v.size(), n);
-            if (ec != std::errc() || p != v.data() + v.size() || n < 0) {
-                error = "--frames takes a whole number, not \"" + v + "\"";
-                return std::nullopt;
-            }
-            o.frames = n;
+            const auto d = number(kRunFrames);
+            if (!d) return std::nullopt;
+            o.frames = static_cast<long>(*d);
         } else if (arg == "--data-dir") {
             if (!value(v)) return std::nullopt;
+            if (v.empty()) {
+                error = OptionRefusal(arg, "takes a directory, not \"\"");
+                return std::nullopt;
+            }
             o.dataDir = v;
         } else if (arg == "--script") {
             if (!value(v)) return std::nullopt;
@@ -123,6 +156,16 @@ std::optional<Options> ParseOptions(int argc, const char* const* argv, std::stri
             }
             if (!known) {
                 error = "unknown option \"" + arg + "\" (see --help)";
+                return std::nullopt;
+            }
+        }
+    }
+    // Checked once everything is read: a range may depend on another option.
+    for (const auto& [name, value] : o.extra) {
+        for (const auto& e : ExtraOptions()) {
+            if (e.name != name || !e.check) continue;
+            if (std::string why = e.check(value, o); !why.empty()) {
+                error = OptionRefusal(name, why);
                 return std::nullopt;
             }
         }

@@ -1,28 +1,38 @@
 #pragma once
 
-#include <cmath>
-#include <cstdint>
-#include <cstdlib>
+// The one number parser of the command line, the scenario language and the window driver:
+// a whole text as a finite number, optionally checked against a range.
+
 #include <optional>
 #include <string>
 
 namespace app {
 
-// A whole text as a finite number; nullopt for anything else ("", "1.5x", "nan").
-inline std::optional<double> ParseNumber(const std::string& text) {
-    char* end = nullptr;
-    const double v = std::strtod(text.c_str(), &end);
-    if (text.empty() || !end || *end != '\0' || !std::isfinite(v)) return std::nullopt;
-    return v;
-}
+// The values a number may take.
+struct NumberRange {
+    double min = 0;
+    double max = 0;
+    bool whole = false;             // whole numbers only
+    bool aboveMin = false;          // min itself is refused (a frame of no length)
+    const char* what = "a number";  // how the refusal names the number ("seconds")
 
+    bool Contains(double v) const;
+    // "a whole number from 1 to 22", "seconds above 0 and up to 1".
+    std::string Describe() const;
+};
+
+// A duration a scenario or the command line may ask for: up to an hour (a longer one is a typo
+// or a run that never ends).
+inline constexpr NumberRange kDuration{0, 3600, false, false, "seconds"};
+
+// A whole text as a finite number; nullopt for anything else ("", " 1", "1.5x", "nan", "1e999").
+std::optional<double> ParseNumber(const std::string& text);
+// The same, and in the range.
+std::optional<double> ParseNumber(const std::string& text, const NumberRange& range);
 // A whole text as a 32-bit integer; nullopt for anything else.
-inline std::optional<int> ParseInt(const std::string& text) {
-    char* end = nullptr;
-    const long long v = std::strtoll(text.c_str(), &end, 10);
-    if (text.empty() || !end || *end != '\0' || v < INT32_MIN || v > INT32_MAX) return std::nullopt;
-    return static_cast<int>(v);
-}
+std::optional<int> ParseInt(const std::string& text);
+// The refusal of a text that is not a number of the range: takes RANGE, not "TEXT".
+std::string RefusalOf(const std::string& text, const NumberRange& range);
 
 // The same, into out when the text is one; false (out untouched) otherwise.
 inline bool ToNumber(const std::string& text, double& out) {

@@ -89,11 +89,11 @@ Step Drive(const Args& a, ScenarioRunner&) {
         return Step::Fail("drive controls are gas, brake, steer, handbrake and boost, not \"" +
                           control + "\"");
     }
+    // Full steering either way, up to the strongest boost.
+    constexpr NumberRange kInput{-1, 2.5, false, false, "an input"};
     double value = 0, seconds = 0;
-    if (!ToNumber(a[1], value)) return Step::Fail("\"" + a[1] + "\" is not a number");
-    if (!ToNumber(a[2], seconds) || seconds < 0) {
-        return Step::Fail("drive takes seconds, not \"" + a[2] + "\"");
-    }
+    if (auto bad = a.Number(1, kInput, value)) return *bad;
+    if (auto bad = a.Number(2, kDuration, seconds)) return *bad;
     std::string error;
     sdk::drive::VehicleController* c = PlayerController(error);
     if (!c) return Step::Fail(error);
@@ -131,14 +131,15 @@ Step AutopilotCmd(const Args&, ScenarioRunner&) {
 }
 
 Step ExpectNear(const Args& a, ScenarioRunner&) {
+    // Within a thousand kilometres of the origin: far past any level, and a float holds it.
+    constexpr NumberRange kCoordinate{-1e6, 1e6, false, false, "a coordinate"};
+    constexpr NumberRange kTolerance{0, 1e6, false, false, "a distance"};
+    double v[4];
+    for (std::size_t i = 0; i < 4; ++i) {
+        if (auto bad = a.Number(i + 1, i < 3 ? kCoordinate : kTolerance, v[i])) return *bad;
+    }
     engine::Object* obj = engine::Game().FindObject(a[0], true);
     if (!obj) return Step::Fail("no object \"" + a[0] + "\"");
-    double v[4];
-    for (int i = 0; i < 4; ++i) {
-        if (!ToNumber(a[static_cast<std::size_t>(i + 1)], v[i])) {
-            return Step::Fail("\"" + a[static_cast<std::size_t>(i + 1)] + "\" is not a number");
-        }
-    }
     const engine::Vec3 want(static_cast<float>(v[0]), static_cast<float>(v[1]),
                             static_cast<float>(v[2]));
     const engine::Vec3 at = obj->Position();

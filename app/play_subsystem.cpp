@@ -1,9 +1,10 @@
 // Level play's state-dump section, its command-line options and its per-run statics.
 #include "app/play_subsystem.h"
 
+#include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <memory>
+#include <optional>
 
 #include <nlohmann/json.hpp>
 
@@ -12,6 +13,8 @@
 #include "app/parse.h"
 #include "app/play_detail.h"
 #include "app/state_dump.h"
+#include "content/level_data.h"
+#include "content/vehicle_catalogue.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "game/ads/ad_controller.h"
@@ -59,18 +62,25 @@ std::optional<nlohmann::json> GameSection() {
     return j;
 }
 
-bool ParseChoice(const Options* o, const char* name, int& out) {
-    if (!o) return false;
-    const auto v = o->Extra(name);
-    if (!v) return false;
-    const auto n = ParseInt(*v);
-    if (!n || *n < 0 || *n > 1000) {
-        std::fprintf(stderr, "trailpark: %s takes a number, not \"%s\" (ignored)\n", name,
-                     v->c_str());
-        return false;
-    }
-    out = *n;
-    return true;
+const char* SetName(int carMode) {
+    return carMode == 1 ? "rally" : "retro";
+}
+
+int SetSize(int carMode) {
+    return static_cast<int>(game::VehicleCatalogue::Get().Set(carMode).size());
+}
+
+// Level N of the shipped levels.
+NumberRange LevelRange(const Options&) {
+    return {1, static_cast<double>(game::LevelLibrary::Get().Count()), true};
+}
+
+// Vehicle M of the set the command line names; without --car-mode, of either set (the stored
+// set is checked when the game boots).
+NumberRange VehicleRange(const Options& o) {
+    const auto mode = o.Number("--car-mode");
+    const int size = mode ? SetSize(static_cast<int>(*mode)) : std::max(SetSize(1), SetSize(2));
+    return {1, static_cast<double>(size), true};
 }
 
 }  // namespace
@@ -80,11 +90,19 @@ void RegisterPlayDump() {
 }
 
 void RegisterPlayOptions() {
-    RegisterOption("--level", true, "play: store level N as the chosen level and start in it");
-    RegisterOption("--vehicle", true, "play: store vehicle M of the set as the chosen vehicle");
-    RegisterOption("--car-mode", true, "play: store the vehicle set, 1 rally or 2 retro");
+    RegisterOption("--level", true, "play: store level N as the chosen level and start in it",
+                   InRange(LevelRange));
+    RegisterOption("--vehicle", true, "play: store vehicle M of the set as the chosen vehicle",
+                   InRange(VehicleRange));
+    RegisterOption("--car-mode", true, "play: store the vehicle set, 1 rally or 2 retro",
+                   InRange({1, 2, true}));
     RegisterOption("--controls", true,
-                   "play: drive with the touch panel or the keyboard and gamepad (touch|keyboard)");
+                   "play: drive with the touch panel or the keyboard and gamepad (touch|keyboard)",
+                   [](const std::string& v, const Options&) {
+                       return game::ControllerChoice::FromName(v)
+                                  ? std::string()
+                                  : "takes touch or keyboard, not \"" + v + "\"";
+                   });
     GameSession::AddBootHook([](GameSession& session) {
         const Options* o = CurrentOptions();
         // --controls fixes the controls for the run; scripted and headless runs drive with the
@@ -106,12 +124,24 @@ void RegisterPlayOptions() {
                 controls = sdk::drive::ControllerType::Mobile;
         }
         game::ControllerChoice::SetRunChoice(controls);
-        int level = 0, vehicle = 0, mode = 0;
-        const bool hasLevel = ParseChoice(o, "--level", level);
-        if (ParseChoice(o, "--vehicle", vehicle)) game::GameData::SetVehicleNo(vehicle);
-        if (ParseChoice(o, "--car-mode", mode)) game::GameData::SetCarMode(mode);
-        if (!hasLevel) return;
-        game::GameData::SetLevel(level);
+        if (!o) return;
+        // The numbers were checked against their ranges when the command line was parsed.
+        const auto level = o->Number("--level");
+        const auto vehicle = o->Number("--vehicle");
+        const auto mode = o->Number("--car-mode");
+        const int carMode = mode ? static_cast<int>(*mode) : game::GameData::GetCarMode();
+        if (vehicle && *vehicle > SetSize(carMode)) {
+            const NumberRange stored{1, static_cast<double>(SetSize(carMode)), true};
+            session.RefuseStart(OptionRefusal(
+                "--vehicle", RefusalOf(std::to_string(static_cast<int>(*vehicle)), stored) +
+                                 " (the stored set is the " + SetName(carMode) +
+                                 " set; --car-mode chooses another)"));
+            return;
+        }
+        if (vehicle) game::GameData::SetVehicleNo(static_cast<int>(*vehicle));
+        if (mode) game::GameData::SetCarMode(carMode);
+        if (!level) return;
+        game::GameData::SetLevel(static_cast<int>(*level));
         // The boot scene still runs its first frame (the ad objects start and survive); then,
         // instead of the menu three seconds later, the level.
         auto done = std::make_shared<bool>(false);

@@ -1,6 +1,7 @@
 #include "app/run_game.h"
 
 #include <cstdio>
+#include <filesystem>
 
 #include "app/game_session.h"
 #include "app/scenario.h"
@@ -53,11 +54,31 @@ int RunHeadless(const Options& options, GameSession& session, ScenarioRunner* sc
     }
 }
 
+// A data directory given on the command line must be one the game can keep its save in: an
+// existing directory, or a place one can be made.
+bool UsableDataDir(const std::filesystem::path& dir, std::string& error) {
+    std::error_code ec;
+    if (!std::filesystem::exists(dir, ec)) std::filesystem::create_directories(dir, ec);
+    if (!ec && std::filesystem::is_directory(dir, ec)) return true;
+    error = "--data-dir \"" + dir.string() + "\" is not a directory the save data can be kept in" +
+            (ec ? " (" + ec.message() + ")" : std::string(" (it is a file)"));
+    return false;
+}
+
 int RunGame(const Options& options) {
     engine::Log::SetEcho(options.verbose);
     SetCurrentOptions(options);
+    std::string error;
+    if (options.dataDir && !UsableDataDir(*options.dataDir, error)) {
+        std::fprintf(stderr, "trailpark: %s\n", error.c_str());
+        return 2;
+    }
     GameSession session(options.dataDir.value_or(engine::DefaultDataDir()));
     session.Boot();
+    if (!session.StartRefusal().empty()) {
+        std::fprintf(stderr, "trailpark: %s\n", session.StartRefusal().c_str());
+        return 2;
+    }
     const bool headless = options.headless || !WindowDriver();
     if (!options.headless && !WindowDriver()) {
         std::fprintf(stderr, "trailpark: this build has no window yet; running headless\n");
@@ -73,7 +94,6 @@ int RunGame(const Options& options) {
     std::unique_ptr<ScenarioRunner> scenario;
     if (options.script) {
         scenario = std::make_unique<ScenarioRunner>(session);
-        std::string error;
         if (!scenario->Load(*options.script, error)) {
             std::fprintf(stderr, "%s\n", error.c_str());
             return 2;

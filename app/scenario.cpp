@@ -59,6 +59,15 @@ std::string ScenarioRunner::Args::Rest(std::size_t i) const {
     return rest;
 }
 
+std::optional<ScenarioRunner::Step> ScenarioRunner::Args::Number(std::size_t i,
+                                                                 const NumberRange& range,
+                                                                 double& out) const {
+    const auto v = ParseNumber(tokens.at(i + 1), range);
+    if (!v) return Step::BadArgument(RefusalOf(tokens.at(i + 1), range));
+    out = *v;
+    return std::nullopt;
+}
+
 void ScenarioRunner::Register(std::string name, std::string usage, std::size_t minArgs,
                               std::size_t maxArgs, Handler run) {
     Registry()[std::move(name)] = Command{std::move(usage), minArgs, maxArgs, std::move(run)};
@@ -69,6 +78,11 @@ const std::map<std::string, ScenarioRunner::Command>& ScenarioRunner::Commands()
 }
 
 bool ScenarioRunner::Load(const std::filesystem::path& file, std::string& error) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(file, ec)) {
+        error = "cannot read scenario " + file.string() + ": it is a directory";
+        return false;
+    }
     std::ifstream in(file);
     if (!in) {
         error = "cannot read scenario " + file.string();
@@ -146,6 +160,7 @@ ScenarioRunner::State ScenarioRunner::Tick() {
         if (!step.ok) {
             failure_ = name_ + ":" + std::to_string(line.number) + ": " + line.args.tokens[0] +
                        ": " + step.error;
+            if (step.showUsage) failure_ += "; usage: " + cmd.usage;
             state_ = State::Failed;
             return state_;
         }

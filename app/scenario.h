@@ -3,8 +3,11 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "app/parse.h"
 
 namespace app {
 
@@ -15,16 +18,6 @@ class GameSession;
 // commands until one of them waits.
 class ScenarioRunner {
   public:
-    struct Args {
-        std::vector<std::string> tokens;  // tokens[0] is the command
-        std::string line;                 // the line as written, comment removed
-        std::vector<std::size_t> starts;  // where each token starts in line
-        std::size_t Count() const { return tokens.size() - 1; }
-        const std::string& operator[](std::size_t i) const { return tokens.at(i + 1); }
-        // The rest of the line from argument i on, unquoted when it is one quoted token.
-        std::string Rest(std::size_t i) const;
-    };
-
     // What a command did: nothing more to do, wait, or failed (with what was found instead).
     struct Step {
         bool ok = true;
@@ -35,7 +28,13 @@ class ScenarioRunner {
         double waitUntilTimeout = 0;      // seconds; 0 waits for ever
         bool finish = false;              // ends the scenario here
         std::function<void()> then;       // runs when the wait is over (a held key's release)
+        bool showUsage = false;           // the failure is a bad argument: the usage follows
         static Step Fail(std::string e) { return Step{false, std::move(e)}; }
+        static Step BadArgument(std::string e) {
+            Step st = Fail(std::move(e));
+            st.showUsage = true;
+            return st;
+        }
         static Step Seconds(double s) {
             Step st;
             st.waitSeconds = s;
@@ -46,6 +45,19 @@ class ScenarioRunner {
             st.waitFrames = n;
             return st;
         }
+    };
+
+    struct Args {
+        std::vector<std::string> tokens;  // tokens[0] is the command
+        std::string line;                 // the line as written, comment removed
+        std::vector<std::size_t> starts;  // where each token starts in line
+        std::size_t Count() const { return tokens.size() - 1; }
+        const std::string& operator[](std::size_t i) const { return tokens.at(i + 1); }
+        // The rest of the line from argument i on, unquoted when it is one quoted token.
+        std::string Rest(std::size_t i) const;
+        // Argument i as a number of the range, into out; else the failure to return, which
+        // names the argument and the command's usage.
+        std::optional<Step> Number(std::size_t i, const NumberRange& range, double& out) const;
     };
 
     using Handler = std::function<Step(const Args&, ScenarioRunner&)>;

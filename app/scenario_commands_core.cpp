@@ -25,16 +25,19 @@ std::string PrefAsText(const std::string& key) {
     return "absent";
 }
 
+// As many frames as an hour has at a thousand frames a second.
+constexpr NumberRange kFrameCount{0, 3600e3, true};
+
 Step Wait(const Args& a, ScenarioRunner&) {
     double s = 0;
-    if (!ToNumber(a[0], s) || s < 0) return Step::Fail("wait takes seconds, not \"" + a[0] + "\"");
+    if (auto bad = a.Number(0, kDuration, s)) return *bad;
     return Step::Seconds(s);
 }
 
 Step Frames(const Args& a, ScenarioRunner&) {
-    int n = 0;
-    if (!ToInt(a[0], n) || n < 0) return Step::Fail("frames takes a count, not \"" + a[0] + "\"");
-    return Step::Frames(n);
+    double n = 0;
+    if (auto bad = a.Number(0, kFrameCount, n)) return *bad;
+    return Step::Frames(static_cast<long>(n));
 }
 
 Step SetPref(const Args& a, ScenarioRunner&) {
@@ -91,11 +94,17 @@ Step ExpectNoLog(const Args& a, ScenarioRunner&) {
 }
 
 Step LoadSceneCmd(const Args& a, ScenarioRunner&) {
+    engine::Engine& e = engine::Game();
     int index = 0;
-    if (ToInt(a[0], index)) {
-        engine::Game().LoadScene(index);
+    const bool byIndex = ToInt(a[0], index);
+    if (byIndex ? !e.HasScene(index) : !e.HasScene(a[0])) {
+        return Step::BadArgument("no scene " + std::string(byIndex ? "with build index " : "") +
+                                 "\"" + a[0] + "\" in the scene list");
+    }
+    if (byIndex) {
+        e.LoadScene(index);
     } else {
-        engine::Game().LoadScene(a[0]);
+        e.LoadScene(a[0]);
     }
     return Step::Frames(1);  // the load happens at the end of the next frame
 }

@@ -52,9 +52,8 @@ Step KeyTap(const Args& a, ScenarioRunner&) {
 Step Hold(const Args& a, ScenarioRunner&) {
     const auto key = engine::KeyFromName(a[0]);
     if (!key) return Step::Fail("unknown key \"" + a[0] + "\"");
-    const auto parsed = ParseNumber(a[1]);
-    if (!parsed || *parsed < 0) return Step::Fail("hold takes seconds, not \"" + a[1] + "\"");
-    const double seconds = *parsed;
+    double seconds = 0;
+    if (auto bad = a.Number(1, kDuration, seconds)) return *bad;
     Hands().PressKey(*key);
     Step step = Step::Seconds(seconds > 0 ? seconds : 1e-6);
     step.then = [k = *key] { Hands().ReleaseKey(k); };

@@ -17,6 +17,7 @@
 #include "app/adaptive_scale.h"
 #include "app/game_session.h"
 #include "app/options.h"
+#include "app/parse.h"
 #include "app/run_game.h"
 #include "app/scenario.h"
 #include "app/window_subsystem.h"
@@ -74,9 +75,22 @@ class SharedAudio : public engine::AudioBackend {
     engine::SdlAudio& device_;
 };
 
+// WIDTHxHEIGHT in window points, each side through the one number parser.
 bool ParseSize(const std::string& text, int& w, int& h) {
-    return std::sscanf(text.c_str(), "%dx%d", &w, &h) == 2 && w >= 160 && h >= 120 && w <= 16384 &&
-           h <= 16384;
+    const std::size_t x = text.find('x');
+    if (x == std::string::npos) return false;
+    const auto width = ParseNumber(text.substr(0, x), {160, 16384, true});
+    const auto height = ParseNumber(text.substr(x + 1), {120, 16384, true});
+    if (!width || !height) return false;
+    w = static_cast<int>(*width);
+    h = static_cast<int>(*height);
+    return true;
+}
+
+std::string CheckSize(const std::string& value, const Options&) {
+    int w = 0, h = 0;
+    if (ParseSize(value, w, h)) return {};
+    return "takes WIDTHxHEIGHT, 160x120 to 16384x16384, not \"" + value + "\"";
 }
 
 // Sleeps until the frame's start plus the frame rate's period.
@@ -90,21 +104,48 @@ void Pace(Clock::time_point frameStart, int targetFps) {
     }
 }
 
-int RunWindow(const Options& options, GameSession& session, ScenarioRunner* scenario) {
+// One window run: what it opened, how it paces and draws, and what it counted.
+struct WindowRun {
+    WindowRun(const Options& o, GameSession& s, ScenarioRunner* sc)
+        : options(o), session(s), scenario(sc) {}
+    const Options& options;
+    GameSession& session;
+    ScenarioRunner* scenario;
+    std::unique_ptr<engine::SdlWindow> window;
+    std::unique_ptr<engine::Renderer> renderer;  // made once there is a GL context
+    // The sound device opens after the first frame is on the screen: finding out that there
+    // is none can take a while.
+    std::unique_ptr<engine::SdlAudio> audio;
+    bool audioTried = false;
+    engine::SdlInput input;
+    WindowContext context;
+    bool uncapped = false;   // no vsync and no frame-rate cap
+    bool fixedStep = false;  // the game advances by --frame-time, not by the clock
+    // On a software rasteriser the 3D view's resolution follows the frame time (the widgets
+    // stay sharp); --render-scale fixes it instead.
+    bool adaptive = false;
+    bool report = false;
+    AdaptiveScale scale;
+    double scaleSum = 0;
+    long drawCalls = 0;
+    long triangles = 0;
+    Clock::time_point firstFrame{}, steadyStart{}, last{};
+    bool presentPending = false;  // a frame submitted and not yet presented
+    int status = 0;
+};
+
+// Opens the window and the renderer; false (and the exit status in run.status) when either
+// cannot start.
+bool OpenWindow(WindowRun& run) {
+    const Options& options = run.options;
     engine::SdlWindow::Config config;
-    if (auto size = options.Extra("--window-size")) {
-        if (!ParseSize(*size, config.width, config.height)) {
-            std::fprintf(stderr, "trailpark: --window-size takes WIDTHxHEIGHT, not \"%s\"\n",
-                         size->c_str());
-            return 2;
-        }
-    }
+    if (auto size = options.Extra("--window-size")) ParseSize(*size, config.width, config.height);
     config.fullscreen = options.Extra("--fullscreen").has_value();
-    const bool uncapped = options.Extra("--no-vsync").has_value();
-    config.vsync = !uncapped;
+    run.uncapped = options.Extra("--no-vsync").has_value();
+    config.vsync = !run.uncapped;
     std::string error;
-    auto window = engine::SdlWindow::Open(config, error);
-    if (!window) {
+    run.window = engine::SdlWindow::Open(config, error);
+    if (!run.window) {
         if (error.rfind("no display", 0) == 0) {
             std::fprintf(stderr,
                          "trailpark: no display to open a window on; run with --headless "
@@ -113,173 +154,201 @@ int RunWindow(const Options& options, GameSession& session, ScenarioRunner* scen
             std::fprintf(stderr, "trailpark: %s; run with --headless to play without a window\n",
                          error.c_str());
         }
-        return 1;
+        run.status = 1;
+        return false;
     }
-    engine::Renderer renderer;
+    const bool software = run.window->SoftwareRenderer();
     engine::Renderer::Options ro;
     ro.shadows = !options.Extra("--no-shadows").has_value();
     // A software rasteriser gets the lighter settings.
-    ro.msaaSamples = window->SoftwareRenderer() ? 0 : 4;
-    ro.shadowMapSize = window->SoftwareRenderer() ? 512 : 2048;
-    ro.lite = window->SoftwareRenderer() && !options.Extra("--full-lighting");
-    if (window->SoftwareRenderer()) KeepFreedMemory();
-    if (!renderer.Init(ro, error)) {
+    ro.msaaSamples = software ? 0 : 4;
+    ro.shadowMapSize = software ? 512 : 2048;
+    ro.lite = software && !options.Extra("--full-lighting");
+    if (software) KeepFreedMemory();
+    run.renderer = std::make_unique<engine::Renderer>();
+    if (!run.renderer->Init(ro, error)) {
         std::fprintf(stderr, "trailpark: the renderer cannot start: %s\n", error.c_str());
-        return 1;
+        run.status = 1;
+        return false;
     }
-    // The sound device opens after the first frame is on the screen: finding out that there
-    // is none can take a while.
-    std::unique_ptr<engine::SdlAudio> audio;
-    bool audioTried = options.Extra("--mute").has_value();
-    engine::SdlInput input;
-    WindowContext context{window.get(), &renderer, nullptr};
-    gActive = &context;
-    struct Reset {
-        ~Reset() { gActive = nullptr; }
-    } reset;
+    return true;
+}
 
-    window->onBackground = [&](bool background) {
+// The run's settings once the window is open, and the window lent to the game.
+void StartRun(WindowRun& run) {
+    const Options& options = run.options;
+    run.audioTried = options.Extra("--mute").has_value();
+    run.context = WindowContext{run.window.get(), run.renderer.get(), nullptr};
+    GameSession& session = run.session;
+    run.window->onBackground = [&session](bool background) {
         if (session.Running()) session.Engine().SetApplicationPaused(background);
     };
-    const bool fixedStep = options.Extra("--fixed-step").has_value();
-    // On a software rasteriser the 3D view's resolution follows the frame time (the widgets stay
-    // sharp); --render-scale fixes it instead.
-    bool adaptive = window->SoftwareRenderer();
-    if (auto rs = options.Extra("--render-scale")) {
-        char* end = nullptr;
-        const float v = std::strtof(rs->c_str(), &end);
-        if (rs->empty() || *end != '\0' || v < 0.5f || v > 1.0f) {
-            std::fprintf(stderr, "trailpark: --render-scale takes 0.5 to 1, not \"%s\"\n",
-                         rs->c_str());
-            return 2;
-        }
-        renderer.SetRenderScale(v);
-        adaptive = false;
+    run.fixedStep = options.Extra("--fixed-step").has_value();
+    run.adaptive = run.window->SoftwareRenderer();
+    if (auto rs = options.Number("--render-scale")) {
+        run.renderer->SetRenderScale(static_cast<float>(*rs));
+        run.adaptive = false;
     }
-    AdaptiveScale scale;
-    double scaleSum = 0;
-    const bool report = options.Extra("--report-timing").has_value();
-    if (report) {
+    run.report = options.Extra("--report-timing").has_value();
+    if (run.report) {
         std::printf("window open, renderer ready %.1f ms after start\n",
                     window_detail::MillisecondsSinceStart());
     }
     gStats = WindowRunStats{};
-    gStats.renderer = window->RendererName();
-    gStats.vsync = window->VsyncMode();
-    long drawCalls = 0;
-    long triangles = 0;
-    Clock::time_point firstFrame{}, steadyStart{};
-    Clock::time_point last = Clock::now();
-    bool presentPending = false;  // a frame submitted and not yet presented
-    int status = 0;
-    for (;;) {
-        const Clock::time_point frameStart = Clock::now();
-        SDL_Event e;
-        while (SDL_PollEvent(&e)) {
-            if (window->HandleEvent(e)) continue;
-            input.HandleEvent(e, engine::Input::State());
-        }
-        if (window->CloseRequested()) break;
-        input.SetViewport(window->DrawableWidth(), window->DrawableHeight(), window->PixelScale());
-        engine::Screen::SetSize(window->DrawableWidth(), window->DrawableHeight());
-        if (auto s = TickScenario(scenario)) {
-            status = *s;
-            break;
-        }
-        if (StopConditionReached(options)) break;
-        if (!session.Running()) break;
-        engine::Screen::SetSize(window->DrawableWidth(), window->DrawableHeight());
-        double dt = std::chrono::duration<double>(frameStart - last).count();
-        last = frameStart;
-        dt = fixedStep ? options.frameTime : std::clamp(dt, 0.0, 0.1);
-        session.Frame(dt);
-        if (session.Engine().QuitRequested()) break;
-        if (window->Minimized()) {
-            if (std::exchange(presentPending, false)) window->Swap();
-            std::this_thread::sleep_for(std::chrono::milliseconds(15));
-            continue;
-        }
-        // The frame before is presented only now, once this one is prepared: the game's step
-        // and the preparation run while the rasteriser finishes it.
-        renderer.Prepare(window->DrawableWidth(), window->DrawableHeight());
-        if (std::exchange(presentPending, false)) window->Swap();
-        renderer.Submit(window->DrawableWidth(), window->DrawableHeight());
-        if (gStats.frames == 0) {
-            window->Swap();  // the first frame shows at once
-        } else {
-            glFlush();  // handed over, so that the rasteriser starts on its last draws now
-            presentPending = true;
-        }
-        drawCalls += renderer.LastStats().drawCalls;
-        triangles += renderer.LastStats().triangles;
-        scaleSum += renderer.LastStats().renderScale;
-        if (adaptive && gStats.frames >= kWarmUpFrames) {
-            const int fps = engine::Time::TargetFrameRate();
-            const double budget = 1.0 / (fps > 0 ? fps : (uncapped ? 120 : 60));
-            scale.AddFrame(std::chrono::duration<double>(Clock::now() - frameStart).count(),
+    gStats.renderer = run.window->RendererName();
+    gStats.vsync = run.window->VsyncMode();
+    run.last = Clock::now();
+}
+
+// The window's events to the window and the input; false when the window is to close.
+bool PollEvents(WindowRun& run) {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        if (run.window->HandleEvent(e)) continue;
+        run.input.HandleEvent(e, engine::Input::State());
+    }
+    return !run.window->CloseRequested();
+}
+
+// Draws the frame. The frame before is presented only now, once this one is prepared: the
+// game's step and the preparation run while the rasteriser finishes it.
+void DrawFrame(WindowRun& run) {
+    engine::SdlWindow& window = *run.window;
+    const int w = window.DrawableWidth(), h = window.DrawableHeight();
+    run.renderer->Prepare(w, h);
+    if (std::exchange(run.presentPending, false)) window.Swap();
+    run.renderer->Submit(w, h);
+    if (gStats.frames == 0) {
+        window.Swap();  // the first frame shows at once
+    } else {
+        glFlush();  // handed over, so that the rasteriser starts on its last draws now
+        run.presentPending = true;
+    }
+}
+
+// What the frame cost and drew; the adaptive resolution learns from it.
+void CountFrame(WindowRun& run, Clock::time_point frameStart) {
+    const engine::Renderer::Stats& stats = run.renderer->LastStats();
+    run.drawCalls += stats.drawCalls;
+    run.triangles += stats.triangles;
+    run.scaleSum += stats.renderScale;
+    if (run.adaptive && gStats.frames >= kWarmUpFrames) {
+        const int fps = engine::Time::TargetFrameRate();
+        const double budget = 1.0 / (fps > 0 ? fps : (run.uncapped ? 120 : 60));
+        run.scale.AddFrame(std::chrono::duration<double>(Clock::now() - frameStart).count(),
                            budget);
-            renderer.SetRenderScale(scale.Scale());
-            adaptive = !scale.Settled();
-        }
-        if (gStats.frames > 0 && Clock::now() - firstFrame >= std::chrono::seconds(1)) {
-            if (gStats.steadyFrames++ == 0) steadyStart = Clock::now();
-        }
-        if (gStats.frames++ == 0) {
-            firstFrame = Clock::now();
-            gStats.firstFrameMs = window_detail::MillisecondsSinceStart();
-            if (report) {
-                std::printf("first frame drawn %.1f ms after start\n", gStats.firstFrameMs);
-                std::fflush(stdout);
-            }
-        }
-        if (!audioTried) {
-            audioTried = true;
-            audio = engine::SdlAudio::Open(error);
-            if (audio) {
-                context.audio = audio.get();
-                engine::Audio::SetBackend(std::make_unique<SharedAudio>(*audio));
-            } else {
-                engine::Log::Info("No sound device (" + error + "); playing without sound");
-            }
-        }
-        if (!uncapped) Pace(frameStart, engine::Time::TargetFrameRate());
+        run.renderer->SetRenderScale(run.scale.Scale());
+        run.adaptive = !run.scale.Settled();
     }
-    if (presentPending) window->Swap();
-    if (gStats.frames > 0) {
-        gStats.seconds = std::chrono::duration<double>(Clock::now() - firstFrame).count();
-        if (gStats.steadyFrames > 0)
-            gStats.steadySeconds =
-                std::chrono::duration<double>(Clock::now() - steadyStart).count();
-        gStats.drawCallsPerFrame =
-            static_cast<double>(drawCalls) / static_cast<double>(gStats.frames);
-        gStats.trianglesPerFrame =
-            static_cast<double>(triangles) / static_cast<double>(gStats.frames);
-        gStats.renderScale = scaleSum / static_cast<double>(gStats.frames);
-        if (report && gStats.steadySeconds > 0) {
-            std::printf("after the first second: %.1f frames a second\n",
-                        static_cast<double>(gStats.steadyFrames - 1) / gStats.steadySeconds);
-        }
-        if (report) {
-            std::printf(
-                "%ld frames in %.2f s: %.1f frames a second, %.1f draw calls and %.0f triangles a "
-                "frame, 3D view at %.0f %% (%s)\n",
-                gStats.frames, gStats.seconds,
-                gStats.seconds > 0 ? static_cast<double>(gStats.frames - 1) / gStats.seconds : 0.0,
-                gStats.drawCallsPerFrame, gStats.trianglesPerFrame, gStats.renderScale * 100,
-                gStats.renderer.c_str());
+    if (gStats.frames > 0 && Clock::now() - run.firstFrame >= std::chrono::seconds(1)) {
+        if (gStats.steadyFrames++ == 0) run.steadyStart = Clock::now();
+    }
+    if (gStats.frames++ == 0) {
+        run.firstFrame = Clock::now();
+        gStats.firstFrameMs = window_detail::MillisecondsSinceStart();
+        if (run.report) {
+            std::printf("first frame drawn %.1f ms after start\n", gStats.firstFrameMs);
+            std::fflush(stdout);
         }
     }
-    if (auto shot = options.Extra("--screenshot"); shot && session.Running()) {
+}
+
+// Opens the sound device once the first frame is on the screen.
+void StartAudioLate(WindowRun& run) {
+    if (run.audioTried) return;
+    run.audioTried = true;
+    std::string error;
+    run.audio = engine::SdlAudio::Open(error);
+    if (run.audio) {
+        run.context.audio = run.audio.get();
+        engine::Audio::SetBackend(std::make_unique<SharedAudio>(*run.audio));
+    } else {
+        engine::Log::Info("No sound device (" + error + "); playing without sound");
+    }
+}
+
+// One frame of the run; false when the run is over.
+bool StepFrame(WindowRun& run) {
+    const Clock::time_point frameStart = Clock::now();
+    if (!PollEvents(run)) return false;
+    engine::SdlWindow& window = *run.window;
+    run.input.SetViewport(window.DrawableWidth(), window.DrawableHeight(), window.PixelScale());
+    engine::Screen::SetSize(window.DrawableWidth(), window.DrawableHeight());
+    if (auto s = TickScenario(run.scenario)) {
+        run.status = *s;
+        return false;
+    }
+    if (StopConditionReached(run.options) || !run.session.Running()) return false;
+    double dt = std::chrono::duration<double>(frameStart - run.last).count();
+    run.last = frameStart;
+    dt = run.fixedStep ? run.options.frameTime : std::clamp(dt, 0.0, 0.1);
+    run.session.Frame(dt);
+    if (run.session.Engine().QuitRequested()) return false;
+    if (window.Minimized()) {
+        if (std::exchange(run.presentPending, false)) window.Swap();
+        std::this_thread::sleep_for(std::chrono::milliseconds(15));
+        return true;
+    }
+    DrawFrame(run);
+    CountFrame(run, frameStart);
+    StartAudioLate(run);
+    if (!run.uncapped) Pace(frameStart, engine::Time::TargetFrameRate());
+    return true;
+}
+
+// The run's figures, printed with --report-timing.
+void SumUp(WindowRun& run) {
+    if (gStats.frames == 0) return;
+    const auto frames = static_cast<double>(gStats.frames);
+    gStats.seconds = std::chrono::duration<double>(Clock::now() - run.firstFrame).count();
+    if (gStats.steadyFrames > 0)
+        gStats.steadySeconds =
+            std::chrono::duration<double>(Clock::now() - run.steadyStart).count();
+    gStats.drawCallsPerFrame = static_cast<double>(run.drawCalls) / frames;
+    gStats.trianglesPerFrame = static_cast<double>(run.triangles) / frames;
+    gStats.renderScale = run.scaleSum / frames;
+    if (!run.report) return;
+    if (gStats.steadySeconds > 0) {
+        std::printf("after the first second: %.1f frames a second\n",
+                    static_cast<double>(gStats.steadyFrames - 1) / gStats.steadySeconds);
+    }
+    std::printf(
+        "%ld frames in %.2f s: %.1f frames a second, %.1f draw calls and %.0f triangles a "
+        "frame, 3D view at %.0f %% (%s)\n",
+        gStats.frames, gStats.seconds, gStats.seconds > 0 ? (frames - 1) / gStats.seconds : 0.0,
+        gStats.drawCallsPerFrame, gStats.trianglesPerFrame, gStats.renderScale * 100,
+        gStats.renderer.c_str());
+}
+
+// Presents the last frame, sums up, writes the --screenshot picture and lets the sound go.
+int FinishRun(WindowRun& run) {
+    if (run.presentPending) run.window->Swap();
+    SumUp(run);
+    if (auto shot = run.options.Extra("--screenshot"); shot && run.session.Running()) {
         if (auto pic = CapturePicture()) {
+            std::string error;
             if (!engine::WritePng(*shot, pic->width, pic->height, pic->rgba, error)) {
                 std::fprintf(stderr, "trailpark: %s\n", error.c_str());
-                if (status == 0) status = 1;
+                if (run.status == 0) run.status = 1;
             }
         }
     }
     // The game's sounds go before the device does.
-    if (session.Running()) engine::Audio::SetBackend(nullptr);
-    return status;
+    if (run.session.Running()) engine::Audio::SetBackend(nullptr);
+    return run.status;
+}
+
+int RunWindow(const Options& options, GameSession& session, ScenarioRunner* scenario) {
+    WindowRun run(options, session, scenario);
+    if (!OpenWindow(run)) return run.status;
+    StartRun(run);
+    gActive = &run.context;
+    struct Reset {
+        ~Reset() { gActive = nullptr; }
+    } reset;
+    while (StepFrame(run)) {
+    }
+    return FinishRun(run);
 }
 
 }  // namespace
@@ -315,14 +384,16 @@ double MillisecondsSinceStart() {
 
 void RegisterWindowSubsystem() {
     RegisterOption("--screenshot", true, "window: write a PNG picture of the window at the end");
-    RegisterOption("--window-size", true, "window: size in points, WIDTHxHEIGHT (1280x720)");
+    RegisterOption("--window-size", true, "window: size in points, WIDTHxHEIGHT (1280x720)",
+                   CheckSize);
     RegisterOption("--fullscreen", false, "window: start in fullscreen (F11 toggles)");
     RegisterOption("--no-vsync", false, "window: no vsync and no frame-rate cap");
     RegisterOption("--no-shadows", false, "window: draw without sun shadows");
     RegisterOption("--full-lighting", false,
                    "window: full lighting, shadow map and sky also on a software rasteriser");
     RegisterOption("--render-scale", true,
-                   "window: draw the 3D view at this share of the resolution, 0.5 to 1");
+                   "window: draw the 3D view at this share of the resolution, 0.5 to 1",
+                   InRange({0.5, 1}));
     RegisterOption("--mute", false, "window: do not open the sound device");
     RegisterOption("--fixed-step", false,
                    "window: advance the game by --frame-time each frame, not by the clock");

@@ -50,6 +50,16 @@ void Engine::RegisterScene(int buildIndex, std::string name, std::function<void(
     sceneDefs_.push_back({buildIndex, std::move(name), std::move(build)});
 }
 
+bool Engine::HasScene(int buildIndex) const {
+    return std::any_of(sceneDefs_.begin(), sceneDefs_.end(),
+                       [&](const SceneDef& d) { return d.buildIndex == buildIndex; });
+}
+
+bool Engine::HasScene(std::string_view name) const {
+    return std::any_of(sceneDefs_.begin(), sceneDefs_.end(),
+                       [&](const SceneDef& d) { return d.name == name; });
+}
+
 void Engine::LoadScene(int buildIndex) {
     for (const auto& d : sceneDefs_) {
         if (d.buildIndex == buildIndex) {

@@ -62,6 +62,8 @@ class Engine {
     const Scene& ActiveScene() const { return *scene_; }
     bool SceneLoadPending() const { return pendingScene_ >= 0; }
     int SceneCount() const { return static_cast<int>(sceneDefs_.size()); }
+    bool HasScene(int buildIndex) const;
+    bool HasScene(std::string_view name) const;
     std::function<void(const std::string&)> onSceneLoaded;
 
     // One frame of unscaled length dt, in the order of docs/architecture.md.

@@ -92,6 +92,35 @@ TEST(ScenarioRunnerTest, BadArgumentsFailAtTheirLine) {
     EXPECT_NE(form.failure.find("int or text"), std::string::npos);
 }
 
+TEST(ScenarioRunnerTest, BadNumbersAndScenesFailWithTheLineAndTheUsage) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"wait 1e300\n",
+         "test.scn:1: wait: takes seconds from 0 to 3600, not \"1e300\"; usage: wait SECONDS"},
+        {"wait nan\n", "test.scn:1: wait: takes seconds"},
+        {"wait -1\n", "test.scn:1: wait: takes seconds"},
+        {"frames 0\nhold W 1e300\n",
+         "test.scn:2: hold: takes seconds from 0 to 3600, not \"1e300\"; usage: hold NAME SECONDS"},
+        {"frames 1e12\n", "test.scn:1: frames: takes a whole number"},
+        {"frames 1.5\n", "usage: frames N"},
+        {"drive gas 1 inf\n", "test.scn:1: drive: takes seconds from 0 to 3600, not \"inf\""},
+        {"drive steer nan 1\n", "test.scn:1: drive: takes an input from -1 to 2.5"},
+        {"expect-near Player 1e300 0 0 1\n", "takes a coordinate from -1000000 to 1000000"},
+        {"wait-ad rewarded 0\n", "test.scn:1: wait-ad: takes seconds above 0"},
+        {"wait 0.1\nload-scene 99\n",
+         "test.scn:2: load-scene: no scene with build index \"99\" in the scene list; usage: "
+         "load-scene NAME|INDEX"},
+        {"load-scene Nowhere\n", "test.scn:1: load-scene: no scene \"Nowhere\""},
+    };
+    for (const auto& [text, want] : cases) {
+        const Outcome r = Play(text);
+        EXPECT_EQ(r.state, ScenarioRunner::State::Failed) << text;
+        EXPECT_NE(r.failure.find(want), std::string::npos) << text << " -> " << r.failure;
+    }
+    // A wait of nothing, and a scene by name and by index, still run.
+    EXPECT_EQ(Play("wait 0\nload-scene Menu\nload-scene 0\n").state,
+              ScenarioRunner::State::Finished);
+}
+
 TEST(ScenarioRunnerTest, WaitCountsUnscaledTimeSoAPausedGameStillAdvances) {
     const Outcome r = Play(
         "wait 0.5\n"

@@ -55,15 +55,14 @@ TEST(AdOptionsTest, AutoCloseIsOnHeadlessAndOffInAWindowUnlessAsked) {
     EXPECT_TRUE(AdSettingsFromOptions(nullptr, error).autoClose);  // a session of a test
 }
 
-TEST(AdOptionsTest, BadValuesAreNamedAndIgnored) {
+TEST(AdOptionsTest, BadChoicesAreNamedAndIgnored) {
     std::string error;
-    const Options o = Parse({"--ad-fill-rate", "2", "--ad-reward-watched", "maybe"});
+    const Options o = Parse({"--ad-reward-watched", "maybe", "--ad-consent", "later"});
     const auto s = AdSettingsFromOptions(&o, error);
-    EXPECT_NE(error.find("--ad-fill-rate takes a chance from 0 to 1, not \"2\""),
-              std::string::npos);
-    EXPECT_NE(error.find("--ad-reward-watched"), std::string::npos);
-    EXPECT_DOUBLE_EQ(s.fillRate, 1);
+    EXPECT_NE(error.find("--ad-reward-watched takes yes or no, not \"maybe\""), std::string::npos);
+    EXPECT_NE(error.find("--ad-consent"), std::string::npos);
     EXPECT_TRUE(s.rewardWatched);
+    EXPECT_TRUE(s.consentRequired);
 }
 
 TEST(AdOptionsTest, HelpListsTheOptions) {

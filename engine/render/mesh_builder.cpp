@@ -260,9 +260,10 @@ MeshData Torus(float thickness, int rings, int sides) {
     return m;
 }
 
-MeshData ConvexHull(const std::vector<Vec3>& input) {
-    MeshData m;
-    // Merge points that are practically the same.
+namespace {
+
+// The points, with those practically the same merged.
+std::vector<Vec3> DistinctPoints(const std::vector<Vec3>& input) {
     std::vector<Vec3> pts;
     for (const Vec3& p : input) {
         bool dup = false;
@@ -270,9 +271,12 @@ MeshData ConvexHull(const std::vector<Vec3>& input) {
             dup = dup || glm::length(p - q) < 1e-5f;
         if (!dup) pts.push_back(p);
     }
+    return pts;
+}
+
+// Four points not in one plane, for a first tetrahedron; false when all lie in one.
+bool FirstTetrahedron(const std::vector<Vec3>& pts, std::array<std::size_t, 4>& out) {
     const std::size_t n = pts.size();
-    if (n < 4) return m;
-    // A first tetrahedron from four points not in one plane.
     std::size_t i0 = 0, i1 = 1, i2 = 0, i3 = 0;
     float best = 0;
     for (std::size_t i = 1; i < n; ++i) {
@@ -284,14 +288,28 @@ MeshData ConvexHull(const std::vector<Vec3>& input) {
         const float a = glm::length(glm::cross(pts[i1] - pts[i0], pts[i] - pts[i0]));
         if (a > best) best = a, i2 = i;
     }
-    if (best < 1e-9f) return m;
+    if (best < 1e-9f) return false;
     best = 0;
     const Vec3 base = glm::cross(pts[i1] - pts[i0], pts[i2] - pts[i0]);
     for (std::size_t i = 0; i < n; ++i) {
         const float v = std::abs(glm::dot(base, pts[i] - pts[i0]));
         if (v > best) best = v, i3 = i;
     }
-    if (best < 1e-9f) return m;
+    if (best < 1e-9f) return false;
+    out = {i0, i1, i2, i3};
+    return true;
+}
+
+}  // namespace
+
+MeshData ConvexHull(const std::vector<Vec3>& input) {
+    MeshData m;
+    const std::vector<Vec3> pts = DistinctPoints(input);
+    const std::size_t n = pts.size();
+    if (n < 4) return m;
+    std::array<std::size_t, 4> first{};
+    if (!FirstTetrahedron(pts, first)) return m;
+    const auto [i0, i1, i2, i3] = first;
 
     struct Face {
         std::array<std::size_t, 3> v;

@@ -30,7 +30,6 @@ namespace {
 
 using Mat3 = glm::mat3;
 constexpr int kNoiseLevels = 9;      // 256 down to 1
-constexpr int kInstanceFloats = 41;  // model 16, normal 9, colours 12, params 4
 constexpr int kParticleFloats = 10;  // position and size 4, colour 4, angle and look 2
 
 }  // namespace
@@ -72,14 +71,6 @@ MeshData BuildMeshOf(const MeshInstance& m, bool coarse) {
     return {};
 }
 
-namespace {
-
-std::uint64_t MeshKey(const MeshInstance& m) {
-    return MeshKeyOf(m);
-}
-
-}  // namespace
-
 Bounds BoundsOf(const Mat4& m, bool flat) {
     Bounds b{Vec3(1e30f), Vec3(-1e30f)};
     for (int i = 0; i < 8; ++i) {
@@ -97,13 +88,6 @@ bool IsGroundShape(const MeshInstance& m, const Vec3& extent) {
 }
 
 namespace {
-
-void PutColor(float* out, Color c) {
-    out[0] = c.r;
-    out[1] = c.g;
-    out[2] = c.b;
-    out[3] = c.a;
-}
 
 Vec3 Rgb(Color c) {
     return {c.r, c.g, c.b};
@@ -257,7 +241,7 @@ SceneRenderer::GpuMesh SceneRenderer::Upload(const MeshData& data) {
 }
 
 const SceneRenderer::GpuMesh& SceneRenderer::MeshFor(const MeshInstance& inst) {
-    const std::uint64_t key = MeshKey(inst);
+    const std::uint64_t key = MeshKeyOf(inst);
     auto it = meshes_.find(key);
     if (it == meshes_.end())
         it = meshes_.emplace(key, Upload(BuildMeshOf(inst, options_.lite))).first;
@@ -376,244 +360,29 @@ void SceneRenderer::HandOver() const {
     if (options_.lite) glFlush();
 }
 
-void SceneRenderer::Collect(std::vector<MeshInstance>& out) {
-    if (!Engine::HasCurrent()) return;
-    const RenderInterpolation* interp = RenderInterpolation::Find();
-    for (MeshRenderer* r : Engine::Current().FindObjectsOfType<MeshRenderer>()) {
-        if (!r->Enabled()) continue;
-        const Object& o = r->GetObject();
-        MeshInstance m;
-        m.primitive = r->primitive;
-        const Mat4 objectMatrix = interp ? interp->DrawMatrix(o) : o.LocalToWorld();
-        m.world = objectMatrix * r->ShapeMatrix();
-        m.color = r->color;
-        m.secondColor = r->secondColor;
-        m.emissive = r->emissive;
-        m.pattern = r->pattern;
-        m.patternScale = r->patternScale;
-        m.glossiness = r->glossiness;
-        m.castShadows = r->castShadows && r->primitive != Primitive::Plane;
-        m.source = r;
-        const Rigidbody* body = o.GetComponentInParent<Rigidbody>();
-        m.movable = body && !body->IsKinematic();
-        if (r->primitive == Primitive::Convex) {
-            m.convexPoints = &r->convexPoints;
-            m.convexKey = r->ConvexKey();
-        } else if (r->primitive == Primitive::Capsule) {
-            const float len = glm::length(Vec3(m.world[1]));
-            const float dia = (glm::length(Vec3(m.world[0])) + glm::length(Vec3(m.world[2]))) / 2;
-            m.shapeParam = std::round(std::max(1.0f, len / std::max(dia, 1e-4f)) * 4) / 4;
-        } else if (r->primitive == Primitive::Torus) {
-            m.shapeParam =
-                std::round(std::clamp(r->size.y / std::max(r->size.x, 1e-4f), 0.02f, 0.5f) * 50) /
-                50;
-        }
-        out.push_back(m);
-    }
-}
-
-void SceneRenderer::Draw(int width, int height) {
-    Prepare(width, height);
-    Submit();
-}
-
-void SceneRenderer::Prepare(int width, int height) {
-    drawCalls_ = 0;
-    instancesDrawn_ = 0;
-    particlesDrawn_ = 0;
-    const SkyMaterial& sky = Sky::Current();
-    Camera* cam = Camera::Main();
-    if (!cam && !Camera::AllCameras().empty()) cam = Camera::AllCameras().front();
-    const float aspect = static_cast<float>(width) / static_cast<float>(std::max(height, 1));
-    Mat4 view, proj;
-    Vec3 camPos(0, 2, -10);
-    if (cam) {
-        cam->aspect = aspect;
-        view = cam->ViewMatrix();
-        proj = cam->ProjectionMatrix();
-        camPos = cam->Position();
-    } else {
-        view = glm::lookAtLH(camPos, Vec3(0, 1, 0), Vec3(0, 1, 0));
-        proj = glm::perspectiveLH_NO(glm::radians(60.0f), aspect, 0.1f, 1000.0f);
-    }
-    const Mat4 viewProj = proj * view;
-    const Frustum frustum = Frustum::FromMatrix(viewProj);
-    // The shadow map covers a square of the ground ahead of the camera.
-    const float shadowHalf = 24;
-    Vec3 flatFwd = cam ? cam->Rotation() * Vec3(0, 0, 1) : Vec3(0, 0, 1);
-    flatFwd.y = 0;
-    if (glm::length(flatFwd) < 1e-3f) flatFwd = Vec3(0, 0, 1);
-    const Vec3 shadowFocus =
-        Vec3(camPos.x, 0, camPos.z) + glm::normalize(flatFwd) * (shadowHalf * 0.55f);
-
-    if (auto* interp = RenderInterpolation::Find()) interp->BeginDraw();
-    instances_.clear();
-    if (cam) {
-        Collect(instances_);
-        if (extra_) extra_(instances_);
-    }
-    if (!statics_) statics_ = std::make_unique<StaticBatches>(options_.lite);
-    statics_->Update(instances_, merged_);
-
-    // Group the visible opaque instances by shape, shadow casters first; transparent ones are
-    // drawn after the sky, farthest first.
-    // By (flat ground last, pattern, shape): the ground goes last so that what stands on it
-    // hides it before it is shaded.
-    using GroupKey = std::tuple<bool, int, std::uint64_t>;
-    struct Group {
-        std::vector<std::pair<float, const MeshInstance*>> items;  // distance, instance
-        float top = -1e30f;                                        // highest point, for the ground
-    };
-    std::map<GroupKey, Group> groups;
-    std::vector<std::pair<float, const MeshInstance*>> transparent;
-    std::vector<const MeshInstance*> offscreenCasters;
-    for (std::size_t i = 0; i < instances_.size(); ++i) {
-        const MeshInstance& m = instances_[i];
-        if (merged_[i]) continue;  // drawn with the merged still geometry
-        if (std::abs(glm::determinant(Mat3(m.world))) < 1e-12f) continue;
-        const Bounds b = BoundsOf(m.world, m.primitive == Primitive::Plane);
-        const bool visible = frustum.Intersects(b);
-        if (m.color.a < 0.999f) {
-            if (visible) transparent.emplace_back(glm::length(b.Center() - camPos), &m);
-            continue;
-        }
-        if (visible) {
-            // The ground (flat shapes and anything very wide) goes last, highest first, so that
-            // what stands on it and the tracks painted over it hide it before it is shaded.
-            const bool ground = IsGroundShape(m, b.max - b.min);
-            Group& g = groups[GroupKey{ground, static_cast<int>(m.pattern), MeshKey(m)}];
-            g.items.emplace_back(glm::length(b.Center() - camPos), &m);
-            g.top = std::max(g.top, b.max.y);
-        } else if (m.castShadows && std::abs(b.Center().x - shadowFocus.x) < shadowHalf * 1.5f &&
-                   std::abs(b.Center().z - shadowFocus.z) < shadowHalf * 1.5f) {
-            offscreenCasters.push_back(&m);  // may still shade what is seen
-        }
-    }
-    instanceData_.clear();
-    std::vector<Batch> batches;
-    auto push = [&](const MeshInstance& m) {
-        const std::size_t at = instanceData_.size();
-        instanceData_.resize(at + kInstanceFloats);
-        float* f = &instanceData_[at];
-        const float* mp = glm::value_ptr(m.world);
-        std::copy(mp, mp + 16, f);
-        const Mat3 n = glm::inverseTranspose(Mat3(m.world));
-        const float* np = glm::value_ptr(n);
-        std::copy(np, np + 9, f + 16);
-        PutColor(f + 25, m.color);
-        PutColor(f + 29, m.secondColor);
-        PutColor(f + 33, m.emissive);
-        f[37] = static_cast<float>(m.pattern);
-        f[38] = m.patternScale;
-        f[39] = m.glossiness;
-        f[40] = 0;
-    };
-    auto count = [&]() { return static_cast<GLint>(instanceData_.size() / kInstanceFloats); };
-    std::vector<std::pair<const GroupKey*, Group*>> order;
-    for (auto& [key, g] : groups)
-        order.emplace_back(&key, &g);
-    std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) {
-        const bool ga = std::get<0>(*a.first), gb = std::get<0>(*b.first);
-        if (ga != gb) return !ga;
-        return ga && a.second->top > b.second->top;
-    });
-    for (auto& [key, g] : order) {
-        // Shadow casters first (the shadow pass draws only those), each part near to far.
-        std::sort(g->items.begin(), g->items.end(), [](const auto& a, const auto& b) {
-            if (a.second->castShadows != b.second->castShadows) return a.second->castShadows;
-            return a.first < b.first;
-        });
-        Batch b;
-        b.mesh = &MeshFor(*g->items.front().second);
-        b.pattern = std::get<1>(*key);
-        b.first = count();
-        for (const auto& [d, m] : g->items) {
-            push(*m);
-            if (m->castShadows) ++b.casters;
-        }
-        b.count = static_cast<GLsizei>(g->items.size());
-        b.ground = std::get<0>(*key);
-        // The ground casts no shadow on anything worth the cost of drawing it into the map.
-        if (b.ground) b.casters = 0;
-        batches.push_back(b);
-    }
-    // Casters outside the view only go to the shadow map.
-    std::vector<Batch> shadowOnly;
-    {
-        std::map<std::uint64_t, std::vector<const MeshInstance*>> byMesh;
-        for (const MeshInstance* m : offscreenCasters)
-            byMesh[MeshKey(*m)].push_back(m);
-        for (auto& [key, list] : byMesh) {
-            Batch b;
-            b.mesh = &MeshFor(*list.front());
-            b.first = count();
-            for (const MeshInstance* m : list)
-                push(*m);
-            b.count = 0;
-            b.casters = static_cast<GLsizei>(list.size());
-            shadowOnly.push_back(b);
-        }
-    }
-    std::sort(transparent.begin(), transparent.end(),
-              [](const auto& a, const auto& b) { return a.first > b.first; });
-    std::vector<Batch> glass;
-    for (const auto& [d, m] : transparent) {
-        const GpuMesh* mesh = &MeshFor(*m);
-        const int pattern = static_cast<int>(m->pattern);
-        if (!glass.empty() && glass.back().mesh == mesh && glass.back().pattern == pattern) {
-            ++glass.back().count;
-        } else {
-            glass.push_back({mesh, pattern, count(), 1, 0});
-        }
-        push(*m);
-    }
-    const Vec3 sunDir = glm::normalize(sky.sunDirection);
-    GLsizei contact = 0;
-    if (options_.lite && options_.shadows && cam && sunDir.y > 0.05f)
-        contact = ContactShadows(camPos, sky.fogDistance, sunDir);
-    plan_ = Plan{cam,
-                 view,
-                 viewProj,
-                 frustum,
-                 camPos,
-                 sunDir,
-                 shadowHalf,
-                 shadowFocus,
-                 contact,
-                 std::move(batches),
-                 std::move(shadowOnly),
-                 std::move(glass),
-                 options_.lite ? FindSkyFloor(instances_) : std::nullopt};
-}
-
 void SceneRenderer::Submit() {
     if (!plan_) return;
     const Plan& plan = *plan_;
-    const SkyMaterial& sky = Sky::Current();
-    Camera* cam = plan.cam;
-    const Mat4& view = plan.view;
-    const Mat4& viewProj = plan.viewProj;
-    const Frustum& frustum = plan.frustum;
-    const Vec3& camPos = plan.camPos;
-    const Vec3& sunDir = plan.sunDir;
-    const float shadowHalf = plan.shadowHalf;
-    const Vec3& shadowFocus = plan.shadowFocus;
-    const GLsizei contact = plan.contact;
-    const std::vector<Batch>& batches = plan.batches;
-    const std::vector<Batch>& shadowOnly = plan.shadowOnly;
-    const std::vector<Batch>& glass = plan.glass;
-
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceData_.size() * sizeof(float)),
                  instanceData_.data(), GL_STREAM_DRAW);
+    if (StartShadows(plan)) DrawShadowMap(plan);
+    SetLighting(plan);
+    DrawOpaque(plan);
+    DrawGlass(plan);
+    if (plan.cam) DrawParticles(plan.viewProj, plan.view);
+    glBindVertexArray(0);
+    glDisable(GL_CULL_FACE);
+}
 
+bool SceneRenderer::StartShadows(const Plan& plan) {
     // The shadow map around where the camera looks.
     // A software rasteriser pays more for a shadow map's extra pass and its lookup at every
     // pixel than for anything else in the frame: it gets contact shadows instead.
-    shadowOn_ = options_.shadows && !options_.lite && cam && sunDir.y > 0.05f;
-    GLint targetFbo = 0;
-    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &targetFbo);
+    shadowOn_ = options_.shadows && !options_.lite && plan.cam && plan.sunDir.y > 0.05f;
     if (shadowOn_) {
+        GLint targetFbo = 0;
+        glGetIntegerv(GL_FRAMEBUFFER_BINDING, &targetFbo);
         EnsureShadowMap();
         glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(targetFbo));
         shadowOn_ = options_.shadows;
@@ -626,43 +395,66 @@ void SceneRenderer::Submit() {
             options_.shadows = shadowOn_ = false;
         }
     }
+    return shadowOn_;
+}
+
+void SceneRenderer::DrawShadowMap(const Plan& plan) {
+    GLint targetFbo = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &targetFbo);
     GLint viewport[4];
     glGetIntegerv(GL_VIEWPORT, viewport);
-    if (shadowOn_) {
-        const float half = shadowHalf;
-        const Vec3 focus = shadowFocus;
-        const Vec3 up = std::abs(sunDir.y) > 0.99f ? Vec3(0, 0, 1) : Vec3(0, 1, 0);
-        Mat4 lightView = glm::lookAt(focus + sunDir * 120.0f, focus, up);
-        // Snap to whole texels so that shadows do not crawl as the camera moves.
-        const float texel = 2 * half / static_cast<float>(options_.shadowMapSize);
-        Vec4 o = lightView * Vec4(0, 0, 0, 1);
-        lightView = glm::translate(Mat4(1), Vec3(std::round(o.x / texel) * texel - o.x,
-                                                 std::round(o.y / texel) * texel - o.y, 0)) *
-                    lightView;
-        const Mat4 lightProj = glm::ortho(-half, half, -half, half, 1.0f, 300.0f);
-        const Mat4 lightVP = lightProj * lightView;
-        const Mat4 bias = glm::translate(Mat4(1), Vec3(0.5f)) * glm::scale(Mat4(1), Vec3(0.5f));
-        shadowMatrix_ = bias * lightVP;
-        glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
-        glViewport(0, 0, options_.shadowMapSize, options_.shadowMapSize);
-        glEnable(GL_DEPTH_TEST);
-        glDepthMask(GL_TRUE);
-        glDepthFunc(GL_LEQUAL);
-        glClear(GL_DEPTH_BUFFER_BIT);
-        glDisable(GL_CULL_FACE);
-        glEnable(GL_POLYGON_OFFSET_FILL);
-        glPolygonOffset(1.5f, 3.0f);
-        glUseProgram(shadowProgram_);
-        glUniformMatrix4fv(gl::Uniform(shadowProgram_, "uLightViewProj"), 1, GL_FALSE,
-                           glm::value_ptr(lightVP));
-        DrawBatches(batches, true);
-        DrawBatches(shadowOnly, true);
-        DrawMerged(false, true, Frustum::FromMatrix(lightVP));
-        glDisable(GL_POLYGON_OFFSET_FILL);
-        glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(targetFbo));
-        glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
-    }
+    const float half = plan.shadowHalf;
+    const Vec3 focus = plan.shadowFocus;
+    const Vec3 up = std::abs(plan.sunDir.y) > 0.99f ? Vec3(0, 0, 1) : Vec3(0, 1, 0);
+    Mat4 lightView = glm::lookAt(focus + plan.sunDir * 120.0f, focus, up);
+    // Snap to whole texels so that shadows do not crawl as the camera moves.
+    const float texel = 2 * half / static_cast<float>(options_.shadowMapSize);
+    Vec4 o = lightView * Vec4(0, 0, 0, 1);
+    lightView = glm::translate(Mat4(1), Vec3(std::round(o.x / texel) * texel - o.x,
+                                             std::round(o.y / texel) * texel - o.y, 0)) *
+                lightView;
+    const Mat4 lightProj = glm::ortho(-half, half, -half, half, 1.0f, 300.0f);
+    const Mat4 lightVP = lightProj * lightView;
+    const Mat4 bias = glm::translate(Mat4(1), Vec3(0.5f)) * glm::scale(Mat4(1), Vec3(0.5f));
+    shadowMatrix_ = bias * lightVP;
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+    glViewport(0, 0, options_.shadowMapSize, options_.shadowMapSize);
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_TRUE);
+    glDepthFunc(GL_LEQUAL);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 3.0f);
+    glUseProgram(shadowProgram_);
+    glUniformMatrix4fv(gl::Uniform(shadowProgram_, "uLightViewProj"), 1, GL_FALSE,
+                       glm::value_ptr(lightVP));
+    DrawBatches(plan.batches, true);
+    DrawBatches(plan.shadowOnly, true);
+    DrawMerged(false, true, Frustum::FromMatrix(lightVP));
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(targetFbo));
+    glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
+}
 
+void SceneRenderer::SetLighting(const Plan& plan) {
+    const SkyMaterial& sky = Sky::Current();
+    Lighting& l = lighting_;
+    l.viewProj = plan.viewProj;
+    l.sunDir = plan.sunDir;
+    const Vec3 sunColor = Rgb(sky.sunColor) * sky.sunIntensity;
+    l.sunColor = sunColor * sunColor;  // the shader lights in linear colours
+    const Vec3 amb = Rgb(sky.ambient);
+    l.skyAmbient = amb * amb * 0.9f;
+    l.groundAmbient = l.skyAmbient * 0.45f;
+    l.cameraPos = plan.camPos;
+    l.fog = Rgb(sky.groundHaze);
+    l.fogDistance = sky.fogDistance;
+    l.shadows = shadowOn_;
+    std::fill(std::begin(lightingSet_), std::end(lightingSet_), false);
+}
+
+void SceneRenderer::DrawOpaque(const Plan& plan) {
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_TRUE);
     glDepthFunc(GL_LEQUAL);
@@ -670,19 +462,6 @@ void SceneRenderer::Submit() {
     glCullFace(GL_BACK);
     glFrontFace(GL_CW);  // the world is left-handed
     glDisable(GL_BLEND);
-    Lighting& l = lighting_;
-    l.viewProj = viewProj;
-    l.sunDir = sunDir;
-    const Vec3 sunColor = Rgb(sky.sunColor) * sky.sunIntensity;
-    l.sunColor = sunColor * sunColor;  // the shader lights in linear colours
-    const Vec3 amb = Rgb(sky.ambient);
-    l.skyAmbient = amb * amb * 0.9f;
-    l.groundAmbient = l.skyAmbient * 0.45f;
-    l.cameraPos = camPos;
-    l.fog = Rgb(sky.groundHaze);
-    l.fogDistance = sky.fogDistance;
-    l.shadows = shadowOn_;
-    std::fill(std::begin(lightingSet_), std::end(lightingSet_), false);
     glActiveTexture(GL_TEXTURE2);
     glBindTexture(GL_TEXTURE_2D, shadowOn_ ? shadowTex_ : 0);
     glActiveTexture(GL_TEXTURE3);
@@ -690,29 +469,27 @@ void SceneRenderer::Submit() {
     glActiveTexture(GL_TEXTURE0);
     // What stands on the ground first, then the ground: it is hidden before it is shaded.
     std::vector<Batch> upright, ground;
-    for (const Batch& b : batches)
+    for (const Batch& b : plan.batches)
         (b.ground ? ground : upright).push_back(b);
     DrawBatches(upright, false);
     HandOver();
-    DrawMerged(false, false, frustum);
+    DrawMerged(false, false, plan.frustum);
     HandOver();
-    DrawMerged(true, false, frustum);
+    DrawMerged(true, false, plan.frustum);
     HandOver();
     DrawBatches(ground, false);
-    if (contact > 0) DrawContactShadows(contact, viewProj, sunDir);
-    DrawSky(plan.skyFloor, viewProj, camPos);
+    if (plan.contact > 0) DrawContactShadows(plan.contact, plan.viewProj, plan.sunDir);
+    DrawSky(plan.skyFloor, plan.viewProj, plan.camPos);
+}
 
-    if (!glass.empty()) {
-        glEnable(GL_BLEND);
-        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-        glDepthMask(GL_FALSE);
-        DrawBatches(glass, false);
-        glDepthMask(GL_TRUE);
-        glDisable(GL_BLEND);
-    }
-    if (cam) DrawParticles(viewProj, view);
-    glBindVertexArray(0);
-    glDisable(GL_CULL_FACE);
+void SceneRenderer::DrawGlass(const Plan& plan) {
+    if (plan.glass.empty()) return;
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    DrawBatches(plan.glass, false);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
 }
 
 void SceneRenderer::DrawSky(const std::optional<SkyFloor>& floor, const Mat4& viewProj,

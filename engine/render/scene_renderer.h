@@ -115,6 +115,26 @@ class SceneRenderer {
         std::vector<Batch> batches, shadowOnly, glass;
         std::optional<SkyFloor> skyFloor;  // what the lite sky's shell leaves a hole for
     };
+    struct Sorting;
+    // Prepare's steps: the camera's view; the shapes of the frame (MeshRenderers, the extra
+    // source, the merged still geometry); the visible ones grouped by what draws them; packed
+    // into the instance data and the plan's batches; the lighting's share of the plan.
+    Plan LookThrough(int width, int height) const;
+    void CollectFrame(const Camera* cam);
+    Sorting GroupVisible(const Plan& plan) const;
+    void PackOpaque(Sorting& sorting, Plan& plan);
+    void PackShadowOnly(const Sorting& sorting, Plan& plan);
+    void PackGlass(Sorting& sorting, Plan& plan);
+    void PlanLighting(Plan& plan);
+    void PushInstance(const MeshInstance& m);
+    GLint InstanceCount() const;  // in the instance data so far
+    // Submit's passes: the shadow map (when there is one), the lighting, what is opaque with the
+    // sky, then what is transparent.
+    bool StartShadows(const Plan& plan);
+    void DrawShadowMap(const Plan& plan);
+    void SetLighting(const Plan& plan);
+    void DrawOpaque(const Plan& plan);
+    void DrawGlass(const Plan& plan);
     // The merged still geometry: the ground ones or the others; in the shadow pass, casters.
     void DrawMerged(bool ground, bool shadowPass, const Frustum& view);
     const GpuMesh& MeshFor(const MeshInstance& inst);
@@ -150,6 +170,7 @@ class SceneRenderer {
     void DrawParticles(const Mat4& viewProj, const Mat4& view);
 
     Options options_;
+    static constexpr int kInstanceFloats = 41;  // model 16, normal 9, colours 12, params 4
     static constexpr int kPatterns = 9;
     GLuint scenePrograms_[kPatterns] = {};
     bool lightingSet_[kPatterns] = {};

@@ -175,16 +175,80 @@ void StaticBatches::Update(const std::vector<MeshInstance>& instances, std::vect
     }
 }
 
+namespace {
+
+// A merged group while it is built: its world-space vertices and indices.
+struct Building {
+    std::vector<Vertex> vertices;
+    std::vector<std::uint32_t> indices;
+    Bounds bounds{Vec3(1e30f), Vec3(-1e30f)};
+    int instances = 0;
+};
+
+// The shape's mesh in the world, with its colours and pattern on every vertex.
+void AddShape(Building& b, const MeshInstance& m, const MeshData& mesh) {
+    const auto base = static_cast<std::uint32_t>(b.vertices.size());
+    const glm::mat3 normalMatrix = glm::inverseTranspose(glm::mat3(m.world));
+    for (const MeshVertex& v : mesh.vertices) {
+        Vertex out{};
+        const Vec3 p = Vec3(m.world * Vec4(v.position, 1));
+        const Vec3 n = glm::normalize(normalMatrix * v.normal);
+        std::memcpy(out.pos, &p, sizeof out.pos);
+        std::memcpy(out.normal, &n, sizeof out.normal);
+        out.uv[0] = v.uv.x;
+        out.uv[1] = v.uv.y;
+        Put(out.color, m.color);
+        Put(out.color2, m.secondColor);
+        Put(out.emissive, m.emissive);
+        out.params[0] = static_cast<float>(m.pattern);
+        out.params[1] = m.patternScale;
+        out.params[2] = m.glossiness;
+        out.params[3] = 0;
+        b.vertices.push_back(out);
+    }
+    for (std::uint32_t index : mesh.indices)
+        b.indices.push_back(base + index);
+}
+
+// The group's buffers and vertex array.
+void Upload(const Building& b, StaticBatches::Group& g) {
+    glGenVertexArrays(1, &g.vao);
+    glGenBuffers(1, &g.vbo);
+    glGenBuffers(1, &g.ibo);
+    glBindVertexArray(g.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(b.vertices.size() * sizeof(Vertex)),
+                 b.vertices.data(), GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(b.indices.size() * sizeof(std::uint32_t)),
+                 b.indices.data(), GL_STATIC_DRAW);
+    const GLsizei stride = sizeof(Vertex);
+    auto attrib = [&](GLuint loc, int n, std::size_t offset) {
+        glEnableVertexAttribArray(loc);
+        glVertexAttribPointer(loc, n, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<const void*>(offset));
+    };
+    attrib(shaders::kPosition, 3, offsetof(Vertex, pos));
+    attrib(shaders::kNormal, 3, offsetof(Vertex, normal));
+    attrib(shaders::kUv, 2, offsetof(Vertex, uv));
+    attrib(shaders::kColor, 4, offsetof(Vertex, color));
+    attrib(shaders::kColor2, 4, offsetof(Vertex, color2));
+    attrib(shaders::kEmissive, 4, offsetof(Vertex, emissive));
+    attrib(shaders::kParams, 4, offsetof(Vertex, params));
+    // The model and normal matrices are the identity: their arrays stay off and the
+    // renderer sets their constant values.
+    for (GLuint a = shaders::kModel0; a < shaders::kColor; ++a)
+        glDisableVertexAttribArray(a);
+    glBindVertexArray(0);
+}
+
+}  // namespace
+
 void StaticBatches::Rebuild(const std::vector<MeshInstance>& instances,
                             const std::vector<bool>& merged) {
     Clear();
     ++rebuilds_;
-    struct Building {
-        std::vector<Vertex> vertices;
-        std::vector<std::uint32_t> indices;
-        Bounds bounds{Vec3(1e30f), Vec3(-1e30f)};
-        int instances = 0;
-    };
     // By square of the ground, ground or not, pattern, shadow casting.
     std::map<std::tuple<int, int, bool, int, bool>, Building> building;
     for (std::size_t i = 0; i < instances.size(); ++i) {
@@ -208,27 +272,7 @@ void StaticBatches::Rebuild(const std::vector<MeshInstance>& instances,
         b.bounds.min = glm::min(b.bounds.min, lo);
         b.bounds.max = glm::max(b.bounds.max, hi);
         ++b.instances;
-        const auto base = static_cast<std::uint32_t>(b.vertices.size());
-        const glm::mat3 normalMatrix = glm::inverseTranspose(glm::mat3(m.world));
-        for (const MeshVertex& v : mesh.vertices) {
-            Vertex out{};
-            const Vec3 p = Vec3(m.world * Vec4(v.position, 1));
-            const Vec3 n = glm::normalize(normalMatrix * v.normal);
-            std::memcpy(out.pos, &p, sizeof out.pos);
-            std::memcpy(out.normal, &n, sizeof out.normal);
-            out.uv[0] = v.uv.x;
-            out.uv[1] = v.uv.y;
-            Put(out.color, m.color);
-            Put(out.color2, m.secondColor);
-            Put(out.emissive, m.emissive);
-            out.params[0] = static_cast<float>(m.pattern);
-            out.params[1] = m.patternScale;
-            out.params[2] = m.glossiness;
-            out.params[3] = 0;
-            b.vertices.push_back(out);
-        }
-        for (std::uint32_t index : mesh.indices)
-            b.indices.push_back(base + index);
+        AddShape(b, m, mesh);
     }
     for (auto& [key, b] : building) {
         if (std::get<2>(key)) SplitLongTriangles(b.vertices, b.indices, kGroundCell);
@@ -240,35 +284,7 @@ void StaticBatches::Rebuild(const std::vector<MeshInstance>& instances,
         g.bounds = b.bounds;
         g.instances = b.instances;
         g.indices = static_cast<GLsizei>(b.indices.size());
-        glGenVertexArrays(1, &g.vao);
-        glGenBuffers(1, &g.vbo);
-        glGenBuffers(1, &g.ibo);
-        glBindVertexArray(g.vao);
-        glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(b.vertices.size() * sizeof(Vertex)),
-                     b.vertices.data(), GL_STATIC_DRAW);
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER,
-                     static_cast<GLsizeiptr>(b.indices.size() * sizeof(std::uint32_t)),
-                     b.indices.data(), GL_STATIC_DRAW);
-        const GLsizei stride = sizeof(Vertex);
-        auto attrib = [&](GLuint loc, int n, std::size_t offset) {
-            glEnableVertexAttribArray(loc);
-            glVertexAttribPointer(loc, n, GL_FLOAT, GL_FALSE, stride,
-                                  reinterpret_cast<const void*>(offset));
-        };
-        attrib(shaders::kPosition, 3, offsetof(Vertex, pos));
-        attrib(shaders::kNormal, 3, offsetof(Vertex, normal));
-        attrib(shaders::kUv, 2, offsetof(Vertex, uv));
-        attrib(shaders::kColor, 4, offsetof(Vertex, color));
-        attrib(shaders::kColor2, 4, offsetof(Vertex, color2));
-        attrib(shaders::kEmissive, 4, offsetof(Vertex, emissive));
-        attrib(shaders::kParams, 4, offsetof(Vertex, params));
-        // The model and normal matrices are the identity: their arrays stay off and the
-        // renderer sets their constant values.
-        for (GLuint a = shaders::kModel0; a < shaders::kColor; ++a)
-            glDisableVertexAttribArray(a);
-        glBindVertexArray(0);
+        Upload(b, g);
         groups_.push_back(g);
     }
     // The ground highest first, after everything else.

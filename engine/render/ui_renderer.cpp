@@ -205,46 +205,30 @@ void UiRenderer::Quad(const Item& item, Rect r, Vec2 uv0, Vec2 uv1, Color color,
 void UiRenderer::AddLook(const SpriteLook& look, Color color, const Image* img, const Item& item) {
     const Color tint = Mul(look.base, color);
     if (tint.a <= 0.001f) return;
-    float u0, u1, v0, v1;
+    Fill fill;
     const Rect full = item.rect;
-    const Rect r = img ? FillRect(full, *img, u0, u1, v0, v1) : full;
-    if (img) {
-        // FillRect also fills u0..v1; for no image they are the whole picture.
-    } else {
-        u0 = 0, u1 = 1, v0 = 0, v1 = 1;
-    }
+    // FillRect also gives the share of the picture shown; without an image it is all of it.
+    const Rect r = img ? FillRect(full, *img, fill.u0, fill.u1, fill.v0, fill.v1) : full;
     if (r.size.x <= 0.01f || r.size.y <= 0.01f) return;
-    const bool radial =
+    fill.radial =
         img && img->type == Image::Type::Filled && img->fillMethod == Image::FillMethod::Radial;
-    const float amount = radial ? img->FillAmount() : 1.0f;
-    const float origin = radial ? static_cast<float>(img->fillOrigin) : 0.0f;
-    const float cw = radial && img->fillClockwise ? 1.0f : 0.0f;
+    fill.amount = fill.radial ? img->FillAmount() : 1.0f;
+    fill.origin = fill.radial ? static_cast<float>(img->fillOrigin) : 0.0f;
+    fill.clockwise = fill.radial && img->fillClockwise ? 1.0f : 0.0f;
     const Vec2 half = r.size * 0.5f;
     using Kind = SpriteLook::Kind;
     Kind kind = look.kind;
-    if (radial && kind == Kind::Plain) kind = Kind::Disc;
-    if (radial && kind == Kind::RoundedRect) kind = Kind::Ring;
+    if (fill.radial && kind == Kind::Plain) kind = Kind::Disc;
+    if (fill.radial && kind == Kind::RoundedRect) kind = Kind::Ring;
     switch (kind) {
         case Kind::Plain: {
             const float params[4] = {0, 0, 0, 0};
             Quad(item, r, {0, 0}, {1, 1}, tint, -half, half, half, params);
             return;
         }
-        case Kind::RoundedRect: {
-            // Large panels keep modest corners; small ones go round by their share.
-            float radius = look.radius * std::min(r.size.x, r.size.y);
-            if (look.style != 1 && look.radius < 0.5f) {
-                radius = std::min(radius, 0.045f * static_cast<float>(height_));
-            }
-            // The soft shadow lies 4 px lower and fades out 8 px beyond: the quad reaches just
-            // past it (y is up), as every pixel of it costs a software rasteriser.
-            const Vec2 below = look.shadow > 0 ? Vec2(9, 13) : Vec2(1);
-            const Vec2 above = look.shadow > 0 ? Vec2(9, 5) : Vec2(1);
-            const Rect big{r.min - below, r.size + below + above};
-            const float params[4] = {1, radius, static_cast<float>(look.style), look.shadow};
-            Quad(item, big, {0, 0}, {1, 1}, tint, -half - below, half + above, half, params);
+        case Kind::RoundedRect:
+            AddRoundedRect(look, tint, item, r);
             return;
-        }
         case Kind::Backdrop: {
             const float params[4] = {6, 0, 0, 0};
             Quad(item, r, {0, 0}, {1, 1}, tint, -half, half, half, params);
@@ -254,53 +238,75 @@ void UiRenderer::AddLook(const SpriteLook& look, Color color, const Image* img, 
         case Kind::Ring: {
             const float diameter = std::min(r.size.x, r.size.y);
             const float thickness = kind == Kind::Ring ? look.thickness * diameter : 0.0f;
-            const float params[4] = {5, thickness, amount, origin * 2 + cw};
+            const float params[4] = {5, thickness, fill.amount, fill.origin * 2 + fill.clockwise};
             Quad(item, r, {0, 0}, {1, 1}, tint, -half, half, half, params);
             return;
         }
-        case Kind::Picture: {
-            const IconLibrary::Entry& e = icons_.Get(look.picture);
-            if (!e.found) return;
-            Rect box = r;
-            const Vec2 uvA(e.uv0.x + (e.uv1.x - e.uv0.x) * u0, e.uv0.y + (e.uv1.y - e.uv0.y) * v0);
-            const Vec2 uvB(e.uv0.x + (e.uv1.x - e.uv0.x) * u1, e.uv0.y + (e.uv1.y - e.uv0.y) * v1);
-            if (img && img->preserveAspect) {
-                const float a = e.aspect;
-                if (box.size.x / box.size.y > a) {
-                    const float w = box.size.y * a;
-                    box.min.x += (box.size.x - w) / 2;
-                    box.size.x = w;
-                } else {
-                    const float h = box.size.x / a;
-                    box.min.y += (box.size.y - h) / 2;
-                    box.size.y = h;
-                }
-            }
-            const Vec2 bh = box.size * 0.5f;
-            if (radial) {
-                const float params[4] = {4, amount, origin, cw};
-                Quad(item, box, uvA, uvB, tint, -bh, bh, bh, params);
-                return;
-            }
-            const float params[4] = {2, 0, 0, 0};
-            if (e.aspect > 1.5f && !(img && img->preserveAspect)) {
-                // Wide pictures stretch in the middle; their ends keep their shape.
-                const float endShare = 0.125f;
-                const float endW = std::min(box.size.y * e.aspect * endShare, box.size.x / 2);
-                const float uEnd = (e.uv1.x - e.uv0.x) * endShare;
-                const Rect left{box.min, {endW, box.size.y}};
-                const Rect mid{{box.min.x + endW, box.min.y}, {box.size.x - 2 * endW, box.size.y}};
-                const Rect right{{box.Max().x - endW, box.min.y}, {endW, box.size.y}};
-                Quad(item, left, e.uv0, {e.uv0.x + uEnd, e.uv1.y}, tint, -bh, bh, bh, params);
-                Quad(item, mid, {e.uv0.x + uEnd, e.uv0.y}, {e.uv1.x - uEnd, e.uv1.y}, tint, -bh, bh,
-                     bh, params);
-                Quad(item, right, {e.uv1.x - uEnd, e.uv0.y}, e.uv1, tint, -bh, bh, bh, params);
-                return;
-            }
-            Quad(item, box, uvA, uvB, tint, -bh, bh, bh, params);
+        case Kind::Picture:
+            AddPicture(look, tint, img, item, r, fill);
             return;
+    }
+}
+
+void UiRenderer::AddRoundedRect(const SpriteLook& look, Color tint, const Item& item, Rect r) {
+    const Vec2 half = r.size * 0.5f;
+    // Large panels keep modest corners; small ones go round by their share.
+    float radius = look.radius * std::min(r.size.x, r.size.y);
+    if (look.style != 1 && look.radius < 0.5f) {
+        radius = std::min(radius, 0.045f * static_cast<float>(height_));
+    }
+    // The soft shadow lies 4 px lower and fades out 8 px beyond: the quad reaches just
+    // past it (y is up), as every pixel of it costs a software rasteriser.
+    const Vec2 below = look.shadow > 0 ? Vec2(9, 13) : Vec2(1);
+    const Vec2 above = look.shadow > 0 ? Vec2(9, 5) : Vec2(1);
+    const Rect big{r.min - below, r.size + below + above};
+    const float params[4] = {1, radius, static_cast<float>(look.style), look.shadow};
+    Quad(item, big, {0, 0}, {1, 1}, tint, -half - below, half + above, half, params);
+}
+
+void UiRenderer::AddPicture(const SpriteLook& look, Color tint, const Image* img, const Item& item,
+                            Rect r, const Fill& fill) {
+    const IconLibrary::Entry& e = icons_.Get(look.picture);
+    if (!e.found) return;
+    Rect box = r;
+    const Vec2 uvA(e.uv0.x + (e.uv1.x - e.uv0.x) * fill.u0,
+                   e.uv0.y + (e.uv1.y - e.uv0.y) * fill.v0);
+    const Vec2 uvB(e.uv0.x + (e.uv1.x - e.uv0.x) * fill.u1,
+                   e.uv0.y + (e.uv1.y - e.uv0.y) * fill.v1);
+    if (img && img->preserveAspect) {
+        const float a = e.aspect;
+        if (box.size.x / box.size.y > a) {
+            const float w = box.size.y * a;
+            box.min.x += (box.size.x - w) / 2;
+            box.size.x = w;
+        } else {
+            const float h = box.size.x / a;
+            box.min.y += (box.size.y - h) / 2;
+            box.size.y = h;
         }
     }
+    const Vec2 bh = box.size * 0.5f;
+    if (fill.radial) {
+        const float params[4] = {4, fill.amount, fill.origin, fill.clockwise};
+        Quad(item, box, uvA, uvB, tint, -bh, bh, bh, params);
+        return;
+    }
+    const float params[4] = {2, 0, 0, 0};
+    if (e.aspect > 1.5f && !(img && img->preserveAspect)) {
+        // Wide pictures stretch in the middle; their ends keep their shape.
+        const float endShare = 0.125f;
+        const float endW = std::min(box.size.y * e.aspect * endShare, box.size.x / 2);
+        const float uEnd = (e.uv1.x - e.uv0.x) * endShare;
+        const Rect left{box.min, {endW, box.size.y}};
+        const Rect mid{{box.min.x + endW, box.min.y}, {box.size.x - 2 * endW, box.size.y}};
+        const Rect right{{box.Max().x - endW, box.min.y}, {endW, box.size.y}};
+        Quad(item, left, e.uv0, {e.uv0.x + uEnd, e.uv1.y}, tint, -bh, bh, bh, params);
+        Quad(item, mid, {e.uv0.x + uEnd, e.uv0.y}, {e.uv1.x - uEnd, e.uv1.y}, tint, -bh, bh, bh,
+             params);
+        Quad(item, right, {e.uv1.x - uEnd, e.uv0.y}, e.uv1, tint, -bh, bh, bh, params);
+        return;
+    }
+    Quad(item, box, uvA, uvB, tint, -bh, bh, bh, params);
 }
 
 void UiRenderer::AddImage(const Image& image, const Item& item) {
@@ -367,28 +373,7 @@ void UiRenderer::Prepare(int width, int height) {
     for (int attempt = 0; attempt < 2; ++attempt) {
         vertices_.clear();
         for (const ui::DrawItem& d : ui::CollectDrawList()) {
-            const Object& obj = d.graphic->GetObject();
-            Item item;
-            item.rect = d.screenRect;
-            // Rotation is drawn about the widget's pivot.
-            for (const Object* o = &obj; o; o = o->Parent()) {
-                item.angle += o->LocalEulerAngles().z;
-                if (o->GetComponent<Canvas>() && !o->Parent()) break;
-            }
-            if (std::abs(item.angle) < 0.01f) item.angle = 0;
-            const auto* rt = obj.GetComponent<RectTransform>();
-            item.pivot = rt ? item.rect.min + rt->pivot * item.rect.size : item.rect.Center();
-            item.clip = Vec4(-kNoClip, -kNoClip, kNoClip, kNoClip);
-            // Scroll views show their content inside their viewport only.
-            for (const Object* o = obj.Parent(); o; o = o->Parent()) {
-                if (const auto* sr = o->GetComponent<ScrollRect>()) {
-                    const Object* view = sr->viewport.Get() ? sr->viewport.Get() : o;
-                    const Rect vr = ui::ScreenRect(*view);
-                    item.clip =
-                        Vec4(std::max(item.clip.x, vr.min.x), std::max(item.clip.y, vr.min.y),
-                             std::min(item.clip.z, vr.Max().x), std::min(item.clip.w, vr.Max().y));
-                }
-            }
+            const Item item = ItemOf(d);
             if (const auto* img = dynamic_cast<const Image*>(d.graphic)) {
                 AddImage(*img, item);
             } else if (const auto* raw = dynamic_cast<const RawImage*>(d.graphic)) {
@@ -400,7 +385,35 @@ void UiRenderer::Prepare(int width, int height) {
         // Glyphs baked late may have started the atlas over: lay everything out once more.
         if (font_.Generation() == generation) break;
     }
+    BatchQuads();
+}
 
+UiRenderer::Item UiRenderer::ItemOf(const ui::DrawItem& d) {
+    const Object& obj = d.graphic->GetObject();
+    Item item;
+    item.rect = d.screenRect;
+    // Rotation is drawn about the widget's pivot.
+    for (const Object* o = &obj; o; o = o->Parent()) {
+        item.angle += o->LocalEulerAngles().z;
+        if (o->GetComponent<Canvas>() && !o->Parent()) break;
+    }
+    if (std::abs(item.angle) < 0.01f) item.angle = 0;
+    const auto* rt = obj.GetComponent<RectTransform>();
+    item.pivot = rt ? item.rect.min + rt->pivot * item.rect.size : item.rect.Center();
+    item.clip = Vec4(-kNoClip, -kNoClip, kNoClip, kNoClip);
+    // Scroll views show their content inside their viewport only.
+    for (const Object* o = obj.Parent(); o; o = o->Parent()) {
+        if (const auto* sr = o->GetComponent<ScrollRect>()) {
+            const Object* view = sr->viewport.Get() ? sr->viewport.Get() : o;
+            const Rect vr = ui::ScreenRect(*view);
+            item.clip = Vec4(std::max(item.clip.x, vr.min.x), std::max(item.clip.y, vr.min.y),
+                             std::min(item.clip.z, vr.Max().x), std::min(item.clip.w, vr.Max().y));
+        }
+    }
+    return item;
+}
+
+void UiRenderer::BatchQuads() {
     // Batches by program, in draw order; a quad joins an earlier batch of its program when
     // nothing drawn since then overlaps it, so the picture is the same with fewer calls.
     struct Batch {

@@ -63,8 +63,21 @@ class UiRenderer {
         float angle = 0;
         Vec2 pivot{0, 0};
     };
+    // The share of a picture an image shows, and how a radial fill cuts it.
+    struct Fill {
+        float u0 = 0, u1 = 1, v0 = 0, v1 = 1;
+        bool radial = false;
+        float amount = 1, origin = 0, clockwise = 0;
+    };
+    // The widget's rectangle, rotation and clip on the screen.
+    static Item ItemOf(const ui::DrawItem& d);
+    // The quads in batches by program, into indices_ and ranges_.
+    void BatchQuads();
     void AddImage(const Image& image, const Item& item);
     void AddLook(const SpriteLook& look, Color color, const Image* image, const Item& item);
+    void AddRoundedRect(const SpriteLook& look, Color tint, const Item& item, Rect r);
+    void AddPicture(const SpriteLook& look, Color tint, const Image* img, const Item& item, Rect r,
+                    const Fill& fill);
     void AddText(const Text& text, const ui::DrawItem& d, const Item& item);
     void Quad(const Item& item, Rect r, Vec2 uv0, Vec2 uv1, Color color, Vec2 local0, Vec2 local1,
               Vec2 half, const float (&params)[4]);

@@ -70,19 +70,21 @@ Step SetFlag(const Args& a, bool sdk::adnet::SimulationSettings::*field) {
 
 // Exact log lines written since the last ad-mark: the ad manager writes many lines more than
 // once, so a scenario checks the ones that follow a step.
-std::size_t& LogMark() {
-    static std::size_t mark = 0;
+std::uint64_t& LogMark() {
+    static std::uint64_t mark = 0;
     return mark;
 }
 
 Step AdMark(const Args&, ScenarioRunner&) {
-    LogMark() = engine::Log::Lines().size();
+    LogMark() = engine::Log::Written();
     return {};
 }
 
 bool LineSinceMark(const std::string& text) {
     const auto& lines = engine::Log::Lines();
-    for (std::size_t i = std::min(LogMark(), lines.size()); i < lines.size(); ++i) {
+    const std::uint64_t first = engine::Log::Written() - lines.size();  // number of lines[0]
+    const std::size_t from = LogMark() > first ? static_cast<std::size_t>(LogMark() - first) : 0;
+    for (std::size_t i = std::min(from, lines.size()); i < lines.size(); ++i) {
         if (lines[i].text == text) return true;
     }
     return false;

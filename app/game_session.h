@@ -26,7 +26,11 @@ class GameSession {
     bool Running() const { return engine_ != nullptr; }
 
     engine::Engine& Engine() { return *engine_; }
-    void Frame(double dt) { engine_->Frame(dt); }
+    // One frame; then the save data takes any writes it had to hold (a lock, a read-only file).
+    void Frame(double dt) {
+        engine_->Frame(dt);
+        if (store_ && store_->HasPending()) store_->Flush();
+    }
     const std::filesystem::path& DataDir() const { return dataDir_; }
 
     // A boot hook that finds the run cannot start as asked (a command-line choice the save data

@@ -184,7 +184,7 @@ std::string HelpText() {
         "  --data-dir DIR      keep the save data in DIR\n"
         "  --script FILE       play a scenario file (see README)\n"
         "  --dump-state        print the game state as JSON on stdout at the end\n"
-        "  --verbose           echo the game's log to stderr\n";
+        "  --verbose           echo information lines of the log to stderr too (errors always)\n";
     for (const auto& e : ExtraOptions()) {
         std::string left = "  " + e.name + (e.takesValue ? " V" : "");
         left.resize(std::max<std::size_t>(left.size() + 1, 22), ' ');

@@ -66,7 +66,8 @@ bool UsableDataDir(const std::filesystem::path& dir, std::string& error) {
 }
 
 int RunGame(const Options& options) {
-    engine::Log::SetEcho(options.verbose);
+    // Errors reach the player by default (a save set aside, a file that cannot be written).
+    engine::Log::SetEcho(options.verbose ? engine::Log::Echo::All : engine::Log::Echo::Errors);
     SetCurrentOptions(options);
     std::string error;
     if (options.dataDir && !UsableDataDir(*options.dataDir, error)) {
@@ -102,7 +103,7 @@ int RunGame(const Options& options) {
     const int status = headless ? RunHeadless(options, session, scenario.get())
                                 : WindowDriver()(options, session, scenario.get());
     if (options.dumpState && session.Running()) {
-        std::printf("%s\n", StateDump::Build().dump(2).c_str());
+        std::printf("%s\n", StateDump::Text().c_str());
     }
     return status;
 }

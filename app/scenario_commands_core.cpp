@@ -125,7 +125,7 @@ Step Restart(const Args&, ScenarioRunner& runner) {
 }
 
 Step Dump(const Args&, ScenarioRunner& runner) {
-    const std::string text = StateDump::Build().dump(2);
+    const std::string text = StateDump::Text();
     if (runner.print) {
         runner.print(text);
     } else {

@@ -50,4 +50,8 @@ nlohmann::json StateDump::Build() {
     return out;
 }
 
+std::string StateDump::Text() {
+    return Build().dump(2, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
 }  // namespace app

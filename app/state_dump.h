@@ -16,6 +16,8 @@ class StateDump {
     using Section = std::function<std::optional<nlohmann::json>()>;
     static void AddSection(std::string name, Section section);
     static nlohmann::json Build();
+    // Build() as indented text; bytes that are not UTF-8 (a hand-edited save) become U+FFFD.
+    static std::string Text();
 };
 
 }  // namespace app

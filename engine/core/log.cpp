@@ -4,17 +4,22 @@
 
 namespace engine {
 namespace {
-std::vector<Log::Line>& Store() {
-    static std::vector<Log::Line> lines;
+std::deque<Log::Line>& Store() {
+    static std::deque<Log::Line> lines;
     return lines;
 }
-bool echo = false;
+std::uint64_t written = 0;
+Log::Echo echo = Log::Echo::None;
 
 void Write(Log::Level level, std::string_view text) {
-    Store().push_back({level, std::string(text)});
-    if (echo) {
-        std::fprintf(stderr, "%s%.*s\n", level == Log::Level::Error ? "error: " : "",
-                     static_cast<int>(text.size()), text.data());
+    auto& lines = Store();
+    if (lines.size() >= Log::kKeptLines) lines.pop_front();
+    lines.push_back({level, std::string(text)});
+    ++written;
+    const bool isError = level == Log::Level::Error;
+    if (echo == Log::Echo::All || (echo == Log::Echo::Errors && isError)) {
+        std::fprintf(stderr, "%s%.*s\n", isError ? "error: " : "", static_cast<int>(text.size()),
+                     text.data());
     }
 }
 }  // namespace
@@ -25,8 +30,11 @@ void Log::Info(std::string_view text) {
 void Log::Error(std::string_view text) {
     Write(Level::Error, text);
 }
-const std::vector<Log::Line>& Log::Lines() {
+const std::deque<Log::Line>& Log::Lines() {
     return Store();
+}
+std::uint64_t Log::Written() {
+    return written;
 }
 bool Log::Contains(std::string_view text) {
     for (const auto& line : Store()) {
@@ -36,8 +44,9 @@ bool Log::Contains(std::string_view text) {
 }
 void Log::Clear() {
     Store().clear();
+    written = 0;
 }
-void Log::SetEcho(bool e) {
+void Log::SetEcho(Echo e) {
     echo = e;
 }
 

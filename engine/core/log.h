@@ -1,13 +1,16 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+#include <deque>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace engine {
 
-// The engine's log: information and error lines with fixed texts. Lines are kept in memory so
-// that tests and scenarios can read them; echoing to stderr is optional.
+// The engine's log: information and error lines with fixed texts. The most recent lines are
+// kept in memory (a bounded ring) so that tests and scenarios can read them; lines can also be
+// echoed to stderr as they are written.
 class Log {
   public:
     enum class Level { Info, Error };
@@ -15,14 +18,22 @@ class Log {
         Level level;
         std::string text;
     };
+    // Which lines go to stderr: none, the error lines (a player must learn of a failure), or all.
+    enum class Echo { None, Errors, All };
+
+    // Lines kept in memory; older lines are dropped first.
+    static constexpr std::size_t kKeptLines = 4096;
 
     static void Info(std::string_view text);
     static void Error(std::string_view text);
 
-    static const std::vector<Line>& Lines();
-    static bool Contains(std::string_view text);  // any line so far contains text
+    static const std::deque<Line>& Lines();  // the kept lines, oldest first
+    // Lines written since the start of the run (or the last Clear), kept or not: the line at
+    // Lines()[i] is number Written() - Lines().size() + i.
+    static std::uint64_t Written();
+    static bool Contains(std::string_view text);  // any kept line contains text
     static void Clear();
-    static void SetEcho(bool echo);  // print every line to stderr as it is written
+    static void SetEcho(Echo echo);
 };
 
 }  // namespace engine

@@ -2,7 +2,9 @@
 
 #include <sqlite3.h>
 
+#include <cctype>
 #include <climits>
+#include <cstdio>
 #include <ctime>
 #include <system_error>
 
@@ -16,17 +18,96 @@ namespace fs = std::filesystem;
 constexpr const char* kCreateTable =
     "CREATE TABLE IF NOT EXISTS prefs ("
     "key TEXT PRIMARY KEY NOT NULL, form TEXT NOT NULL, value) WITHOUT ROWID";
+constexpr const char* kMend =
+    "BEGIN IMMEDIATE;"
+    "CREATE TABLE prefs_mended ("
+    "key TEXT PRIMARY KEY NOT NULL, form TEXT NOT NULL, value) WITHOUT ROWID;"
+    "INSERT OR REPLACE INTO prefs_mended SELECT key, form, value FROM prefs "
+    "WHERE key IS NOT NULL AND form IS NOT NULL ORDER BY rowid;"
+    "DROP TABLE prefs;"
+    "ALTER TABLE prefs_mended RENAME TO prefs;"
+    "COMMIT";
+// The key column is the one primary key column: anything else is an older or hand-edited table.
+constexpr const char* kKeyIsPrimary =
+    "SELECT count(*) = 1 AND sum(name = 'key') = 1 FROM pragma_table_info('prefs') WHERE pk > 0";
 constexpr const char* kHasTable =
     "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'prefs'";
 constexpr const char* kSelectAll = "SELECT key, form, value FROM prefs";
+constexpr const char* kSelectOldestFirst = "SELECT key, form, value FROM prefs ORDER BY rowid";
 constexpr const char* kPut = "INSERT OR REPLACE INTO prefs (key, form, value) VALUES (?1, ?2, ?3)";
 constexpr const char* kDelete = "DELETE FROM prefs WHERE key = ?1";
+
+// A write waits this long at most for another process's lock, so no frame stalls on it; the
+// write is held and retried instead. Opening and closing may wait a little longer.
+constexpr int kWriteBusyMs = 2;
+constexpr int kOpenBusyMs = 200;
+constexpr int kCloseBusyMs = 2000;
 
 // Result codes that mean the file is damaged or is not a database; only these make the store
 // set the file aside. Everything else (permissions, locks, full disk) leaves the file alone.
 bool IsDamage(int rc) {
     const int primary = rc & 0xff;
     return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT || primary == SQLITE_FORMAT;
+}
+
+bool IsBusy(int rc) {
+    const int primary = rc & 0xff;
+    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+}
+
+// A "file:" URI for the path with `query`, percent-encoding what a URI would read otherwise.
+std::string UriOf(const fs::path& file, std::string_view query) {
+    std::string out = "file:";
+    for (const unsigned char c : file.string()) {
+        if (std::isalnum(c) || c == '/' || c == '.' || c == '-' || c == '_' || c == '~') {
+            out += static_cast<char>(c);
+        } else {
+            char buf[4];
+            std::snprintf(buf, sizeof buf, "%%%02X", c);
+            out += buf;
+        }
+    }
+    out += '?';
+    out += query;
+    return out;
+}
+
+int QueryInt(sqlite3* db, const char* sql, int fallback) {
+    sqlite3_stmt* stmt = nullptr;
+    int value = fallback;
+    if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) == SQLITE_OK &&
+        sqlite3_step(stmt) == SQLITE_ROW) {
+        value = sqlite3_column_int(stmt, 0);
+    }
+    sqlite3_finalize(stmt);
+    return value;
+}
+
+// The quick check reads every page, so it also catches files that are not databases.
+bool QuickCheck(sqlite3* db, bool& broken, std::string& error) {
+    sqlite3_stmt* check = nullptr;
+    int rc = sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &check, nullptr);
+    std::string verdict;
+    if (rc == SQLITE_OK) {
+        while ((rc = sqlite3_step(check)) == SQLITE_ROW) {
+            if (verdict.empty()) {
+                const auto* text = sqlite3_column_text(check, 0);
+                verdict = text ? reinterpret_cast<const char*>(text) : "";
+            }
+        }
+    }
+    sqlite3_finalize(check);
+    if (rc != SQLITE_DONE && rc != SQLITE_OK) {
+        error = sqlite3_errmsg(db);
+        broken = IsDamage(rc);
+        return false;
+    }
+    if (verdict != "ok") {
+        error = "quick check: " + verdict;
+        broken = true;
+        return false;
+    }
+    return true;
 }
 
 // A text pointer SQLite accepts for an empty view: a null pointer would bind SQL NULL.
@@ -91,7 +172,7 @@ std::unique_ptr<PrefsStore> PrefsStore::OpenInMemory() {
     std::unique_ptr<PrefsStore> store(new PrefsStore());
     bool broken = false;
     std::string error;
-    if (!store->Connect(":memory:", broken, error)) {
+    if (!store->Connect(":memory:", broken, error) || !store->PrepareWriting(error, kOpenBusyMs)) {
         // Only an out-of-memory condition gets here; the cache still serves the run.
         Log::Error("prefs: could not create an in-memory database (" + error + ")");
         store->Disconnect(false);
@@ -111,15 +192,31 @@ std::unique_ptr<PrefsStore> PrefsStore::Open(const fs::path& dbFile) {
 
     std::unique_ptr<PrefsStore> store(new PrefsStore());
     store->file_ = dbFile;
+    const auto held = [&](const std::string& what) {
+        Log::Error("prefs: " + what + "; changes are held in memory and stored as soon as the " +
+                   "file can be written");
+        store->heldReported_ = true;
+        return std::move(store);
+    };
     bool broken = false;
     std::string error;
-    if (store->Connect(name, broken, error)) return store;
+    if (store->Connect(name, broken, error)) {
+        if (store->PrepareWriting(error, kOpenBusyMs)) return store;
+        store->Disconnect(false);
+        return held("cannot write the database " + name + " (" + error +
+                    "); its entries were read");
+    }
     store->Disconnect(true);
 
     if (!broken) {
-        Log::Error("prefs: cannot open the database " + name + " (" + error +
-                   "); preferences are kept in memory for this run");
-        return OpenInMemory();
+        std::string readError;
+        if (store->ReadOnly(readError)) {
+            return held("cannot write the database " + name + " (" + error +
+                        "); its entries were read");
+        }
+        store->fileRead_ = false;
+        return held("cannot read the database " + name + " (" + error +
+                    "); starting with empty preferences");
     }
 
     std::string moveError;
@@ -133,14 +230,21 @@ std::unique_ptr<PrefsStore> PrefsStore::Open(const fs::path& dbFile) {
     Log::Error("prefs: the database " + name + " is damaged (" + error + "); moved it to " +
                moved.string() + " and started with empty preferences");
 
-    if (store->Connect(name, broken, error)) return store;
+    if (store->Connect(name, broken, error) && store->PrepareWriting(error, kOpenBusyMs)) return store;
     store->Disconnect(false);
-    Log::Error("prefs: cannot create a fresh database " + name + " (" + error +
-               "); preferences are kept in memory for this run");
-    return OpenInMemory();
+    store->cache_.clear();
+    return held("cannot create a fresh database " + name + " (" + error + ")");
 }
 
 PrefsStore::~PrefsStore() {
+    if (!pending_.empty()) {
+        // Leaving is the last chance to store what is held: worth a longer wait on a lock.
+        if (db_) sqlite3_busy_timeout(db_, kCloseBusyMs);
+        if (!Flush()) {
+            Log::Error("prefs: " + std::to_string(pending_.size()) +
+                       " held changes could not be stored in " + file_.string());
+        }
+    }
     Disconnect(false);
 }
 
@@ -156,71 +260,59 @@ bool PrefsStore::Exec(const char* sql, std::string& error) {
 bool PrefsStore::Connect(const std::string& name, bool& broken, std::string& error) {
     broken = false;
     cache_.clear();
-    const auto fail = [&](int rc) {
+    const int rc =
+        sqlite3_open_v2(name.c_str(), &db_,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (rc != SQLITE_OK) {
         error = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
         broken = IsDamage(rc);
         return false;
-    };
-
-    int rc =
-        sqlite3_open_v2(name.c_str(), &db_,
-                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
-    if (rc != SQLITE_OK) return fail(rc);
+    }
     sqlite3_extended_result_codes(db_, 1);
-    sqlite3_busy_timeout(db_, 2000);
-
-    // The quick check reads every page, so it also catches files that are not databases.
-    sqlite3_stmt* check = nullptr;
-    rc = sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &check, nullptr);
-    if (rc != SQLITE_OK) return fail(rc);
-    std::string verdict;
-    while ((rc = sqlite3_step(check)) == SQLITE_ROW) {
-        if (verdict.empty()) {
-            const auto* text = sqlite3_column_text(check, 0);
-            verdict = text ? reinterpret_cast<const char*>(text) : "";
-        }
-    }
-    sqlite3_finalize(check);
-    if (rc != SQLITE_DONE) return fail(rc);
-    if (verdict != "ok") {
-        error = "quick check: " + verdict;
-        broken = true;
-        return false;
-    }
-
+    sqlite3_busy_timeout(db_, kOpenBusyMs);
     // Load before anything is written, so that a file set aside is exactly as it was found.
-    if (!Load(broken, error)) return false;
-
-    if (!Exec("PRAGMA journal_mode=WAL", error) || !Exec("PRAGMA synchronous=NORMAL", error) ||
-        !Exec(kCreateTable, error)) {
-        broken = IsDamage(sqlite3_extended_errcode(db_));
-        return false;
-    }
-
-    rc = sqlite3_prepare_v3(db_, kPut, -1, SQLITE_PREPARE_PERSISTENT, &putStmt_, nullptr);
-    if (rc == SQLITE_OK) {
-        rc = sqlite3_prepare_v3(db_, kDelete, -1, SQLITE_PREPARE_PERSISTENT, &deleteStmt_, nullptr);
-    }
-    if (rc != SQLITE_OK) return fail(rc);
-    return true;
+    return QuickCheck(db_, broken, error) && Load(cache_, broken, error);
 }
 
-bool PrefsStore::Load(bool& broken, std::string& error) {
-    sqlite3_stmt* exists = nullptr;
-    int found = 0;
-    if (sqlite3_prepare_v2(db_, kHasTable, -1, &exists, nullptr) == SQLITE_OK &&
-        sqlite3_step(exists) == SQLITE_ROW) {
-        found = sqlite3_column_int(exists, 0);
+bool PrefsStore::ReadOnly(std::string& error) {
+    // Read-only first; then ignoring locks, for a file another process holds locked or whose
+    // directory does not let a reader make its shared-memory file.
+    for (const char* query : {"mode=ro", "immutable=1"}) {
+        sqlite3* db = nullptr;
+        int rc =
+            sqlite3_open_v2(UriOf(file_, query).c_str(), &db,
+                            SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
+        bool broken = false;
+        if (rc == SQLITE_OK) {
+            std::swap(db, db_);
+            sqlite3_busy_timeout(db_, kOpenBusyMs);
+            const bool read = QuickCheck(db_, broken, error) && Load(cache_, broken, error);
+            std::swap(db, db_);
+            sqlite3_close_v2(db);
+            if (read) return true;
+        } else {
+            error = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+            sqlite3_close_v2(db);
+        }
+        cache_.clear();
     }
-    sqlite3_finalize(exists);
-    if (!found) return true;
+    return false;
+}
+
+bool PrefsStore::Load(std::map<std::string, Value, std::less<>>& into, bool& broken,
+                      std::string& error) {
+    needsMend_ = false;
+    if (!QueryInt(db_, kHasTable, 0)) return true;
+    needsMend_ = !QueryInt(db_, kKeyIsPrimary, 0);
 
     sqlite3_stmt* select = nullptr;
-    int rc = sqlite3_prepare_v2(db_, kSelectAll, -1, &select, nullptr);
+    // Without its primary key a table may hold a key more than once: the newest row wins.
+    int rc =
+        sqlite3_prepare_v2(db_, needsMend_ ? kSelectOldestFirst : kSelectAll, -1, &select, nullptr);
     if (rc != SQLITE_OK) {
         // A prefs table of another shape cannot be read as ours: set the file aside too.
         error = sqlite3_errmsg(db_);
-        broken = true;
+        broken = !IsBusy(rc);
         return false;
     }
     while ((rc = sqlite3_step(select)) == SQLITE_ROW) {
@@ -242,7 +334,8 @@ bool PrefsStore::Load(bool& broken, std::string& error) {
         } else {
             continue;
         }
-        cache_.emplace(std::string(key, static_cast<std::size_t>(keyBytes)), std::move(value));
+        into.insert_or_assign(std::string(key, static_cast<std::size_t>(keyBytes)),
+                              std::move(value));
     }
     sqlite3_finalize(select);
     if (rc != SQLITE_DONE) {
@@ -251,6 +344,76 @@ bool PrefsStore::Load(bool& broken, std::string& error) {
         return false;
     }
     return true;
+}
+
+bool PrefsStore::PrepareWriting(std::string& error, int busyMs) {
+    sqlite3_busy_timeout(db_, busyMs);
+    // The journal mode answers with the mode in force: a file that cannot change it (read-only)
+    // says so only there.
+    sqlite3_stmt* mode = nullptr;
+    std::string journal;
+    int rc = sqlite3_prepare_v2(db_, "PRAGMA journal_mode=WAL", -1, &mode, nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_step(mode);
+    if (rc == SQLITE_ROW) {
+        const auto* text = sqlite3_column_text(mode, 0);
+        journal = text ? reinterpret_cast<const char*>(text) : "";
+    } else {
+        error = sqlite3_errmsg(db_);
+    }
+    sqlite3_finalize(mode);
+    if (rc != SQLITE_ROW) return false;
+    if (journal != "wal" && !(IsInMemory() && journal == "memory")) {
+        error = "the journal stays in " + journal + " mode: the file or its directory is read-only";
+        return false;
+    }
+    if (!Exec("PRAGMA synchronous=NORMAL", error)) return false;
+    if (needsMend_) {
+        if (!Exec(kMend, error)) {
+            std::string ignored;
+            Exec("ROLLBACK", ignored);
+            return false;
+        }
+        needsMend_ = false;
+        Log::Info("prefs: mended the table of " + file_.string() + " to one entry per key");
+    }
+    if (!Exec(kCreateTable, error)) return false;
+    rc = sqlite3_prepare_v3(db_, kPut, -1, SQLITE_PREPARE_PERSISTENT, &putStmt_, nullptr);
+    if (rc == SQLITE_OK) {
+        rc = sqlite3_prepare_v3(db_, kDelete, -1, SQLITE_PREPARE_PERSISTENT, &deleteStmt_, nullptr);
+    }
+    if (rc != SQLITE_OK) {
+        error = sqlite3_errmsg(db_);
+        return false;
+    }
+    sqlite3_busy_timeout(db_, kWriteBusyMs);
+    return true;
+}
+
+bool PrefsStore::Reconnect(std::string& error) {
+    const int rc =
+        sqlite3_open_v2(file_.c_str(), &db_,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    bool ok = rc == SQLITE_OK;
+    if (!ok) error = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
+    if (ok) {
+        sqlite3_extended_result_codes(db_, 1);
+        sqlite3_busy_timeout(db_, kWriteBusyMs);
+    }
+    if (ok && !fileRead_) {
+        // What the file held joins the cache under the changes made since.
+        std::map<std::string, Value, std::less<>> found;
+        bool broken = false;
+        ok = Load(found, broken, error);
+        if (ok) {
+            for (auto& [key, value] : found) {
+                if (!pending_.contains(key)) cache_.insert_or_assign(key, std::move(value));
+            }
+            fileRead_ = true;
+        }
+    }
+    if (ok) ok = PrepareWriting(error, kWriteBusyMs);
+    if (!ok) Disconnect(false);
+    return ok;
 }
 
 void PrefsStore::Disconnect(bool keepFileAsIs) {
@@ -283,54 +446,109 @@ void PrefsStore::SetInt(std::string_view key, int value) {
     Value v;
     v.form = Form::Int;
     v.intValue = value;
-    Write(key, v);
+    Write(key, std::move(v));
 }
 
 void PrefsStore::SetString(std::string_view key, std::string_view value) {
     Value v;
     v.form = Form::Text;
     v.textValue = value;
-    Write(key, v);
-}
-
-void PrefsStore::Write(std::string_view key, const Value& value) {
-    const auto it = cache_.find(key);
-    if (it != cache_.end()) {
-        it->second = value;
-    } else {
-        cache_.emplace(std::string(key), value);
-    }
-    if (!putStmt_) return;
-
-    sqlite3_bind_text(putStmt_, 1, TextOf(key), static_cast<int>(key.size()), SQLITE_STATIC);
-    const std::string_view form = FormName(value.form);
-    sqlite3_bind_text(putStmt_, 2, form.data(), static_cast<int>(form.size()), SQLITE_STATIC);
-    if (value.form == Form::Int) {
-        sqlite3_bind_int(putStmt_, 3, value.intValue);
-    } else {
-        sqlite3_bind_text(putStmt_, 3, TextOf(value.textValue),
-                          static_cast<int>(value.textValue.size()), SQLITE_STATIC);
-    }
-    const int rc = sqlite3_step(putStmt_);
-    sqlite3_reset(putStmt_);
-    if (rc != SQLITE_DONE) ReportWriteError(key);
+    Write(key, std::move(v));
 }
 
 void PrefsStore::DeleteKey(std::string_view key) {
     const auto it = cache_.find(key);
     if (it == cache_.end()) return;
     cache_.erase(it);
-    if (!deleteStmt_) return;
-    sqlite3_bind_text(deleteStmt_, 1, TextOf(key), static_cast<int>(key.size()), SQLITE_STATIC);
-    const int rc = sqlite3_step(deleteStmt_);
-    sqlite3_reset(deleteStmt_);
-    if (rc != SQLITE_DONE) ReportWriteError(key);
+    Write(key, std::nullopt);
 }
 
-void PrefsStore::ReportWriteError(std::string_view key) {
-    Log::Error("prefs: could not store \"" + std::string(key) + "\" in " +
-               (IsInMemory() ? std::string("memory") : file_.string()) + " (" +
-               sqlite3_errmsg(db_) + ")");
+void PrefsStore::Write(std::string_view key, std::optional<Value> value) {
+    if (value) {
+        const auto it = cache_.find(key);
+        if (it != cache_.end()) {
+            it->second = *value;
+        } else {
+            cache_.emplace(std::string(key), *value);
+        }
+    }
+    if (IsInMemory() && !db_) return;
+    if (pending_.empty() && putStmt_) {
+        const int rc = Put(key, value);
+        if (rc != SQLITE_OK) Hold(key, std::move(value), rc);
+        return;
+    }
+    // Later writes queue behind the held ones, so the file takes them in order.
+    pending_.insert_or_assign(std::string(key), std::move(value));
+    Flush();
+}
+
+int PrefsStore::Put(std::string_view key, const std::optional<Value>& value) {
+    sqlite3_stmt* stmt = value ? putStmt_ : deleteStmt_;
+    sqlite3_bind_text(stmt, 1, TextOf(key), static_cast<int>(key.size()), SQLITE_STATIC);
+    if (value) {
+        const std::string_view form = FormName(value->form);
+        sqlite3_bind_text(stmt, 2, form.data(), static_cast<int>(form.size()), SQLITE_STATIC);
+        if (value->form == Form::Int) {
+            sqlite3_bind_int(stmt, 3, value->intValue);
+        } else {
+            sqlite3_bind_text(stmt, 3, TextOf(value->textValue),
+                              static_cast<int>(value->textValue.size()), SQLITE_STATIC);
+        }
+    }
+    const int rc = sqlite3_step(stmt);
+    sqlite3_reset(stmt);
+    sqlite3_clear_bindings(stmt);
+    return rc == SQLITE_DONE ? SQLITE_OK : sqlite3_extended_errcode(db_);
+}
+
+void PrefsStore::Hold(std::string_view key, std::optional<Value> value, int rc) {
+    const std::string error = sqlite3_errmsg(db_);
+    pending_.insert_or_assign(std::string(key), std::move(value));
+    if (!heldReported_) {
+        Log::Error("prefs: cannot store \"" + std::string(key) + "\" in " + file_.string() +
+                   " now (" + error +
+                   "); it and the changes after it are held in memory and stored as soon as the "
+                   "file takes them");
+        heldReported_ = true;
+    }
+    // A lock goes by itself; anything else may need the file opened afresh.
+    if (!IsBusy(rc)) Disconnect(false);
+}
+
+int PrefsStore::StorePending(std::string& error) {
+    int rc = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK) {
+        for (const auto& [key, value] : pending_) {
+            if ((rc = Put(key, value)) != SQLITE_OK) break;
+        }
+        if (rc == SQLITE_OK) rc = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK) {
+            rc = sqlite3_extended_errcode(db_);
+            error = sqlite3_errmsg(db_);
+            sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        }
+        return rc;
+    }
+    error = sqlite3_errmsg(db_);
+    return sqlite3_extended_errcode(db_);
+}
+
+bool PrefsStore::Flush() {
+    if (pending_.empty()) return true;
+    std::string error;
+    if (!db_ && (IsInMemory() || !Reconnect(error))) return false;
+    const int rc = StorePending(error);
+    if (rc != SQLITE_OK) {
+        if (!IsBusy(rc)) Disconnect(false);
+        return false;
+    }
+    pending_.clear();
+    if (heldReported_) {
+        Log::Info("prefs: the held changes are stored in " + file_.string());
+        heldReported_ = false;
+    }
+    return true;
 }
 
 std::vector<PrefsStore::Entry> PrefsStore::Entries() const {

@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,12 +22,20 @@ namespace engine {
 // database before it returns (WAL journal, synchronous NORMAL), so a killed or crashed process
 // loses nothing it had stored; a power loss may roll back only the last commits.
 //
+// A write the database cannot take now (another process holds its lock, the directory is
+// read-only, the disk is full) is held in order with the writes after it; one error line says
+// so, and Flush, called every frame, stores them all in one transaction as soon as the file
+// takes writes again. No write waits on a lock for more than a few milliseconds.
+//
 // A database file that fails SQLite's quick check at open, or that cannot be read as a
 // database at all, is moved aside together with its -wal and -shm files under the name
 // "<file>.broken-<YYYYMMDDTHHMMSS>"; an error line naming both paths goes to the log, and the
-// store starts with a fresh empty database in its place. When the file cannot be used for any
-// other reason (no permission, the directory cannot be made), the error is logged and the store
-// keeps its entries in memory only for the run. Open therefore always returns a usable store.
+// store starts with a fresh empty database in its place. A file that can be read but not
+// written is read (read-only, or ignoring a lock held by another process) and its writes are
+// held as above. A prefs table whose key is not its primary key (an older or hand-edited file)
+// is read keeping the newest row of each key and mended in place. When the directory cannot be
+// made at all, the store keeps its entries in memory only for the run. Open therefore always
+// returns a usable store.
 class PrefsStore {
   public:
     enum class Form { Int, Text };
@@ -56,6 +65,10 @@ class PrefsStore {
     void SetString(std::string_view key, std::string_view value);
     void DeleteKey(std::string_view key);
 
+    // Stores the held writes, if any; true when nothing is held afterwards.
+    bool Flush();
+    bool HasPending() const { return !pending_.empty(); }
+
     // All entries, sorted by key (byte order).
     std::vector<Entry> Entries() const;
 
@@ -74,20 +87,33 @@ class PrefsStore {
 
     PrefsStore() = default;
 
-    // Opens `name` (a file path or ":memory:") and loads it. Returns false with `broken` set
-    // when the database is damaged or not a database; `error` describes the failure.
+    // Opens `name` (a file path or ":memory:") read-write and loads it. Returns false with
+    // `broken` set when the database is damaged or not a database; `error` describes the failure.
     bool Connect(const std::string& name, bool& broken, std::string& error);
-    bool Load(bool& broken, std::string& error);  // reads the table into the cache
+    // Reads the file without writing to it (read-only, then ignoring locks); false when even
+    // that fails.
+    bool ReadOnly(std::string& error);
+    bool Load(std::map<std::string, Value, std::less<>>& into, bool& broken, std::string& error);
+    // Journal, schema (mended if needed) and statements, waiting up to busyMs on a lock.
+    bool PrepareWriting(std::string& error, int busyMs);
+    bool Reconnect(std::string& error);       // opens the file again to store held writes
     void Disconnect(bool keepFileAsIs);
     bool Exec(const char* sql, std::string& error);
-    void Write(std::string_view key, const Value& value);
-    void ReportWriteError(std::string_view key);
+    int Put(std::string_view key, const std::optional<Value>& value);  // SQLite result code
+    int StorePending(std::string& error);  // every held write in one transaction
+    void Write(std::string_view key, std::optional<Value> value);
+    void Hold(std::string_view key, std::optional<Value> value, int rc);
 
     std::filesystem::path file_;
     sqlite3* db_ = nullptr;
     sqlite3_stmt* putStmt_ = nullptr;
     sqlite3_stmt* deleteStmt_ = nullptr;
     std::map<std::string, Value, std::less<>> cache_;
+    // Writes the file has not taken yet, the latest per key (nullopt: a deletion).
+    std::map<std::string, std::optional<Value>, std::less<>> pending_;
+    bool fileRead_ = true;    // the cache holds what the file held at open
+    bool needsMend_ = false;  // the table's key is not its primary key
+    bool heldReported_ = false;
 };
 
 }  // namespace engine

@@ -6,12 +6,14 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <climits>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -319,6 +321,213 @@ TEST_F(PrefsFileTest, UnusablePathFallsBackToMemory) {
     EXPECT_EQ(store->GetInt("Coins"), 3);
     EXPECT_TRUE(Log::Contains((dir_ / "file").string()));
     EXPECT_TRUE(SetAsideFiles().empty());
+}
+
+// ---- Files that cannot take writes now ----------------------------------------------------
+
+// A second connection to the same file, as another process would hold it.
+class OtherConnection {
+  public:
+    explicit OtherConnection(const fs::path& db) {
+        EXPECT_EQ(sqlite3_open(db.c_str(), &db_), SQLITE_OK);
+    }
+    ~OtherConnection() { sqlite3_close(db_); }
+    void Exec(const char* sql) {
+        char* message = nullptr;
+        EXPECT_EQ(sqlite3_exec(db_, sql, nullptr, nullptr, &message), SQLITE_OK)
+            << sql << ": " << (message ? message : "");
+        sqlite3_free(message);
+    }
+    // key -> value as text, as the file holds them now.
+    std::map<std::string, std::string> Entries() {
+        std::map<std::string, std::string> out;
+        sqlite3_stmt* stmt = nullptr;
+        EXPECT_EQ(sqlite3_prepare_v2(db_, "SELECT key, value FROM prefs", -1, &stmt, nullptr),
+                  SQLITE_OK);
+        while (sqlite3_step(stmt) == SQLITE_ROW) {
+            out[reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0))] =
+                reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1));
+        }
+        sqlite3_finalize(stmt);
+        return out;
+    }
+
+  private:
+    sqlite3* db_ = nullptr;
+};
+
+std::size_t ErrorLines() {
+    return static_cast<std::size_t>(
+        std::count_if(Log::Lines().begin(), Log::Lines().end(),
+                      [](const Log::Line& l) { return l.level == Log::Level::Error; }));
+}
+
+using Entries = std::map<std::string, std::string>;
+
+// Writes made while another process holds the write lock return at once, are held in order and
+// reach the file, the latest value of each key, as soon as the lock goes; one error says so.
+TEST_F(PrefsFileTest, WritesHeldWhileLockedReachTheFileInOrderOnceItGoes) {
+    auto store = PrefsStore::Open(Db());
+    store->SetInt("A", 1);
+    OtherConnection other(Db());
+    other.Exec("BEGIN EXCLUSIVE");
+
+    const auto start = std::chrono::steady_clock::now();
+    store->SetInt("B", 2);
+    store->SetInt("C", 3);
+    store->SetInt("B", 5);
+    store->SetString("D", "d");
+    store->DeleteKey("D");
+    EXPECT_FALSE(store->Flush());
+    // A write waits milliseconds on the lock, not the seconds of a busy timeout.
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1000));
+
+    EXPECT_TRUE(store->HasPending());
+    EXPECT_EQ(store->GetInt("B"), 5);
+    EXPECT_EQ(ErrorLines(), 1u);
+    other.Exec("COMMIT");
+    EXPECT_EQ(other.Entries(), (Entries{{"A", "1"}}));
+
+    EXPECT_TRUE(store->Flush());
+    EXPECT_FALSE(store->HasPending());
+    EXPECT_EQ(other.Entries(), (Entries{{"A", "1"}, {"B", "5"}, {"C", "3"}}));
+    EXPECT_TRUE(Log::Contains("held changes are stored"));
+
+    // Back to normal: a write is committed before it returns.
+    store->SetInt("E", 4);
+    EXPECT_FALSE(store->HasPending());
+    EXPECT_EQ(other.Entries().at("E"), "4");
+}
+
+TEST_F(PrefsFileTest, WritesStillHeldWhenTheStoreClosesAreStoredIfTheLockGoesInTime) {
+    auto store = PrefsStore::Open(Db());
+    {
+        OtherConnection other(Db());
+        other.Exec("BEGIN EXCLUSIVE");
+        store->SetInt("Coins", 40);
+        other.Exec("ROLLBACK");
+    }
+    ASSERT_TRUE(store->HasPending());
+    store.reset();
+    EXPECT_EQ(PrefsStore::Open(Db())->GetInt("Coins"), 40);
+}
+
+// Makes the test directory read-only for the store: as root (whom permissions do not stop) by
+// running as another user until the scope ends, else by taking the write bits away.
+class ReadOnlyScope {
+  public:
+    explicit ReadOnlyScope(const fs::path& dir) : dir_(dir) {
+        if (geteuid() == 0) {
+            asRoot_ = true;
+            fs::permissions(dir_, fs::perms::owner_all | fs::perms::group_read |
+                                      fs::perms::group_exec | fs::perms::others_read |
+                                      fs::perms::others_exec);
+            EXPECT_EQ(seteuid(65534), 0);
+        } else {
+            fs::permissions(
+                dir_, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                fs::perm_options::remove);
+        }
+    }
+    void End() {
+        if (ended_) return;
+        ended_ = true;
+        if (asRoot_) {
+            EXPECT_EQ(seteuid(0), 0);
+        } else {
+            fs::permissions(dir_, fs::perms::owner_write, fs::perm_options::add);
+        }
+    }
+    ~ReadOnlyScope() { End(); }
+
+  private:
+    fs::path dir_;
+    bool asRoot_ = false;
+    bool ended_ = false;
+};
+
+// A save the game can read but not write is read; changes are kept in memory with one error,
+// and written when the file can be written again. Each case leaves the file unwritable in its
+// own way and gives a way to make it writable again.
+TEST_F(PrefsFileTest, AReadableSaveThatCannotBeWrittenIsReadAndWrittenLater) {
+    fs::create_directories(dir_);
+    {
+        auto store = PrefsStore::Open(Db());
+        store->SetInt("Coins", 5);
+        store->SetString("IsLevelUnlock2OfMode1", "true");
+    }
+    ReadOnlyScope readOnly(dir_);
+    Log::Clear();
+    auto store = PrefsStore::Open(Db());
+    EXPECT_EQ(store->GetInt("Coins"), 5);
+    EXPECT_EQ(store->GetString("IsLevelUnlock2OfMode1"), "true");
+    store->SetInt("Coins", 6);
+    store->SetInt("Level", 2);
+    EXPECT_FALSE(store->Flush());
+    EXPECT_EQ(ErrorLines(), 1u) << Log::Lines().front().text;
+    EXPECT_EQ(store->GetInt("Coins"), 6);
+
+    readOnly.End();
+    EXPECT_TRUE(store->Flush());
+    store.reset();
+    auto again = PrefsStore::Open(Db());
+    EXPECT_EQ(again->GetInt("Coins"), 6);
+    EXPECT_EQ(again->GetInt("Level"), 2);
+    EXPECT_EQ(again->GetString("IsLevelUnlock2OfMode1"), "true");
+}
+
+// A rollback-journal file (an older save, another tool) locked by another process at start.
+TEST_F(PrefsFileTest, ARollbackJournalSaveLockedAtStartIsReadAndWrittenOnceUnlocked) {
+    fs::create_directories(dir_);
+    OtherConnection other(Db());
+    other.Exec("PRAGMA journal_mode=DELETE");
+    other.Exec(
+        "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, form TEXT NOT NULL, value) WITHOUT "
+        "ROWID;"
+        "INSERT INTO prefs VALUES ('Coins', 'int', 70), ('Sound', 'text', 'On')");
+    other.Exec("BEGIN EXCLUSIVE");
+
+    auto store = PrefsStore::Open(Db());
+    EXPECT_EQ(store->GetInt("Coins"), 70);
+    EXPECT_EQ(store->GetString("Sound"), "On");
+    store->SetInt("Coins", 71);
+    EXPECT_FALSE(store->Flush());
+    EXPECT_EQ(ErrorLines(), 1u);
+    EXPECT_TRUE(SetAsideFiles().empty());
+
+    other.Exec("COMMIT");
+    EXPECT_TRUE(store->Flush());
+    EXPECT_EQ(other.Entries(), (Entries{{"Coins", "71"}, {"Sound", "On"}}));
+}
+
+// An older or hand-edited table without its primary key holds a key more than once: the newest
+// row is the value, and the table is mended to one row per key.
+TEST_F(PrefsFileTest, ATableWithoutItsPrimaryKeyIsReadNewestFirstAndMended) {
+    fs::create_directories(dir_);
+    {
+        OtherConnection other(Db());
+        other.Exec(
+            "CREATE TABLE prefs (key TEXT, form TEXT, value);"
+            "INSERT INTO prefs VALUES ('Coins', 'int', 1), ('Level', 'int', 3), "
+            "('Coins', 'int', 2), ('Coins', 'int', 9)");
+    }
+    {
+        auto store = PrefsStore::Open(Db());
+        EXPECT_EQ(store->GetInt("Coins"), 9);
+        EXPECT_EQ(store->GetInt("Level"), 3);
+        store->SetInt("Coins", 10);
+    }
+    EXPECT_EQ(PrefsStore::Open(Db())->GetInt("Coins"), 10);
+    OtherConnection other(Db());
+    EXPECT_EQ(other.Entries(), (Entries{{"Coins", "10"}, {"Level", "3"}}));
+    sqlite3* raw = nullptr;
+    ASSERT_EQ(sqlite3_open(Db().c_str(), &raw), SQLITE_OK);
+    sqlite3_stmt* stmt = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(raw, "SELECT count(*) FROM prefs", -1, &stmt, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(stmt), SQLITE_ROW);
+    EXPECT_EQ(sqlite3_column_int(stmt, 0), 2);
+    sqlite3_finalize(stmt);
+    sqlite3_close(raw);
 }
 
 // ---- Facade and data directory -------------------------------------------------------------

@@ -1,8 +1,11 @@
 #include "content/json_reader.h"
 
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
 #include <fstream>
-#include <sstream>
+#include <limits>
 
 namespace game {
 
@@ -15,13 +18,40 @@ JsonReader::JsonReader(const nlohmann::json& value, std::string file, std::strin
 }
 
 nlohmann::json JsonReader::ParseFile(const std::string& path, const std::string& shownName) {
-    std::ifstream in(path);
+    std::error_code ec;
+    const auto status = std::filesystem::status(path, ec);
+    if (!std::filesystem::exists(status)) {
+        throw ContentError(shownName + ": (file): expected a readable file at " + path);
+    }
+    if (!std::filesystem::is_regular_file(status)) {
+        // A device, a pipe or a folder could be endless or block the game.
+        throw ContentError(shownName + ": (file): expected a regular file at " + path);
+    }
+    std::ifstream in(path, std::ios::binary);
     if (!in) throw ContentError(shownName + ": (file): expected a readable file at " + path);
-    std::stringstream text;
-    text << in.rdbuf();
+    // Read one byte past the cap, so a file that grows while it is read is refused as well.
+    std::string text(kMaxContentBytes + 1, '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    text.resize(static_cast<std::size_t>(in.gcount()));
+    return Parse(text, shownName);
+}
+
+nlohmann::json JsonReader::Parse(const std::string& text, const std::string& shownName) {
+    if (text.size() > kMaxContentBytes) {
+        throw ContentError(shownName + ": (file): expected at most " +
+                           std::to_string(kMaxContentBytes) + " bytes, found more");
+    }
+    const auto depthLimit = [&](int depth, nlohmann::json::parse_event_t, nlohmann::json&) {
+        if (depth > kMaxContentDepth) {
+            throw ContentError(shownName + ": (file): expected at most " +
+                               std::to_string(kMaxContentDepth) + " levels of nesting");
+        }
+        return true;
+    };
     try {
-        return nlohmann::json::parse(text.str());
-    } catch (const nlohmann::json::parse_error& e) {
+        return nlohmann::json::parse(text, depthLimit);
+    } catch (const nlohmann::json::exception& e) {
+        // Parse errors, and numbers beyond what a double holds (1e999).
         throw ContentError(shownName + ": (file): expected JSON, " + e.what());
     }
 }
@@ -31,7 +61,10 @@ std::string JsonReader::Kind(const nlohmann::json& v) {
     if (v.is_boolean()) return "a flag";
     if (v.is_number()) return "a number";
     if (v.is_string()) return "a string";
-    if (v.is_array()) return "an array of " + std::to_string(v.size());
+    if (v.is_array()) {
+        return "an array of " + std::to_string(v.size()) +
+               (v.size() == 1 ? " element" : " elements");
+    }
     return "an object";
 }
 
@@ -53,24 +86,76 @@ const nlohmann::json& JsonReader::Field(const char* key) const {
     return value_.at(key);
 }
 
-float JsonReader::Number(const char* key) const {
-    if (!Has(key) || !Field(key).is_number()) Fail(key, "a number");
-    const double v = Field(key).get<double>();
-    if (!std::isfinite(v)) Fail(key, "a finite number");
+namespace {
+std::string NumberText(double v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%g", v);
+    return buf;
+}
+std::string RangeText(Range r) {
+    return "from " + NumberText(r.min) + " to " + NumberText(r.max);
+}
+constexpr Range kFloatRange{-std::numeric_limits<float>::max(), std::numeric_limits<float>::max()};
+}  // namespace
+
+float JsonReader::ToFloat(const nlohmann::json& n, const std::string& where,
+                          const std::string& expected, Range range) const {
+    const double v = n.get<double>();
+    const auto fail = [&](const std::string& why) {
+        throw ContentError(file_ + ": " + where + ": expected " + expected + ", " + why);
+    };
+    if (!std::isfinite(v)) fail("found a number that is not finite");
+    if (v < kFloatRange.min || v > kFloatRange.max) {
+        fail("found " + NumberText(v) + ", which a float cannot hold");
+    }
+    if (v < range.min || v > range.max) fail("found " + NumberText(v));
     return static_cast<float>(v);
+}
+
+float JsonReader::Number(const char* key) const {
+    return Number(key, kFloatRange);
 }
 
 float JsonReader::Number(const char* key, float fallback) const {
     return Has(key) ? Number(key) : fallback;
 }
 
+float JsonReader::Number(const char* key, Range range) const {
+    const std::string expected = range.min == kFloatRange.min && range.max == kFloatRange.max
+                                     ? "a number"
+                                     : "a number " + RangeText(range);
+    if (!Has(key) || !Field(key).is_number()) Fail(key, expected);
+    return ToFloat(Field(key), Where(key), expected, range);
+}
+
+float JsonReader::Number(const char* key, float fallback, Range range) const {
+    return Has(key) ? Number(key, range) : fallback;
+}
+
 int JsonReader::Integer(const char* key) const {
-    if (!Has(key) || !Field(key).is_number_integer()) Fail(key, "a whole number");
-    return Field(key).get<int>();
+    return Integer(key, std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
 }
 
 int JsonReader::Integer(const char* key, int fallback) const {
     return Has(key) ? Integer(key) : fallback;
+}
+
+int JsonReader::Integer(const char* key, int min, int max) const {
+    const bool anyInt =
+        min == std::numeric_limits<int>::min() && max == std::numeric_limits<int>::max();
+    const std::string expected =
+        anyInt ? std::string("a whole number")
+               : "a whole number from " + std::to_string(min) + " to " + std::to_string(max);
+    if (!Has(key) || !Field(key).is_number_integer()) Fail(key, expected);
+    const auto& v = Field(key);
+    const bool inRange = v.is_number_unsigned()
+                             ? v.get<std::uint64_t>() <= static_cast<std::uint64_t>(max)
+                             : v.get<std::int64_t>() >= min && v.get<std::int64_t>() <= max;
+    if (!inRange) {
+        throw ContentError(file_ + ": " + Where(key) + ": expected " + expected + ", found " +
+                           v.dump());
+    }
+    return static_cast<int>(v.get<std::int64_t>());
 }
 
 bool JsonReader::Flag(const char* key, bool fallback) const {
@@ -88,33 +173,41 @@ std::string JsonReader::Text(const char* key, const std::string& fallback) const
     return Has(key) ? Text(key) : fallback;
 }
 
-engine::Vec3 JsonReader::Vector(const char* key) const {
-    if (!Has(key)) Fail(key, "an array of 3 numbers");
+template <std::size_t N>
+std::array<float, N> JsonReader::Numbers(const char* key, Range range) const {
+    const std::string expected =
+        "an array of " + std::to_string(N) + " numbers " + RangeText(range);
+    if (!Has(key)) Fail(key, expected);
     const auto& a = Field(key);
-    if (!a.is_array() || a.size() != 3) Fail(key, "an array of 3 numbers");
-    engine::Vec3 v;
-    for (int i = 0; i < 3; ++i) {
-        if (!a[static_cast<std::size_t>(i)].is_number()) Fail(key, "an array of 3 numbers");
-        v[i] = a[static_cast<std::size_t>(i)].get<float>();
+    if (!a.is_array() || a.size() != N) Fail(key, expected);
+    std::array<float, N> out{};
+    for (std::size_t i = 0; i < N; ++i) {
+        const std::string where = Where(key) + "[" + std::to_string(i) + "]";
+        if (!a[i].is_number()) {
+            throw ContentError(file_ + ": " + where + ": expected a number " + RangeText(range) +
+                               ", found " + Kind(a[i]));
+        }
+        out[i] = ToFloat(a[i], where, "a number " + RangeText(range), range);
     }
-    return v;
+    return out;
 }
 
-engine::Vec3 JsonReader::Vector(const char* key, engine::Vec3 fallback) const {
-    return Has(key) ? Vector(key) : fallback;
+engine::Vec3 JsonReader::Vector(const char* key, Range range) const {
+    const auto n = Numbers<3>(key, range);
+    return {n[0], n[1], n[2]};
 }
 
-engine::Vec2 JsonReader::Vector2(const char* key) const {
-    if (!Has(key)) Fail(key, "an array of 2 numbers");
-    const auto& a = Field(key);
-    if (!a.is_array() || a.size() != 2 || !a[0].is_number() || !a[1].is_number()) {
-        Fail(key, "an array of 2 numbers");
-    }
-    return {a[0].get<float>(), a[1].get<float>()};
+engine::Vec3 JsonReader::Vector(const char* key, engine::Vec3 fallback, Range range) const {
+    return Has(key) ? Vector(key, range) : fallback;
 }
 
-engine::Vec2 JsonReader::Vector2(const char* key, engine::Vec2 fallback) const {
-    return Has(key) ? Vector2(key) : fallback;
+engine::Vec2 JsonReader::Vector2(const char* key, Range range) const {
+    const auto n = Numbers<2>(key, range);
+    return {n[0], n[1]};
+}
+
+engine::Vec2 JsonReader::Vector2(const char* key, engine::Vec2 fallback, Range range) const {
+    return Has(key) ? Vector2(key, range) : fallback;
 }
 
 engine::Color JsonReader::Colour(const char* key) const {
@@ -137,9 +230,12 @@ engine::Color JsonReader::Colour(const char* key) const {
     if (v.is_array() && (v.size() == 3 || v.size() == 4)) {
         float ch[4] = {0, 0, 0, 1};
         for (std::size_t i = 0; i < v.size(); ++i) {
-            if (!v[i].is_number()) Fail(key, kExpected);
-            ch[i] = v[i].get<float>();
-            if (ch[i] < 0 || ch[i] > 1) Fail(key, kExpected);
+            const std::string where = Where(key) + "[" + std::to_string(i) + "]";
+            if (!v[i].is_number()) {
+                throw ContentError(file_ + ": " + where +
+                                   ": expected a channel from 0 to 1, found " + Kind(v[i]));
+            }
+            ch[i] = ToFloat(v[i], where, "a channel from 0 to 1", Range{0, 1});
         }
         return {ch[0], ch[1], ch[2], ch[3]};
     }
@@ -197,7 +293,7 @@ std::vector<JsonReader> JsonReader::Objects(const char* key, bool required) cons
 }
 
 std::vector<std::vector<float>> JsonReader::NumberRows(const char* key, std::size_t min,
-                                                       std::size_t max) const {
+                                                       std::size_t max, Range range) const {
     std::vector<std::vector<float>> rows;
     if (!Has(key) || !Field(key).is_array()) Fail(key, "an array of points");
     const auto& a = Field(key);
@@ -210,12 +306,13 @@ std::vector<std::vector<float>> JsonReader::NumberRows(const char* key, std::siz
             throw ContentError(file_ + ": " + at + ": expected " + want + ", found " + Kind(row));
         }
         std::vector<float> values;
-        for (const auto& n : row) {
-            if (!n.is_number()) {
-                throw ContentError(file_ + ": " + at + ": expected " + want + ", found " + Kind(n) +
-                                   " in it");
+        for (std::size_t k = 0; k < row.size(); ++k) {
+            const std::string where = at + "[" + std::to_string(k) + "]";
+            if (!row[k].is_number()) {
+                throw ContentError(file_ + ": " + where + ": expected a number " +
+                                   RangeText(range) + ", found " + Kind(row[k]));
             }
-            values.push_back(n.get<float>());
+            values.push_back(ToFloat(row[k], where, "a number " + RangeText(range), range));
         }
         rows.push_back(std::move(values));
     }

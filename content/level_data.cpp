@@ -25,16 +25,15 @@ ShapeData ReadShape(const JsonReader& r, bool solidByDefault) {
     s.axis = static_cast<engine::Axis>(r.Choice("axis", kAxes, 1));
     s.position = r.Vector("position");
     if (r.Has("rotation")) {
-        s.rotation = r.Vector("rotation");
+        s.rotation = r.Vector("rotation", kAngleRange);
     } else {
-        s.rotation = {0, r.Number("yaw", 0), 0};
+        s.rotation = {0, r.Number("yaw", 0, kAngleRange), 0};
     }
-    s.size = r.Vector("size");
-    if (s.size.x <= 0 || s.size.y <= 0 || s.size.z <= 0) r.Fail("size", "three sizes above 0");
+    s.size = r.Vector("size", kSizeRange);
     s.color = r.Colour("color");
     s.secondColor = r.Colour("second", s.color);
     s.pattern = static_cast<engine::Pattern>(r.Choice("pattern", kPatterns, 0));
-    s.patternScale = r.Number("patternScale", 1);
+    s.patternScale = r.Number("patternScale", 1, Range{0.001, 1000});
     s.emissive = r.Colour("emissive", engine::Color::clear);
     s.solid = r.Flag("solid", solidByDefault);
     return s;
@@ -50,8 +49,7 @@ void ReadShapes(const JsonReader& parent, const char* key, bool solidByDefault,
             out.push_back(s);
             continue;
         }
-        const int count = repeat->Integer("count");
-        if (count < 1 || count > 200) repeat->Fail("count", "a count from 1 to 200");
+        const int count = repeat->Integer("count", 1, 200);
         const engine::Vec3 step = repeat->Vector("step");
         for (int i = 0; i < count; ++i) {
             ShapeData copy = s;
@@ -65,9 +63,8 @@ void ReadShapes(const JsonReader& parent, const char* key, bool solidByDefault,
 VolumeData ReadVolume(const JsonReader& r) {
     VolumeData v;
     v.position = r.Vector("position");
-    v.size = r.Vector("size");
-    if (v.size.x <= 0 || v.size.y <= 0 || v.size.z <= 0) r.Fail("size", "three sizes above 0");
-    v.yaw = r.Number("yaw", 0);
+    v.size = r.Vector("size", kSizeRange);
+    v.yaw = r.Number("yaw", 0, kAngleRange);
     return v;
 }
 
@@ -87,8 +84,8 @@ std::vector<ParkingPartData> StandardParts(engine::Vec2 size) {
 ParkingSpotData ReadParking(const JsonReader& r) {
     ParkingSpotData p;
     p.position = r.Vector("position");
-    p.yaw = r.Number("yaw", 0);
-    p.size = r.Vector2("size", {4.5f, 10});
+    p.yaw = r.Number("yaw", 0, kAngleRange);
+    p.size = r.Vector2("size", {4.5f, 10}, kSizeRange);
     if (p.size.x < 2 || p.size.y < 5) r.Fail("size", "a bay of at least 2 by 5 metres");
     if (!r.Has("parts")) {
         p.parts = StandardParts(p.size);
@@ -99,7 +96,7 @@ ParkingSpotData ReadParking(const JsonReader& r) {
         d.message = part.Text("message");
         d.colliderName = part.Text("colliderName");
         d.center = part.Vector("center");
-        d.size = part.Vector("size");
+        d.size = part.Vector("size", kSizeRange);
         p.parts.push_back(d);
     }
     if (p.parts.empty()) r.Fail("parts", "at least one trigger");
@@ -110,14 +107,13 @@ GateData ReadGate(const JsonReader& r) {
     GateData g;
     g.name = r.Text("name", "Gate");
     g.hinge = r.Vector("hinge");
-    g.yaw = r.Number("yaw", 0);
+    g.yaw = r.Number("yaw", 0, kAngleRange);
     ReadShapes(r, "parts", true, g.parts);
     if (g.parts.empty()) r.Fail("parts", "at least one drawn part");
-    g.closedRotation = r.Vector("closed", {0, 0, 0});
-    g.openRotation = r.Vector("open", {0, 0, 0});
+    g.closedRotation = r.Vector("closed", {0, 0, 0}, kAngleRange);
+    g.openRotation = r.Vector("open", {0, 0, 0}, kAngleRange);
     g.openOffset = r.Vector("openOffset", {0, 0, 0});
-    g.blendTime = r.Number("blend", 0.6f);
-    if (g.blendTime < 0) r.Fail("blend", "seconds of at least 0");
+    g.blendTime = r.Number("blend", 0.6f, kDurationRange);
     g.obstacle = r.Flag("obstacle", true);
     return g;
 }
@@ -146,7 +142,7 @@ LevelData ReadLevel(const JsonReader& r) {
     l.title = r.Text("title");
     const JsonReader start = r.Object("start");
     l.startPosition = start.Vector("position");
-    l.startYaw = start.Number("yaw", 0);
+    l.startYaw = start.Number("yaw", 0, kAngleRange);
     if (auto b = r.OptionalObject("boundary")) {
         const BoundaryData bounds{b->Vector2("min"), b->Vector2("max")};
         if (bounds.min.x >= bounds.max.x || bounds.min.y >= bounds.max.y) {
@@ -176,8 +172,7 @@ LevelData ReadLevel(const JsonReader& r) {
         MoverData mover;
         mover.body = ReadShape(m.Object("body"), true);
         mover.destination = m.Vector("destination");
-        mover.speed = m.Number("speed", 5);
-        if (mover.speed <= 0) m.Fail("speed", "a speed above 0");
+        mover.speed = m.Number("speed", 5, kSpeedRange);
         mover.trigger = ReadVolume(m.Object("trigger"));
         l.movers.push_back(mover);
     }
@@ -187,8 +182,7 @@ LevelData ReadLevel(const JsonReader& r) {
     if (auto f = r.OptionalObject("finish")) l.finish = ReadVolume(*f);
     ReadProps(r, l.props);
     const JsonReader solution = r.Object("solution");
-    l.solutionSpeed = solution.Number("speed", 8);
-    if (l.solutionSpeed <= 0) solution.Fail("speed", "a speed above 0");
+    l.solutionSpeed = solution.Number("speed", 8, kSpeedRange);
     for (const auto& row : solution.NumberRows("points", 2, 3)) {
         l.solution.push_back({{row[0], 0, row[1]}, row.size() > 2 ? row[2] : 0});
     }
@@ -200,11 +194,17 @@ LevelData ReadLevel(const JsonReader& r) {
     return l;
 }
 
+// The number of a level file name: -1 for a name that is not a level file's, 0 for a level
+// number beyond kMaxLevelNumber.
 int NumberFromName(const std::string& name) {
     static const std::regex pattern("level_(\\d+)\\.json");
     std::smatch m;
     if (!std::regex_match(name, m, pattern)) return -1;
-    return std::stoi(m[1].str());
+    const std::string digits = m[1].str();
+    const std::size_t first = std::min(digits.find_first_not_of('0'), digits.size());
+    if (digits.size() - first > 3) return 0;
+    const int n = digits.size() == first ? 0 : std::stoi(digits.substr(first));
+    return n <= kMaxLevelNumber ? n : 0;
 }
 
 }  // namespace
@@ -212,12 +212,7 @@ int NumberFromName(const std::string& name) {
 std::optional<LevelData> ParseLevel(const std::string& text, const std::string& name,
                                     std::string& error) {
     try {
-        nlohmann::json j;
-        try {
-            j = nlohmann::json::parse(text);
-        } catch (const nlohmann::json::parse_error& e) {
-            throw ContentError(name + ": (file): expected JSON, " + e.what());
-        }
+        const nlohmann::json j = JsonReader::Parse(text, name);
         LevelData l = ReadLevel(JsonReader(j, name));
         l.file = name;
         l.number = std::max(0, NumberFromName(name));
@@ -247,7 +242,15 @@ LevelLibrary LevelLibrary::Load(const std::filesystem::path& folder) {
     std::error_code ec;
     std::vector<std::filesystem::path> files;
     for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
-        if (NumberFromName(entry.path().filename().string()) > 0) files.push_back(entry.path());
+        const std::string name = entry.path().filename().string();
+        const int number = NumberFromName(name);
+        if (number < 0) continue;
+        if (number == 0) {
+            lib.errors_.push_back(name + ": (file): expected a level number from 1 to " +
+                                  std::to_string(kMaxLevelNumber));
+        } else {
+            files.push_back(entry.path());  // the loader refuses what is not a regular file
+        }
     }
     if (ec) {
         lib.errors_.push_back(folder.string() + ": (folder): expected a readable folder of levels");

@@ -141,6 +141,9 @@ std::optional<LevelData> LoadLevelFile(const std::filesystem::path& file, std::s
 std::optional<LevelData> ParseLevel(const std::string& text, const std::string& name,
                                     std::string& error);
 
+// Level files are numbered from 1 to this; a file named beyond it is refused with a message.
+inline constexpr int kMaxLevelNumber = 999;
+
 // Every level of the content folder, read once per run: levels/level_NN.json by number.
 class LevelLibrary {
   public:

@@ -26,6 +26,17 @@ int ByNumber(const int (&table)[N], std::size_t number) {
     return table[std::min(number, N) - 1];
 }
 
+// Sane ranges of a vehicle's numbers: a refused value names its field and its range.
+constexpr Range kClearance{0, 2};          // metres
+constexpr Range kMass{100, 100000};        // kg
+constexpr Range kForce{0, 1000000};        // newtons
+constexpr Range kTopSpeed{20, 400};        // km/h
+constexpr Range kReverseTopSpeed{0, 100};  // km/h
+constexpr Range kSteeringLock{10, 60};     // degrees
+constexpr Range kWheelLength{0.001, 20};   // metres: wheelbase, track, radius, width
+constexpr Range kCentreOfMass{-5, 5};      // metres above the ground
+constexpr Range kGrip{0, 20};
+
 VehicleEntry ReadVehicle(const JsonReader& r, std::size_t number) {
     VehicleEntry v;
     v.name = r.Text("name");
@@ -47,33 +58,28 @@ VehicleEntry ReadVehicle(const JsonReader& r, std::size_t number) {
     v.setup.name = v.name;
     v.style = static_cast<VehicleStyle>(r.Choice("style", kStyles, 0));
     sdk::drive::VehicleSetup& s = v.setup;
-    s.bodySize = r.Vector("body");
+    s.bodySize = r.Vector("body", kSizeRange);
     if (s.bodySize.x < 1 || s.bodySize.y < 0.8f || s.bodySize.z < 2.5f || s.bodySize.z > 12) {
         r.Fail("body", "a body of at least 1 x 0.8 x 2.5 metres and at most 12 metres long");
     }
-    s.groundClearance = r.Number("clearance", s.groundClearance);
-    s.mass = r.Number("mass");
-    if (s.mass < 100) r.Fail("mass", "a mass of at least 100 kg");
-    s.engineForce = r.Number("engineForce");
+    s.groundClearance = r.Number("clearance", s.groundClearance, kClearance);
+    s.mass = r.Number("mass", kMass);
+    s.engineForce = r.Number("engineForce", kForce);
     if (s.engineForce <= 0) r.Fail("engineForce", "a force above 0");
-    s.brakeForce = r.Number("brakeForce", s.brakeForce);
-    s.handbrakeForce = r.Number("handbrakeForce", s.handbrakeForce);
-    s.topSpeedKmh = r.Number("topSpeed");
-    if (s.topSpeedKmh < 20) r.Fail("topSpeed", "a top speed of at least 20 km/h");
-    s.reverseTopSpeedKmh = r.Number("reverseTopSpeed", s.reverseTopSpeedKmh);
-    s.maxSteerAngle = r.Number("steeringLock");
-    if (s.maxSteerAngle < 10 || s.maxSteerAngle > 60) {
-        r.Fail("steeringLock", "an angle from 10 to 60 degrees");
-    }
-    s.wheelbase = r.Number("wheelbase", s.wheelbase);
+    s.brakeForce = r.Number("brakeForce", s.brakeForce, kForce);
+    s.handbrakeForce = r.Number("handbrakeForce", s.handbrakeForce, kForce);
+    s.topSpeedKmh = r.Number("topSpeed", kTopSpeed);
+    s.reverseTopSpeedKmh = r.Number("reverseTopSpeed", s.reverseTopSpeedKmh, kReverseTopSpeed);
+    s.maxSteerAngle = r.Number("steeringLock", kSteeringLock);
+    s.wheelbase = r.Number("wheelbase", s.wheelbase, kWheelLength);
     if (s.wheelbase <= 0 || s.wheelbase >= s.bodySize.z) {
         r.Fail("wheelbase", "a wheelbase shorter than the body");
     }
-    s.trackWidth = r.Number("trackWidth", s.trackWidth);
-    s.wheelRadius = r.Number("wheelRadius", s.wheelRadius);
-    s.wheelWidth = r.Number("wheelWidth", s.wheelWidth);
-    s.centerOfMassHeight = r.Number("centerOfMass", s.centerOfMassHeight);
-    s.tireGrip = r.Number("grip", s.tireGrip);
+    s.trackWidth = r.Number("trackWidth", s.trackWidth, kWheelLength);
+    s.wheelRadius = r.Number("wheelRadius", s.wheelRadius, kWheelLength);
+    s.wheelWidth = r.Number("wheelWidth", s.wheelWidth, kWheelLength);
+    s.centerOfMassHeight = r.Number("centerOfMass", s.centerOfMassHeight, kCentreOfMass);
+    s.tireGrip = r.Number("grip", s.tireGrip, kGrip);
     s.drive = static_cast<sdk::drive::DriveWheels>(r.Choice("drive", kDrives, 2));
     const JsonReader colours = r.Object("colors");
     v.body = colours.Colour("body");
@@ -83,27 +89,28 @@ VehicleEntry ReadVehicle(const JsonReader& r, std::size_t number) {
     return v;
 }
 
+VehicleCatalogue::Sets ReadCatalogue(const nlohmann::json& j, const std::string& name) {
+    const JsonReader r(j, name);
+    VehicleCatalogue::Sets sets;
+    for (const JsonReader& v : r.Objects("rally", true))
+        sets.rally.push_back(ReadVehicle(v, sets.rally.size() + 1));
+    for (const JsonReader& v : r.Objects("retro", true))
+        sets.retro.push_back(ReadVehicle(v, sets.retro.size() + 1));
+    if (sets.rally.empty()) r.Fail("rally", "at least one vehicle");
+    if (sets.retro.empty()) r.Fail("retro", "at least one vehicle");
+    return sets;
+}
+
 }  // namespace
+
+VehicleCatalogue::VehicleCatalogue(Sets sets)
+    : rally_(std::move(sets.rally)), retro_(std::move(sets.retro)) {}
 
 std::optional<VehicleCatalogue> VehicleCatalogue::Parse(const std::string& text,
                                                         const std::string& name,
                                                         std::string& error) {
     try {
-        nlohmann::json j;
-        try {
-            j = nlohmann::json::parse(text);
-        } catch (const nlohmann::json::parse_error& e) {
-            throw ContentError(name + ": (file): expected JSON, " + e.what());
-        }
-        const JsonReader r(j, name);
-        VehicleCatalogue c;
-        for (const JsonReader& v : r.Objects("rally", true))
-            c.rally_.push_back(ReadVehicle(v, c.rally_.size() + 1));
-        for (const JsonReader& v : r.Objects("retro", true))
-            c.retro_.push_back(ReadVehicle(v, c.retro_.size() + 1));
-        if (c.rally_.empty()) r.Fail("rally", "at least one vehicle");
-        if (c.retro_.empty()) r.Fail("retro", "at least one vehicle");
-        return c;
+        return VehicleCatalogue(ReadCatalogue(JsonReader::Parse(text, name), name));
     } catch (const ContentError& e) {
         error = e.what();
         return std::nullopt;
@@ -114,8 +121,7 @@ std::optional<VehicleCatalogue> VehicleCatalogue::LoadFile(const std::filesystem
                                                            std::string& error) {
     const std::string name = file.filename().string();
     try {
-        const nlohmann::json j = JsonReader::ParseFile(file.string(), name);
-        return Parse(j.dump(), name, error);
+        return VehicleCatalogue(ReadCatalogue(JsonReader::ParseFile(file.string(), name), name));
     } catch (const ContentError& e) {
         error = e.what();
         return std::nullopt;

@@ -59,6 +59,13 @@ class VehicleCatalogue {
     const VehicleEntry* Find(int carMode, int number) const;
     const std::string& Error() const { return error_; }
 
+    struct Sets {
+        std::vector<VehicleEntry> rally;
+        std::vector<VehicleEntry> retro;
+    };
+    VehicleCatalogue() = default;
+    explicit VehicleCatalogue(Sets sets);
+
   private:
     std::vector<VehicleEntry> rally_;
     std::vector<VehicleEntry> retro_;

@@ -81,7 +81,8 @@ TEST(LevelLoader, FaultsNameTheFileTheFieldAndWhatWasExpected) {
         {"no title", R"({"start": {}})", "level_03.json: title: expected a string, missing"},
         {"start without position",
          Minimal().replace(Minimal().find("\"position\": [0, 0, 0]"), 21, "\"pos\": [0, 0, 0]"),
-         "level_03.json: start.position: expected an array of 3 numbers, missing"},
+         "level_03.json: start.position: expected an array of 3 numbers from -100000 to 100000, "
+         "missing"},
         {"size of two", Minimal(R"(, "obstacles": [{"shape": "box", "position": [0, 0, 0],
                  "size": [1, 1], "color": "#FFFFFF"}])"),
          "level_03.json: obstacles[0].size: expected an array of 3 numbers"},
@@ -93,7 +94,7 @@ TEST(LevelLoader, FaultsNameTheFileTheFieldAndWhatWasExpected) {
          "level_03.json: obstacles[0].color: expected a colour"},
         {"flat piece", Minimal(R"(, "obstacles": [{"shape": "box", "position": [0, 0, 0],
                  "size": [1, 0, 1], "color": "#FFFFFF"}])"),
-         "level_03.json: obstacles[0].size: expected three sizes above 0"},
+         "level_03.json: obstacles[0].size[1]: expected a number from 0.001 to 10000, found 0"},
         {"star as text", Minimal(R"(, "stars": ["here"])"),
          "level_03.json: stars[0]: expected an array of 3 numbers, found a string"},
         {"hint without index",

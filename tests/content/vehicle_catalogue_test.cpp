@@ -94,10 +94,11 @@ TEST(VehicleCatalogue, FaultsNameTheFileTheFieldAndWhatWasExpected) {
     const std::pair<std::string, const char*> cases[] = {
         {R"({"rally": []})", "vehicles.json: retro: expected an array of objects, missing"},
         {R"({"rally": [{"name": "A"}], "retro": []})",
-         "vehicles.json: rally[0].body: expected an array of 3 numbers, missing"},
+         "vehicles.json: rally[0].body: expected an array of 3 numbers from 0.001 to 10000, "
+         "missing"},
         {R"({"rally": [{"name": "A", "body": [2, 1.5, 4], "mass": 1000, "engineForce": 5000,
               "topSpeed": 100, "steeringLock": 80, "colors": {"body": "#FFFFFF"}}], "retro": []})",
-         "vehicles.json: rally[0].steeringLock: expected an angle from 10 to 60 degrees"},
+         "vehicles.json: rally[0].steeringLock: expected a number from 10 to 60, found 80"},
         {R"({"rally": [{"name": "A", "body": [2, 1.5, 4], "mass": 1000, "engineForce": 5000,
               "topSpeed": 100, "steeringLock": 30, "wheelbase": 5, "colors": {"body": "#FFF"}}],
               "retro": []})",

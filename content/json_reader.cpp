@@ -175,8 +175,8 @@ std::string JsonReader::Text(const char* key, const std::string& fallback) const
 
 template <std::size_t N>
 std::array<float, N> JsonReader::Numbers(const char* key, Range range) const {
-    const std::string expected =
-        "an array of " + std::to_string(N) + " numbers " + RangeText(range);
+    // The shape of the array first; each element's message gives the range.
+    const std::string expected = "an array of " + std::to_string(N) + " numbers";
     if (!Has(key)) Fail(key, expected);
     const auto& a = Field(key);
     if (!a.is_array() || a.size() != N) Fail(key, expected);

@@ -81,8 +81,7 @@ TEST(LevelLoader, FaultsNameTheFileTheFieldAndWhatWasExpected) {
         {"no title", R"({"start": {}})", "level_03.json: title: expected a string, missing"},
         {"start without position",
          Minimal().replace(Minimal().find("\"position\": [0, 0, 0]"), 21, "\"pos\": [0, 0, 0]"),
-         "level_03.json: start.position: expected an array of 3 numbers from -100000 to 100000, "
-         "missing"},
+         "level_03.json: start.position: expected an array of 3 numbers, missing"},
         {"size of two", Minimal(R"(, "obstacles": [{"shape": "box", "position": [0, 0, 0],
                  "size": [1, 1], "color": "#FFFFFF"}])"),
          "level_03.json: obstacles[0].size: expected an array of 3 numbers"},

@@ -94,8 +94,7 @@ TEST(VehicleCatalogue, FaultsNameTheFileTheFieldAndWhatWasExpected) {
     const std::pair<std::string, const char*> cases[] = {
         {R"({"rally": []})", "vehicles.json: retro: expected an array of objects, missing"},
         {R"({"rally": [{"name": "A"}], "retro": []})",
-         "vehicles.json: rally[0].body: expected an array of 3 numbers from 0.001 to 10000, "
-         "missing"},
+         "vehicles.json: rally[0].body: expected an array of 3 numbers, missing"},
         {R"({"rally": [{"name": "A", "body": [2, 1.5, 4], "mass": 1000, "engineForce": 5000,
               "topSpeed": 100, "steeringLock": 80, "colors": {"body": "#FFFFFF"}}], "retro": []})",
          "vehicles.json: rally[0].steeringLock: expected a number from 10 to 60, found 80"},

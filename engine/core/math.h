@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #define GLM_ENABLE_EXPERIMENTAL
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -17,6 +19,15 @@ using Mat4 = glm::mat4;
 // the usual order for a Y-up world.
 Quat QuatFromEuler(const Vec3& degrees);
 Vec3 EulerFromQuat(const Quat& q);
+// a + b, held at the ends of int instead of wrapping round: every addition to coins, scores and
+// counters goes through this.
+inline int SaturatingAdd(int a, std::int64_t b) {
+    const std::int64_t sum = static_cast<std::int64_t>(a) + b;
+    if (sum > INT32_MAX) return INT32_MAX;
+    if (sum < INT32_MIN) return INT32_MIN;
+    return static_cast<int>(sum);
+}
+
 inline Quat IdentityQuat() {
     return Quat(1, 0, 0, 0);
 }

@@ -3,6 +3,7 @@
 #include <climits>
 
 #include "engine/core/engine.h"
+#include "engine/core/math.h"
 #include "engine/physics/collider.h"
 #include "game/level/level_sounds.h"
 #include "game/progress/game_data.h"
@@ -15,9 +16,9 @@ void DollarHandler::OnTriggerEnter(engine::Collider& other) {
     engine::Game().Destroy(GetObject());
     CreateAtMainCamera("CoinSound");
     const int earned = 10 * GameData::vipBonus();
-    GameData::SetCoins(GameData::GetCoins() + earned);
+    GameData::AddCoins(earned);
     int& total = CoinsThisLevel();
-    total = total > INT_MAX - earned ? INT_MAX : total + earned;
+    total = engine::SaturatingAdd(total, earned);
 }
 
 int& DollarHandler::CoinsThisLevel() {

@@ -235,6 +235,7 @@ class Menu : public engine::Component {
     // The vehicles of a set (its models, entry 0 aside), and the price and video count of a
     // vehicle of the stored set.
     int SetSize(int carMode) const;
+    int ClampToSet(int vehicleNo, int carMode) const;
     int PriceOf(int vehicleNo) const;
     int VideosOf(int vehicleNo) const;
     void SetWatchCaption(int remaining);

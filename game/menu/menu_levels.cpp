@@ -92,7 +92,8 @@ void Menu::OnLevelClick(int levelNo, LevelButtons* button) {
 void Menu::OnLevelVideoWatched() {
     ++watchCount;
     GameData::SetAlreadyWatchVideo(
-        levelToUnlock, GameData::AlreadyWatchVideo(levelToUnlock, "Level") + 1, "Level");
+        levelToUnlock,
+        engine::SaturatingAdd(GameData::AlreadyWatchVideo(levelToUnlock, "Level"), 1), "Level");
     if (auto* b = CurrentlevelBtn.Get()) b->CheckLock();
     if (watchCount < CountAt(levelWatchCount, levelToUnlock)) {
         Invoke("ShowRewardVideo", 0.5f);

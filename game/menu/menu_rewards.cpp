@@ -1,4 +1,5 @@
 // Menu: the handler of rewarded videos watched in the menu, by the pending reward kind.
+#include "engine/core/math.h"
 #include "game/ads/ad_controller.h"
 #include "game/menu/menu.h"
 #include "game/popup/pop_up_manager.h"
@@ -9,11 +10,11 @@ namespace game {
 void Menu::OnCallBackVideo() {
     ++videoRewardsReceived;
     if (rewardFor == "DCoins") {
-        GameData::SetCoins(GameData::GetCoins() + 1000);
-        currentDoubleCoins *= 2;
+        GameData::AddCoins(1000);
+        currentDoubleCoins = engine::SaturatingAdd(currentDoubleCoins, currentDoubleCoins);
     } else if (rewardFor == "Coins") {
         currentDoubleCoins = 1000;
-        GameData::SetCoins(GameData::GetCoins() + 500);
+        GameData::AddCoins(500);
     } else if (rewardFor == "Level") {
         OnLevelVideoWatched();
         return;

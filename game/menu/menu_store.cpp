@@ -22,11 +22,8 @@ void Message(PopUpManager::TypeOfMessage kind) {
     if (auto* popup = PopUpManager::instance.Get()) popup->SetMessage(PopUpManager::ok, kind);
 }
 
-// Adds coins, saturating instead of wrapping past the largest balance.
 void AddCoins(std::int64_t amount) {
-    const std::int64_t sum = static_cast<std::int64_t>(GameData::GetCoins()) + amount;
-    GameData::SetCoins(
-        static_cast<int>(std::min<std::int64_t>(sum, std::numeric_limits<std::int32_t>::max())));
+    GameData::AddCoins(amount);
 }
 
 void CloseOffers() {

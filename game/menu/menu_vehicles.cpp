@@ -28,8 +28,14 @@ void SetActive(engine::Object* obj, bool active) {
 
 }  // namespace
 
+// A stored number beyond the shown set (another set's number, a hand-edited save) shows the
+// set's last vehicle.
+int Menu::ClampToSet(int vehicleNo, int carMode) const {
+    return std::clamp(vehicleNo, 1, std::max(1, SetSize(carMode)));
+}
+
 void Menu::SetCarIndex() {
-    const int stored = GameData::GetVehicleNo();
+    const int stored = ClampToSet(GameData::GetVehicleNo(), GameData::GetCarMode() == 1 ? 1 : 2);
     if (GameData::GetCarMode() == 1) {
         indexRallycar = stored;
     } else {
@@ -90,8 +96,10 @@ void Menu::DeTweenPlayerSelection() {
 }
 
 void Menu::CheckPlayerDetail() {
-    const int i = GetCurrentPlayerIndex();
     const int m = GameData::GetCarMode();
+    int& shown = m == 1 ? indexRallycar : indexRetroCar;
+    shown = ClampToSet(shown, m == 1 ? 1 : 2);
+    const int i = GetCurrentPlayerIndex();
     const bool open = GameData::IsVehicleUnlock(i, m);
     if (unlockItem) tweens::Move(*unlockItem, open ? kPanelOpen : kPanelAway, 0.25f, 0);
     if (lockItem) tweens::Move(*lockItem, open ? kPanelAway : kPanelOpen, 0.25f, 0);
@@ -200,7 +208,8 @@ void Menu::OnCarVideoWatched() {
     const int i = GetCurrentPlayerIndex();
     ++watchCount;
     if (watchCount < watchCount_) {
-        GameData::SetAlreadyWatchVideo(i, GameData::AlreadyWatchVideo(i, "Car") + 1, "Car");
+        GameData::SetAlreadyWatchVideo(
+            i, engine::SaturatingAdd(GameData::AlreadyWatchVideo(i, "Car"), 1), "Car");
         Invoke("ShowRewardVideo", 0.5f);
     } else {
         auto* popup = PopUpManager::instance.Get();

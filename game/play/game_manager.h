@@ -135,6 +135,9 @@ class GameManager : public LevelController {
     // The level and vehicle whose content is on screen: the stored numbers, or 1 when the
     // stored number has no content.
     int shownLevel = 0;
+    // The level on screen: the stored one, or the level played instead when the stored one has
+    // no content. Completion scores, unlocks and goes on from this one.
+    int PlayedLevel() const;
     int shownVehicle = 0;
 
     // ---- engine hooks ----------------------------------------------------------------------

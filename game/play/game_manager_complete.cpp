@@ -72,12 +72,17 @@ void GameManager::OnLevelCompleted() {
     }
 }
 
+int GameManager::PlayedLevel() const {
+    return shownLevel > 0 ? shownLevel : GameData::GetLevel();
+}
+
 bool GameManager::IsLastLevel() {
-    return GameData::GetLevel() >= LevelLibrary::Get().LastLevel();
+    const GameManager* gm = instance.Get();
+    return (gm ? gm->PlayedLevel() : GameData::GetLevel()) >= LevelLibrary::Get().LastLevel();
 }
 
 void GameManager::UnLockNextLevel() {
-    const int next = GameData::GetLevel() + 1;
+    const int next = engine::SaturatingAdd(PlayedLevel(), 1);
     const int mode = GameData::currentMode();
     if (!GameData::IsLevelUnlock(next, mode)) canShowLuckyPanel = true;
     GameData::UnlockLevel(next, mode);
@@ -85,7 +90,7 @@ void GameManager::UnLockNextLevel() {
 
 void GameManager::SetScore() {
     const int mode = GameData::currentMode();
-    const int level = GameData::GetLevel();
+    const int level = PlayedLevel();
     int& stars = GameData::starCollected();
     if (mode == 2) {
         engine::Log::Info("Is It");
@@ -99,8 +104,7 @@ void GameManager::SetScore() {
     const int score = ClampToInt(seconds * 20 * vip * stars);
     engine::Log::Info("Score is " + std::to_string(score));
     if (score >= GameData::GetLevelBest(level, mode)) GameData::SetLevelBest(score, level, mode);
-    GameData::SetTotalScore(
-        ClampToInt(static_cast<std::int64_t>(GameData::GetTotalScore()) + score));
+    GameData::SetTotalScore(engine::SaturatingAdd(GameData::GetTotalScore(), score));
     engine::Log::Info("Happing this ");
     animatedScore = score;
     animatedBestScore = GameData::GetLevelBest(level, mode);
@@ -200,7 +204,7 @@ void GameManager::OnPlayCom() {
     leavingToNextLevel_ = true;
     OnClick();
     DeTweenLevelCompleted();
-    GameData::SetLevel(GameData::GetLevel() + 1);
+    GameData::SetLevel(engine::SaturatingAdd(PlayedLevel(), 1));
     for (const ObjRef* offer : {&ifVip, &ifNoVip}) {
         if (engine::Object* o = offer->Get()) {
             if (auto* anim = o->GetComponent<engine::Animator>()) anim->SetEnabled(false);

@@ -11,7 +11,7 @@ namespace game {
 void GameManager::OnCallBackVideo() {
     ++videoRewardsReceived;
     // Four independent tests, each on rewardFor as the previous one left it.
-    if (rewardFor == "Coins") GameData::SetCoins(GameData::GetCoins() + 500);
+    if (rewardFor == "Coins") GameData::AddCoins(500);
     if (rewardFor == "Time") ContinueAfterTimeUp();
     if (rewardFor == "SavePlayer") {
         rewardFor.clear();
@@ -19,13 +19,13 @@ void GameManager::OnCallBackVideo() {
     }
     if (rewardFor == "XCoins") {
         rewardFor.clear();
-        GameData::SetCoins(GameData::GetCoins() + 1000 * GameData::vipBonus());
+        GameData::AddCoins(1000 * static_cast<std::int64_t>(GameData::vipBonus()));
         StartRoutine(AnimateCoins());
     }
 }
 
 void GameManager::OnClaim10Min() {
-    GameData::SetCoins(GameData::GetCoins() + 250 * GameData::vipBonus());
+    GameData::AddCoins(250 * static_cast<std::int64_t>(GameData::vipBonus()));
     StartRoutine(AnimateCoins());
 }
 

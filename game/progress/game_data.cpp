@@ -1,5 +1,7 @@
 #include "game/progress/game_data.h"
 
+#include "engine/core/math.h"
+
 #include <optional>
 
 #include "engine/core/object.h"
@@ -101,6 +103,10 @@ int GameData::GetCoins() {
 }
 void GameData::SetCoins(int coins) {
     Prefs::SetInt("Coins", coins);
+}
+
+void GameData::AddCoins(std::int64_t amount) {
+    SetCoins(engine::SaturatingAdd(GetCoins(), amount));
 }
 
 int GameData::GetCarMode() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -42,6 +43,8 @@ class GameData : public engine::Component {
     // "Coins", 0 when absent.
     static int GetCoins();
     static void SetCoins(int coins);
+    // Adds to "Coins" (or takes away, for a negative amount), held at the ends of int.
+    static void AddCoins(std::int64_t amount);
     // "CarMode", 1 when absent: 1 the rally set, anything else the retro set.
     static int GetCarMode();
     static void SetCarMode(int mode);

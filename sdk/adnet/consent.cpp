@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/prefs/prefs.h"
 #include "sdk/adnet/runtime.h"
 
 namespace sdk::adnet {
@@ -64,6 +65,7 @@ void ConsentInformation::Reset() {
     Runtime& rt = Runtime::Get();
     rt.Record("ConsentInformation.Reset");
     rt.consentGiven = false;
+    engine::Prefs::Store().DeleteKey(Runtime::kConsentKey);
     rt.consentStatus = sdk::adnet::ConsentStatus::Unknown;
     rt.privacyStatus = sdk::adnet::PrivacyOptionsRequirementStatus::Unknown;
 }

@@ -4,6 +4,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/object.h"
+#include "engine/prefs/prefs.h"
 #include "sdk/adnet/ad_overlay.h"
 #include "sdk/adnet/ad_widgets.h"
 #include "sdk/adnet/banner_view.h"
@@ -14,6 +15,7 @@ namespace sdk::adnet {
 
 Runtime::Runtime() : engine_(&engine::Engine::Current()) {
     Reseed();
+    consentGiven = engine::Prefs::GetInt(kConsentKey) == 1;
     hook_ = engine_->AddHook(engine::FramePhase::MainThreadQueue, [this] { Tick(); });
 }
 
@@ -76,7 +78,9 @@ bool Runtime::CloseOverlay() {
     if (!overlay_ || !overlay_->Closable()) return false;
     std::unique_ptr<AdOverlay> closing = std::move(overlay_);
     Record(std::string(FormatName(closing->Ad()->Format())) + ".Close");
-    closing->Ad()->RaiseLater([](FullScreenAd& ad) { ad.OnAdFullScreenContentClosed.Raise(); });
+    // A shown ad delivers its close whatever happened to its handle meanwhile (destroyed by a
+    // new load while on screen): the game clears its showing flags on it.
+    Schedule(0, [ad = closing->Ad()] { ad->OnAdFullScreenContentClosed.Raise(); });
     return true;  // the layer goes with closing
 }
 
@@ -96,6 +100,7 @@ bool Runtime::AnswerConsentForm(bool consent) {
     std::unique_ptr<ConsentOverlay> form = std::move(consentForm_);
     Record(consent ? "ConsentForm.Consent" : "ConsentForm.DoNotConsent");
     consentGiven = true;
+    engine::Prefs::SetInt(kConsentKey, 1);
     consentStatus = ConsentStatus::Obtained;
     auto dismissed = form->TakeDismissed();
     form.reset();

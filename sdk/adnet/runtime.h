@@ -75,7 +75,9 @@ class Runtime {
     // Consent.
     ConsentStatus consentStatus = ConsentStatus::Unknown;
     PrivacyOptionsRequirementStatus privacyStatus = PrivacyOptionsRequirementStatus::Unknown;
-    bool consentGiven = false;  // the player answered the form
+    // The player answered the form; kept in the save data, so a later run does not ask again.
+    static constexpr const char* kConsentKey = "adnet.consentGiven";
+    bool consentGiven = false;
     std::optional<ConsentRequestParameters> lastConsentRequest;
     ConsentOverlay* ConsentFormView() const { return consentForm_.get(); }
     void OpenConsentForm(std::function<void(const FormError*)> dismissed);

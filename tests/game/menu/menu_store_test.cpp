@@ -184,6 +184,17 @@ TEST_F(MenuStoreTest, TheStoreParksOnTheRightAfterClosing) {
     EXPECT_EQ(M().bottomBar_Store->LocalPosition(), engine::Vec3(0, -258, 0));
 }
 
+// However many "watch again" videos and however large the balance, nothing wraps negative.
+TEST_F(MenuStoreTest, CoinRewardsAndTheDoublingChainSaturate) {
+    GameData::SetCoins(2147483000);
+    LoadMenu();
+    M().OnWatchForDouble();
+    for (int i = 0; i < 40; ++i)
+        M().OnCallBackVideo();
+    EXPECT_EQ(GameData::GetCoins(), 2147483647);
+    EXPECT_EQ(Menu::currentDoubleCoins, 2147483647);
+}
+
 TEST_F(MenuStoreTest, CoinVideosDoubleTheShownRewardUntilAPlainCoinVideo) {
     LoadMenu();
     M().OnWatchForDouble();

@@ -58,6 +58,29 @@ TEST_F(MenuVehiclesTest, TheStoredVehicleOfTheRetroSetGoesToItsOwnIndex) {
     EXPECT_EQ(M().GetCurrentPlayerIndex(), 3);
 }
 
+// A stored number beyond the shown set (the rally number 8 while the retro set is stored, or a
+// hand-edited number) shows the set's last vehicle with its price, and stepping stays inside.
+TEST_F(MenuVehiclesTest, AStoredVehicleBeyondTheSetIsClampedToIt) {
+    struct Case {
+        int carMode, stored, shown;
+    };
+    for (const Case c : {Case{2, 8, 5}, Case{1, 99, 10}, Case{2, -3, 1}}) {
+        SCOPED_TRACE(c.stored);
+        SetUp();
+        GameData::SetCarMode(c.carMode);
+        GameData::SetVehicleNo(c.stored);
+        GameData::UnlockLevel(5, 1);
+        LoadMenu();
+        OpenVehiclePage();
+        EXPECT_EQ(M().GetCurrentPlayerIndex(), c.shown);
+        EXPECT_TRUE(Model(c.carMode, c.shown).ActiveSelf());
+        EXPECT_EQ(M().priceText->text,
+                  std::to_string(VehicleCatalogue::Get().Find(c.carMode, c.shown)->price));
+        M().OnNextPlayer();
+        EXPECT_LE(M().GetCurrentPlayerIndex(), c.carMode == 1 ? 10 : 5);
+    }
+}
+
 TEST_F(MenuVehiclesTest, SteppingStopsAtBothEndsOfEachSet) {
     LoadMenu();
     OpenVehiclePage();

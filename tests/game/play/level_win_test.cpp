@@ -127,5 +127,25 @@ TEST_F(LevelOneTest, ALevelOrVehicleWithoutContentFallsBackToTheFirst) {
     EXPECT_EQ(gm->levelTime, 340);  // the time still follows the stored number
 }
 
+// A stored level without content plays level 1, and the completion scores level 1, opens level 2
+// and goes on to level 2: nothing is stored under the missing number or past the largest int.
+TEST_F(LevelOneTest, ACompletionAfterTheFallbackScoresAndUnlocksFromTheLevelPlayed) {
+    for (const int stored : {99999, 2147483647}) {
+        SCOPED_TRACE(stored);
+        engine::Prefs::Use(nullptr);
+        Load(stored);
+        ASSERT_EQ(gm->shownLevel, 1);
+        gm->OnLevelCompleted();
+        EXPECT_TRUE(GameData::IsLevelUnlock(2, 1));
+        EXPECT_EQ(GameData::GetCurrentLevelStar(1, 1), 3);
+        for (const auto& e : engine::Prefs::Store().Entries()) {
+            EXPECT_EQ(e.key.find(std::to_string(stored)), std::string::npos) << e.key;
+            EXPECT_EQ(e.key.find("-2147483648"), std::string::npos) << e.key;
+        }
+        gm->OnPlayCom();
+        EXPECT_EQ(GameData::GetLevel(), 2);
+    }
+}
+
 }  // namespace
 }  // namespace game

@@ -3,8 +3,10 @@
 #include <optional>
 
 #include "engine/core/object.h"
+#include "engine/prefs/prefs.h"
 #include "engine/ui/button.h"
 #include "sdk/adnet/consent.h"
+#include "sdk/adnet/runtime.h"
 #include "tests/sdk/adnet/network_fixture.h"
 
 namespace sdk::adnet::testing {
@@ -55,6 +57,29 @@ TEST_F(ConsentTest, RequiredConsentShowsTheFormUntilItIsAnswered) {
     EXPECT_EQ(ConsentInformation::ConsentStatus(), ConsentStatus::Obtained);
     ShowForm();
     EXPECT_FALSE(Simulation::ConsentFormShown());
+}
+
+// The answer is kept in the save data under the network's own key: the next run (a new engine
+// on the same save) finds consent obtained without asking again; a reset forgets it.
+TEST_F(ConsentTest, TheAnswerIsKeptInTheSaveDataForTheNextRun) {
+    engine::Prefs::Use(nullptr);
+    Update();
+    ShowForm();
+    ASSERT_TRUE(Simulation::AnswerConsentForm(true));
+    Frames(1);
+    EXPECT_EQ(engine::Prefs::GetInt(Runtime::kConsentKey), 1);
+    {
+        engine::Engine next;
+        std::optional<std::string> result;
+        ConsentInformation::Update({}, [&](const FormError* e) { result = e ? e->message : ""; });
+        for (int i = 0; i < 60; ++i)
+            next.Frame(kFrame);
+        EXPECT_EQ(result, "");
+        EXPECT_EQ(ConsentInformation::ConsentStatus(), ConsentStatus::Obtained);
+        ConsentInformation::Reset();
+        EXPECT_FALSE(engine::Prefs::HasKey(Runtime::kConsentKey));
+    }
+    engine::Prefs::Use(nullptr);
 }
 
 TEST_F(ConsentTest, NotRequiredNeedsNoForm) {

@@ -110,14 +110,16 @@ TEST_F(FullScreenTest, ShowFailures) {
     EXPECT_EQ(events, std::vector<std::string>{"failed 14"});
 }
 
-TEST_F(FullScreenTest, DestroyedAdRaisesNothing) {
+// An ad destroyed while on screen (a new load of its format) raises nothing more but its close:
+// the game clears its showing flag on it.
+TEST_F(FullScreenTest, AnAdDestroyedOnScreenRaisesOnlyItsClose) {
     auto ad = Loaded<InterstitialAd>();
     ad->Show();
     ad->Destroy();
     RunFor(3.1);
     Simulation::PressClose();
     Frames(2);
-    EXPECT_TRUE(events.empty());
+    EXPECT_EQ(events, std::vector<std::string>{"closed"});
 }
 
 TEST_F(FullScreenTest, RewardedVideoEarnsItsRewardWhenWatchedToTheEnd) {

@@ -17,11 +17,10 @@ bool Overlap(const engine::Rect& a, const engine::Rect& b) {
 
 class CompletePageLayoutTest : public InGameFixture {
   protected:
-    // Level 1 completed as if it were the last level, with every step of the page shown.
+    // The last level completed, with every step of the page shown.
     void CompleteAsLastLevel(bool vip) {
-        Load(1);
+        Load(LevelLibrary::Get().LastLevel());
         GameData::SetVIPSession(vip ? 1 : 0);
-        engine::Prefs::SetInt("Level", LevelLibrary::Get().LastLevel());
         gm->OnLevelCompleted();
         Seconds(9);
     }

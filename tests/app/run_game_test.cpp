@@ -22,7 +22,7 @@ namespace fs = std::filesystem;
 // A headless run of a few frames on a data directory whose save is not a database: the error
 // that the save was set aside reaches stderr whether or not --verbose is given; information
 // lines only with it.
-TEST(RunGameTest, ErrorLinesReachStderrByDefaultInformationLinesOnlyWhenVerbose) {
+TEST(RunGameLog, ErrorLinesReachStderrByDefaultInformationLinesOnlyWhenVerbose) {
     RegisterSubsystems();
     for (const bool verbose : {false, true}) {
         const fs::path dir = fs::temp_directory_path() /

@@ -29,7 +29,9 @@ TEST_F(MenuLevelsTest, AFreshSaveShowsLevelOneOpenAndTheOthersLocked) {
     EXPECT_FALSE(Locked(1));
     EXPECT_TRUE(LevelButton(1).unlockObj->ActiveSelf());
     for (const LevelData& l : LevelLibrary::Get().All()) {
-        if (l.number > 1) EXPECT_TRUE(Locked(l.number)) << l.number;
+        if (l.number > 1) {
+            EXPECT_TRUE(Locked(l.number)) << l.number;
+        }
     }
     EXPECT_EQ(LevelButton(2).levelText->text, "Level 2");
     EXPECT_EQ(LevelButton(2).watchText->text, "Watch 2X");

@@ -1,6 +1,14 @@
 // Driving by touch in scenarios: holding a control of the driving panel, fingers on the screen,
 // the device's tilt, the steering mode, a pilot that drives a level with the panel's controls
 // alone, and the "panel" section of the state dump.
+// Sections:
+//   helpers            the scripted fingers, control names, the live panel
+//   panel controls     hold-control, touch-down / touch-move / touch-up, drag, sdl-finger,
+//                      expect-panel
+//   tilt and modes     tilt, steering-mode
+//   the panel pilot    panel-autopilot: the solution path driven through the panel's controls
+//   the dump           the "panel" section
+//   registration       RegisterTouchSubsystem
 #include "app/touch_subsystem.h"
 
 #include <algorithm>

@@ -1,5 +1,11 @@
 // The window's frame driver: opens the window, the renderer and the sound device, then runs the
 // game's frames with real time until the stop condition, the end of the scenario or a quit.
+// Sections:
+//   set-up helpers     the allocator setting, the window size option, frame pacing
+//   open               OpenWindow, StartRun: window, renderer, sound, the first frame
+//   step               StepFrame: PollEvents, DrawFrame, CountFrame, StartAudioLate
+//   finish             SumUp, FinishRun: timing report, screenshot, closing down
+//   entry points       RunWindow, the active window, captures, RegisterWindowSubsystem
 
 #include <SDL2/SDL.h>
 

@@ -1,3 +1,13 @@
+// The engine: the scene list and scene loads, the frame (the one function that runs every phase
+// in order), object creation, activation and destruction, templates, the application's pause,
+// delayed calls and routines.
+// Sections (each starts with a "// ---- NAME" line):
+//   scenes                      register, load by index or name, carry out a load, survivors
+//   the frame                   Frame, hooks, starts and updates
+//   creation, activation, destruction
+//   templates                   named resources
+//   pause                       the application in the background
+//   delayed calls and routines  invokes by name, resumable routines
 #include "engine/core/engine.h"
 
 #include <algorithm>

@@ -1,3 +1,10 @@
+// The physics world on Bullet: colliders and bodies registered by the objects that carry them,
+// built into Bullet's bodies when they change, stepped at the fixed step and written back.
+// Sections (each starts with a "// ---- NAME" line):
+//   helpers         scales, transforms, collider lookups, pair filtering
+//   registration    colliders, bodies, step listeners
+//   building        binding, rebuilding bodies and standalone colliders, triggers
+//   stepping        moved objects in, the step, poses written back
 #include "engine/physics/physics_world.h"
 
 #include <btBulletDynamicsCommon.h>

@@ -1,3 +1,12 @@
+// The key-value save store on SQLite: opened with a quick check (a damaged file is set aside),
+// read into memory, mended when its table lacks its key, read-only when it cannot be written,
+// and every write committed at once or held in order until the file takes it.
+// Sections:
+//   statements and limits   the SQL text, busy timeouts
+//   file helpers            checks, timestamps, setting a damaged file aside
+//   opening                 Open, Connect, ReadOnly, PrepareWriting, Reconnect, Disconnect
+//   reads                   GetInt, GetString, HasKey
+//   writes                  SetInt, SetString, DeleteKey, Put, Hold, StorePending, Flush
 #include "engine/prefs/prefs_store.h"
 
 #include <sqlite3.h>
@@ -230,7 +239,8 @@ std::unique_ptr<PrefsStore> PrefsStore::Open(const fs::path& dbFile) {
     Log::Error("prefs: the database " + name + " is damaged (" + error + "); moved it to " +
                moved.string() + " and started with empty preferences");
 
-    if (store->Connect(name, broken, error) && store->PrepareWriting(error, kOpenBusyMs)) return store;
+    if (store->Connect(name, broken, error) && store->PrepareWriting(error, kOpenBusyMs))
+        return store;
     store->Disconnect(false);
     store->cache_.clear();
     return held("cannot create a fresh database " + name + " (" + error + ")");

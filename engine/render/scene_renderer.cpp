@@ -1,3 +1,12 @@
+// The 3D view: meshes uploaded once per shape, instances drawn in batches, the merged still
+// geometry, the shadow map, the sky and the particles. The frame is prepared in
+// scene_prepare.cpp; this file sends it.
+// Sections:
+//   helpers       mesh keys, building a mesh for an instance, bounds
+//   set-up        Init, the shadow map, uploads, programs
+//   drawing       merged geometry, batches, the hand-over to the rasteriser
+//   Submit        its passes: StartShadows, DrawShadowMap, SetLighting, DrawOpaque, DrawGlass
+//   sky and particles
 #include "engine/render/scene_renderer.h"
 
 #include <algorithm>

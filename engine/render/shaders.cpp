@@ -1,3 +1,11 @@
+// The GLSL programs of the renderer, as text.
+// Sections:
+//   scene         shared inputs, the vertex program, the finish, the ground patterns, fragment
+//   lite scene    lighting worked out at the vertices for a software rasteriser
+//   shadows       contact shadows, the shadow map
+//   sky           the sky over the view, its shell, the painted cube
+//   particles
+//   widgets       the widget vertex program and its plain, rounded and backdrop shapes
 #include "engine/render/shaders.h"
 
 namespace engine::shaders {

@@ -1,3 +1,10 @@
+// The widget renderer: the draw list of the widget tree turned into quads (plain, rounded,
+// images, text), batched by program and texture, and drawn over the 3D view.
+// Sections:
+//   helpers       colours, fill rectangles
+//   set-up        Init, programs, sprite looks
+//   quads         AddLook, AddRoundedRect, AddImage, AddText
+//   the frame     Upload, Draw, Prepare, ItemOf, BatchQuads, Submit
 #include "engine/render/ui_renderer.h"
 
 #include <algorithm>

@@ -57,4 +57,16 @@ void GameSession::Restart() {
     Boot();
 }
 
+// A file that refused the held writes is tried again about twice a second rather than every
+// frame: reopening a file that could not be written reads its whole table again.
+void GameSession::FlushHeldWrites() {
+    constexpr int kRetryFrames = 30;
+    if (!store_ || !store_->HasPending()) return;
+    if (flushWait_ > 0) {
+        --flushWait_;
+        return;
+    }
+    if (!store_->Flush()) flushWait_ = kRetryFrames;
+}
+
 }  // namespace app

@@ -29,7 +29,7 @@ class GameSession {
     // One frame; then the save data takes any writes it had to hold (a lock, a read-only file).
     void Frame(double dt) {
         engine_->Frame(dt);
-        if (store_ && store_->HasPending()) store_->Flush();
+        FlushHeldWrites();
     }
     const std::filesystem::path& DataDir() const { return dataDir_; }
 
@@ -48,6 +48,9 @@ class GameSession {
     std::unique_ptr<engine::PrefsStore> store_;
     std::unique_ptr<engine::Engine> engine_;
     std::string startRefusal_;
+    int flushWait_ = 0;  // frames until a file that refused the held writes is tried again
+
+    void FlushHeldWrites();
 };
 
 }  // namespace app

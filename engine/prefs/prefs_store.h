@@ -96,7 +96,7 @@ class PrefsStore {
     bool Load(std::map<std::string, Value, std::less<>>& into, bool& broken, std::string& error);
     // Journal, schema (mended if needed) and statements, waiting up to busyMs on a lock.
     bool PrepareWriting(std::string& error, int busyMs);
-    bool Reconnect(std::string& error);       // opens the file again to store held writes
+    bool Reconnect(std::string& error);  // opens the file again to store held writes
     void Disconnect(bool keepFileAsIs);
     bool Exec(const char* sql, std::string& error);
     int Put(std::string_view key, const std::optional<Value>& value);  // SQLite result code

@@ -547,7 +547,7 @@ void Engine::RunInvokes() {
             invokes_[i].cancelled = true;
             continue;
         }
-        if (now + 1e-9 < invokes_[i].due || frame <= invokes_[i].frame) continue;
+        if (now + kTimeTolerance < invokes_[i].due || frame <= invokes_[i].frame) continue;
         const std::string method = invokes_[i].method;
         if (invokes_[i].repeat > 0) {
             invokes_[i].due += invokes_[i].repeat;

@@ -13,9 +13,9 @@ bool Routine::Ready(double gameTime, double realTime, std::int64_t frame) const 
         case promise_type::Wait::Frame:
             return true;
         case promise_type::Wait::GameSeconds:
-            return gameTime >= p.until;
+            return gameTime + kTimeTolerance >= p.until;
         case promise_type::Wait::RealSeconds:
-            return realTime >= p.until;
+            return realTime + kTimeTolerance >= p.until;
         case promise_type::Wait::Until:
             return !p.predicate || p.predicate();
     }

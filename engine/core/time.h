@@ -4,6 +4,10 @@
 
 namespace engine {
 
+// Delayed calls and routine waits end once the clock is within this of their end: a sum of
+// frame times may fall a rounding error short (sixty frames of 1/60 s add up to just under 1).
+inline constexpr double kTimeTolerance = 1e-9;
+
 // Frame timing. The engine writes it once per frame; everything else reads it. Game time is
 // scaled by the time scale; unscaled and running time are not. In headless runs the running
 // time is the sum of the fixed frame times, so two runs of a scenario agree to the bit.

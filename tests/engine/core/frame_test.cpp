@@ -178,10 +178,51 @@ TEST_F(FrameTest, RoutineRunsToFirstWaitAtOnceThenResumesOnGameTime) {
     EXPECT_EQ(t.log, (std::vector<std::string>{"begin"}));
     Frames(29);
     EXPECT_EQ(t.log.size(), 1u);
-    Frames(2);
+    Frames(1);  // the thirtieth frame ends half a second
     EXPECT_EQ(t.log.size(), 2u);
     Frames(1);
     EXPECT_EQ(t.log.size(), 3u);
+}
+
+// Ends a game-time wait, a real-time wait and a delayed call of one length, noting the frame.
+class Waiter : public Component {
+  public:
+    std::int64_t gameWaitEnded = -1, realWaitEnded = -1, called = -1;
+    Routine GameWait(double seconds) {
+        co_await WaitSeconds(seconds);
+        gameWaitEnded = Time::FrameCount();
+    }
+    Routine RealWait(double seconds) {
+        co_await WaitRealSeconds(seconds);
+        realWaitEnded = Time::FrameCount();
+    }
+    void Ping() { called = Time::FrameCount(); }
+    ENGINE_CALLABLE(Waiter, Ping)
+};
+
+// A routine wait ends on the frame a delayed call of the same length runs: a whole-second wait
+// is sixty frames at 60 Hz, wherever in the run it starts, though the frame times add up to a
+// rounding error short of the end.
+TEST_F(FrameTest, WaitsAndDelayedCallsOfOneLengthEndOnTheSameFrame) {
+    struct Case {
+        double seconds;
+        int framesBefore;
+    };
+    for (const Case c :
+         {Case{0.5, 0}, Case{1, 0}, Case{1, 7}, Case{2, 1}, Case{4, 0}, Case{5, 33}}) {
+        SCOPED_TRACE(testing::Message() << c.seconds << " s after " << c.framesBefore);
+        Frames(c.framesBefore);
+        auto& w = Object::Create("w").AddComponent<Waiter>();
+        const std::int64_t start = Time::FrameCount();
+        w.StartRoutine(w.GameWait(c.seconds));
+        w.StartRoutine(w.RealWait(c.seconds));
+        w.Invoke("Ping", static_cast<float>(c.seconds));
+        Frames(static_cast<int>(c.seconds * 60) + 2);
+        const std::int64_t expected = start + static_cast<std::int64_t>(c.seconds * 60);
+        EXPECT_EQ(w.called, expected);
+        EXPECT_EQ(w.gameWaitEnded, expected);
+        EXPECT_EQ(w.realWaitEnded, expected);
+    }
 }
 
 TEST_F(FrameTest, ZeroWaitResumesNextFrameEvenAtTimeScaleZero) {

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
@@ -226,45 +228,63 @@ void ExpectSound(const VehicleCatalogue& c) {
 // Thousands of mutants of every shipped level and of the vehicle file: each either loads with
 // sound values or is refused with a message that names its file; none crashes (the sanitizer
 // build runs this too).
-TEST(ContentMutants, EveryMutantLoadsSoundlyOrIsRefusedWithAMessage) {
+// The shipped files in a fixed order, so each keeps its seed as files are added.
+std::vector<fs::path> ShippedFiles() {
     std::vector<fs::path> files{ContentDir() / "vehicles.json"};
     for (const auto& e : fs::directory_iterator(ContentDir() / "levels"))
         files.push_back(e.path());
     std::sort(files.begin(), files.end());
+    return files;
+}
+
+// One case per shipped file, so the run spreads over the test runner's jobs (the sanitizer
+// build is slow enough that the whole set in one case outlasts its time limit).
+class ContentMutants : public ::testing::TestWithParam<std::size_t> {};
+
+TEST_P(ContentMutants, EveryMutantLoadsSoundlyOrIsRefusedWithAMessage) {
+    const std::size_t f = GetParam();
+    const fs::path file = ShippedFiles().at(f);
+    const std::string name = file.filename().string();
+    const std::string original = ReadAll(file);
+    const bool vehicles = name == "vehicles.json";
     constexpr int kMutantsPerFile = 500;
     int loaded = 0, refused = 0;
-    for (std::size_t f = 0; f < files.size(); ++f) {
-        const std::string name = files[f].filename().string();
-        const std::string original = ReadAll(files[f]);
-        const bool vehicles = name == "vehicles.json";
-        Mutator mutator(static_cast<std::uint32_t>(1000 + f));
-        for (int i = 0; i < kMutantsPerFile; ++i) {
-            const std::string mutant = mutator.Mutate(original);
-            std::string error;
-            bool ok = false;
-            if (vehicles) {
-                const auto c = VehicleCatalogue::Parse(mutant, name, error);
-                if ((ok = c.has_value())) ExpectSound(*c);
-            } else {
-                const auto l = ParseLevel(mutant, name, error);
-                if ((ok = l.has_value())) ExpectSound(*l);
-            }
-            if (ok) {
-                ++loaded;
-            } else {
-                ++refused;
-                ASSERT_EQ(error.rfind(name + ": ", 0), 0u) << "mutant " << i << ": " << error;
-            }
-            if (HasFailure()) {
-                ADD_FAILURE() << name << " mutant " << i;
-                return;
-            }
+    Mutator mutator(static_cast<std::uint32_t>(1000 + f));
+    for (int i = 0; i < kMutantsPerFile; ++i) {
+        const std::string mutant = mutator.Mutate(original);
+        std::string error;
+        bool ok = false;
+        if (vehicles) {
+            const auto c = VehicleCatalogue::Parse(mutant, name, error);
+            if ((ok = c.has_value())) ExpectSound(*c);
+        } else {
+            const auto l = ParseLevel(mutant, name, error);
+            if ((ok = l.has_value())) ExpectSound(*l);
+        }
+        if (ok) {
+            ++loaded;
+        } else {
+            ++refused;
+            ASSERT_EQ(error.rfind(name + ": ", 0), 0u) << "mutant " << i << ": " << error;
+        }
+        if (HasFailure()) {
+            ADD_FAILURE() << name << " mutant " << i;
+            return;
         }
     }
-    // The mix says the mutants reach both sides of the loaders.
-    EXPECT_GT(loaded, 0);
-    EXPECT_GT(refused, loaded);
+    // The mix says the mutants reach both sides of the loader.
+    EXPECT_GT(loaded, 0) << name;
+    EXPECT_GT(refused, loaded) << name;
 }
+
+INSTANTIATE_TEST_SUITE_P(ShippedFiles, ContentMutants,
+                         ::testing::Range(std::size_t{0}, ShippedFiles().size()),
+                         [](const ::testing::TestParamInfo<std::size_t>& info) {
+                             std::string n = ShippedFiles().at(info.param).stem().string();
+                             for (char& c : n)
+                                 if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+                             return n;
+                         });
 
 }  // namespace
 }  // namespace game

@@ -1,7 +1,7 @@
 // The window's frame driver: opens the window, the renderer and the sound device, then runs the
 // game's frames with real time until the stop condition, the end of the scenario or a quit.
 // Sections:
-//   set-up helpers     the allocator setting, the window size option, frame pacing
+//   set-up helpers     the allocator setting, the window size option
 //   open               OpenWindow, StartRun: window, renderer, sound, the first frame
 //   step               StepFrame: PollEvents, DrawFrame, CountFrame, StartAudioLate
 //   finish             SumUp, FinishRun: timing report, screenshot, closing down
@@ -14,6 +14,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <optional>
+#include <string>
 #include <thread>
 #include <utility>
 #ifdef __GLIBC__
@@ -21,6 +23,7 @@
 #endif
 
 #include "app/adaptive_scale.h"
+#include "app/frame_pacer.h"
 #include "app/game_session.h"
 #include "app/options.h"
 #include "app/parse.h"
@@ -99,17 +102,6 @@ std::string CheckSize(const std::string& value, const Options&) {
     return "takes WIDTHxHEIGHT, 160x120 to 16384x16384, not \"" + value + "\"";
 }
 
-// Sleeps until the frame's start plus the frame rate's period.
-void Pace(Clock::time_point frameStart, int targetFps) {
-    if (targetFps <= 0) return;
-    const auto period = std::chrono::duration<double>(1.0 / targetFps);
-    const auto until = frameStart + std::chrono::duration_cast<Clock::duration>(period);
-    while (Clock::now() + std::chrono::milliseconds(2) < until)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    while (Clock::now() < until) {
-    }
-}
-
 // One window run: what it opened, how it paces and draws, and what it counted.
 struct WindowRun {
     WindowRun(const Options& o, GameSession& s, ScenarioRunner* sc)
@@ -125,7 +117,12 @@ struct WindowRun {
     bool audioTried = false;
     engine::SdlInput input;
     WindowContext context;
-    bool uncapped = false;   // no vsync and no frame-rate cap
+    std::optional<FramePacer> pacer;  // once the window says what vsync it granted
+    int maxFps = -1;                  // --max-fps, -1 when not given
+    int cap = kDefaultFrameCap;       // the frame cap of the frame drawn last (0: none)
+    FrameIntervals intervals;         // between the starts of the frames after the first second
+    double steadyCpu = 0;             // the processor time used when the steady frames began
+    Clock::time_point lastStart{};
     bool fixedStep = false;  // the game advances by --frame-time, not by the clock
     // On a software rasteriser the 3D view's resolution follows the frame time (the widgets
     // stay sharp); --render-scale fixes it instead.
@@ -147,8 +144,7 @@ bool OpenWindow(WindowRun& run) {
     engine::SdlWindow::Config config;
     if (auto size = options.Extra("--window-size")) ParseSize(*size, config.width, config.height);
     config.fullscreen = options.Extra("--fullscreen").has_value();
-    run.uncapped = options.Extra("--no-vsync").has_value();
-    config.vsync = !run.uncapped;
+    config.vsync = !options.Extra("--no-vsync").has_value();
     std::string error;
     run.window = engine::SdlWindow::Open(config, error);
     if (!run.window) {
@@ -196,6 +192,8 @@ void StartRun(WindowRun& run) {
         run.adaptive = false;
     }
     run.report = options.Extra("--report-timing").has_value();
+    run.pacer.emplace(run.window->VsyncMode() != "off", run.window->RefreshRate());
+    if (auto fps = options.Number("--max-fps")) run.maxFps = static_cast<int>(*fps);
     if (run.report) {
         std::printf("window open, renderer ready %.1f ms after start\n",
                     window_detail::MillisecondsSinceStart());
@@ -239,16 +237,21 @@ void CountFrame(WindowRun& run, Clock::time_point frameStart) {
     run.triangles += stats.triangles;
     run.scaleSum += stats.renderScale;
     if (run.adaptive && gStats.frames >= kWarmUpFrames) {
-        const int fps = engine::Time::TargetFrameRate();
-        const double budget = 1.0 / (fps > 0 ? fps : (run.uncapped ? 120 : 60));
+        const double budget = 1.0 / (run.cap > 0 ? run.cap : 120);
         run.scale.AddFrame(std::chrono::duration<double>(Clock::now() - frameStart).count(),
                            budget);
         run.renderer->SetRenderScale(run.scale.Scale());
         run.adaptive = !run.scale.Settled();
     }
     if (gStats.frames > 0 && Clock::now() - run.firstFrame >= std::chrono::seconds(1)) {
-        if (gStats.steadyFrames++ == 0) run.steadyStart = Clock::now();
+        if (gStats.steadyFrames++ == 0) {
+            run.steadyStart = Clock::now();
+            run.steadyCpu = ProcessCpuSeconds();
+        } else {
+            run.intervals.Add(std::chrono::duration<double>(frameStart - run.lastStart).count());
+        }
     }
+    run.lastStart = frameStart;
     if (gStats.frames++ == 0) {
         run.firstFrame = Clock::now();
         gStats.firstFrameMs = window_detail::MillisecondsSinceStart();
@@ -298,7 +301,9 @@ bool StepFrame(WindowRun& run) {
     DrawFrame(run);
     CountFrame(run, frameStart);
     StartAudioLate(run);
-    if (!run.uncapped) Pace(frameStart, engine::Time::TargetFrameRate());
+    // Sleeps to the next frame's deadline when the swap does not hold the frames back.
+    run.cap = FrameCap(run.maxFps, engine::Time::TargetFrameRate());
+    std::this_thread::sleep_until(run.pacer->Next(frameStart, Clock::now(), run.cap));
     return true;
 }
 
@@ -307,17 +312,35 @@ void SumUp(WindowRun& run) {
     if (gStats.frames == 0) return;
     const auto frames = static_cast<double>(gStats.frames);
     gStats.seconds = std::chrono::duration<double>(Clock::now() - run.firstFrame).count();
-    if (gStats.steadyFrames > 0)
+    if (gStats.steadyFrames > 0) {
         gStats.steadySeconds =
             std::chrono::duration<double>(Clock::now() - run.steadyStart).count();
+        if (gStats.steadySeconds > 0)
+            gStats.cpuCores = (ProcessCpuSeconds() - run.steadyCpu) / gStats.steadySeconds;
+    }
+    gStats.intervalP50Ms = run.intervals.Percentile(0.50) * 1000;
+    gStats.intervalP95Ms = run.intervals.Percentile(0.95) * 1000;
+    gStats.intervalP99Ms = run.intervals.Percentile(0.99) * 1000;
+    const ResidentMemory memory = ReadResidentMemory();
+    gStats.residentMb = memory.now / (1024 * 1024);
+    gStats.peakResidentMb = memory.peak / (1024 * 1024);
+    gStats.frameCap = run.cap;
+    gStats.paced = run.cap > 0 && run.pacer->SwapReturnsAtOnce();
     gStats.drawCallsPerFrame = static_cast<double>(run.drawCalls) / frames;
     gStats.trianglesPerFrame = static_cast<double>(run.triangles) / frames;
     gStats.renderScale = run.scaleSum / frames;
     if (!run.report) return;
     if (gStats.steadySeconds > 0) {
-        std::printf("after the first second: %.1f frames a second\n",
-                    static_cast<double>(gStats.steadyFrames - 1) / gStats.steadySeconds);
+        std::printf(
+            "after the first second: %.1f frames a second, %.2f s of processor time a "
+            "second; frame intervals p50 %.1f ms, p95 %.1f ms, p99 %.1f ms\n",
+            static_cast<double>(gStats.steadyFrames - 1) / gStats.steadySeconds, gStats.cpuCores,
+            gStats.intervalP50Ms, gStats.intervalP95Ms, gStats.intervalP99Ms);
     }
+    std::printf("frame cap %s%s, vsync %s; resident memory %.0f MB (at most %.0f MB)\n",
+                run.cap > 0 ? std::to_string(run.cap).c_str() : "none",
+                gStats.paced ? " (paced by sleeping)" : "", gStats.vsync.c_str(), gStats.residentMb,
+                gStats.peakResidentMb);
     std::printf(
         "%ld frames in %.2f s: %.1f frames a second, %.1f draw calls and %.0f triangles a "
         "frame, 3D view at %.0f %% (%s)\n",
@@ -393,7 +416,11 @@ void RegisterWindowSubsystem() {
     RegisterOption("--window-size", true, "window: size in points, WIDTHxHEIGHT (1280x720)",
                    CheckSize);
     RegisterOption("--fullscreen", false, "window: start in fullscreen (F11 toggles)");
-    RegisterOption("--no-vsync", false, "window: no vsync and no frame-rate cap");
+    RegisterOption("--no-vsync", false, "window: no vsync (the frame cap still holds)");
+    RegisterOption("--max-fps", true,
+                   "window: frame cap when the swap does not wait for the screen, 0 for none "
+                   "(default: the game's target frame rate, else 60)",
+                   InRange({0, 1000, true, false, "frames a second"}));
     RegisterOption("--no-shadows", false, "window: draw without sun shadows");
     RegisterOption("--full-lighting", false,
                    "window: full lighting, shadow map and sky also on a software rasteriser");
@@ -404,7 +431,8 @@ void RegisterWindowSubsystem() {
     RegisterOption("--fixed-step", false,
                    "window: advance the game by --frame-time each frame, not by the clock");
     RegisterOption("--report-timing", false,
-                   "window: print the start-up time, frames a second and draw calls");
+                   "window: print the start-up time, frames a second, frame intervals, "
+                   "processor time, memory and draw calls");
     SetWindowDriver(RunWindow);
     GameSession::AddBootHook([](GameSession&) {
         const Options* o = CurrentOptions();

@@ -46,6 +46,16 @@ struct WindowRunStats {
     double drawCallsPerFrame = 0;
     double trianglesPerFrame = 0;
     double renderScale = 1;  // mean share of the resolution the 3D view was drawn at
+    // Processor time used a second (cores) and the frame intervals' percentiles, both after
+    // the first second.
+    double cpuCores = 0;
+    double intervalP50Ms = 0;
+    double intervalP95Ms = 0;
+    double intervalP99Ms = 0;
+    double residentMb = 0;  // at the end of the run
+    double peakResidentMb = 0;
+    int frameCap = 0;    // 0: none
+    bool paced = false;  // the window slept to the cap (the swap did not wait for the screen)
     std::string renderer;
     std::string vsync;
 };

@@ -96,8 +96,9 @@ void RunLevel(benchmark::State& state, const std::vector<std::string>& extra) {
     }
     app::RegisterSubsystems();
     std::vector<std::string> args = {
-        "trailpark", "--data-dir", DataDir().string(), "--level",      "1",           "--seconds",
-        "8",         "--no-vsync", "--mute",           "--ad-consent", "not-required"};
+        "trailpark",   "--data-dir", DataDir().string(), "--level", "1",      "--seconds",
+        "8",           "--no-vsync", "--max-fps",        "0",       "--mute", "--ad-consent",
+        "not-required"};
     args.insert(args.end(), extra.begin(), extra.end());
     std::vector<const char*> argv;
     for (const auto& a : args)

@@ -137,6 +137,12 @@ void SdlWindow::SetVsync(bool on) {
     }
 }
 
+int SdlWindow::RefreshRate() const {
+    SDL_DisplayMode mode{};
+    if (SDL_GetWindowDisplayMode(window_, &mode) != 0) return 0;
+    return mode.refresh_rate > 0 ? mode.refresh_rate : 0;
+}
+
 void SdlWindow::RefreshSize() {
     int pw = 1;
     int ph = 1;

@@ -43,6 +43,8 @@ class SdlWindow {
     void SetVsync(bool on);
     // "adaptive", "on" or "off": what the driver granted.
     const std::string& VsyncMode() const { return vsyncMode_; }
+    // The refresh rate of the screen the window is on, in Hz; 0 when not known.
+    int RefreshRate() const;
 
     bool CloseRequested() const { return closeRequested_; }
     void ClearCloseRequest() { closeRequested_ = false; }

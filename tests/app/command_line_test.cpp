@@ -103,6 +103,10 @@ TEST(CommandLineTest, BadNumbersAreRefusedWithTheUsageLine) {
         {{"--render-scale", "nan"},
          "--render-scale takes a number from 0.5 to 1",
          "--render-scale"},
+        {{"--max-fps", "-1"},
+         "--max-fps takes a whole number from 0 to 1000, not \"-1\"",
+         "--max-fps"},
+        {{"--max-fps", "59.5"}, "not \"59.5\"", "--max-fps"},
         {{"--window-size", "100x100"}, "--window-size takes WIDTHxHEIGHT", "--window-size"},
         {{"--window-size", "1280xinf"}, "not \"1280xinf\"", "--window-size"},
         {{"--ad-fill-rate", "2"},
@@ -131,16 +135,17 @@ TEST(CommandLineTest, BadNumbersAreRefusedWithTheUsageLine) {
 TEST(CommandLineTest, GoodNumbersAreTaken) {
     const std::string levels = std::to_string(game::LevelLibrary::Get().Count());
     std::string error;
-    const auto o = Parse(
-        {"--frame-time", "0.02", "--seconds", "+2.5", "--frames", "100", "--level", levels.c_str(),
-         "--car-mode", "2", "--vehicle", "1", "--render-scale", "0.75", "--window-size", "800x600"},
-        error);
+    const auto o = Parse({"--frame-time", "0.02", "--seconds", "+2.5", "--frames", "100", "--level",
+                          levels.c_str(), "--car-mode", "2", "--vehicle", "1", "--render-scale",
+                          "0.75", "--window-size", "800x600", "--max-fps", "0"},
+                         error);
     ASSERT_TRUE(o) << error;
     EXPECT_DOUBLE_EQ(o->frameTime, 0.02);
     EXPECT_EQ(o->seconds, 2.5);
     EXPECT_EQ(o->frames, 100);
     EXPECT_EQ(o->Number("--level"), std::stod(levels));
     EXPECT_EQ(o->Number("--render-scale"), 0.75);
+    EXPECT_EQ(o->Number("--max-fps"), 0);  // no cap
     EXPECT_EQ(o->Number("--screenshot"), std::nullopt);
 }
 

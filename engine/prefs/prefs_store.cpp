@@ -7,10 +7,12 @@
 //   opening                 Open, Connect, ReadOnly, PrepareWriting, Reconnect, Disconnect
 //   reads                   GetInt, GetString, HasKey
 //   writes                  SetInt, SetString, DeleteKey, Put, Hold, StorePending, Flush
+//   blobs                   GetBlob, BlobKeys, SetBlob, DeleteBlob, PutBlob, WithReader
 #include "engine/prefs/prefs_store.h"
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cctype>
 #include <climits>
 #include <cstdio>
@@ -45,6 +47,13 @@ constexpr const char* kSelectAll = "SELECT key, form, value FROM prefs";
 constexpr const char* kSelectOldestFirst = "SELECT key, form, value FROM prefs ORDER BY rowid";
 constexpr const char* kPut = "INSERT OR REPLACE INTO prefs (key, form, value) VALUES (?1, ?2, ?3)";
 constexpr const char* kDelete = "DELETE FROM prefs WHERE key = ?1";
+// Blobs are large: an ordinary rowid table keeps them out of the key's b-tree pages.
+constexpr const char* kCreateBlobs =
+    "CREATE TABLE IF NOT EXISTS blobs (key TEXT PRIMARY KEY NOT NULL, value BLOB NOT NULL)";
+constexpr const char* kPutBlob = "INSERT OR REPLACE INTO blobs (key, value) VALUES (?1, ?2)";
+constexpr const char* kDeleteBlob = "DELETE FROM blobs WHERE key = ?1";
+constexpr const char* kSelectBlob = "SELECT value FROM blobs WHERE key = ?1";
+constexpr const char* kBlobKeys = "SELECT key FROM blobs ORDER BY key";
 
 // A write waits this long at most for another process's lock, so no frame stalls on it; the
 // write is held and retried instead. Opening and closing may wait a little longer.
@@ -247,11 +256,11 @@ std::unique_ptr<PrefsStore> PrefsStore::Open(const fs::path& dbFile) {
 }
 
 PrefsStore::~PrefsStore() {
-    if (!pending_.empty()) {
+    if (HasPending()) {
         // Leaving is the last chance to store what is held: worth a longer wait on a lock.
         if (db_) sqlite3_busy_timeout(db_, kCloseBusyMs);
         if (!Flush()) {
-            Log::Error("prefs: " + std::to_string(pending_.size()) +
+            Log::Error("prefs: " + std::to_string(pending_.size() + pendingBlobs_.size()) +
                        " held changes could not be stored in " + file_.string());
         }
     }
@@ -386,10 +395,16 @@ bool PrefsStore::PrepareWriting(std::string& error, int busyMs) {
         needsMend_ = false;
         Log::Info("prefs: mended the table of " + file_.string() + " to one entry per key");
     }
-    if (!Exec(kCreateTable, error)) return false;
-    rc = sqlite3_prepare_v3(db_, kPut, -1, SQLITE_PREPARE_PERSISTENT, &putStmt_, nullptr);
-    if (rc == SQLITE_OK) {
-        rc = sqlite3_prepare_v3(db_, kDelete, -1, SQLITE_PREPARE_PERSISTENT, &deleteStmt_, nullptr);
+    if (!Exec(kCreateTable, error) || !Exec(kCreateBlobs, error)) return false;
+    const std::pair<const char*, sqlite3_stmt**> statements[] = {
+        {kPut, &putStmt_},
+        {kDelete, &deleteStmt_},
+        {kPutBlob, &putBlobStmt_},
+        {kDeleteBlob, &deleteBlobStmt_},
+    };
+    for (const auto& [sql, stmt] : statements) {
+        rc = sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, stmt, nullptr);
+        if (rc != SQLITE_OK) break;
     }
     if (rc != SQLITE_OK) {
         error = sqlite3_errmsg(db_);
@@ -429,7 +444,9 @@ bool PrefsStore::Reconnect(std::string& error) {
 void PrefsStore::Disconnect(bool keepFileAsIs) {
     sqlite3_finalize(putStmt_);
     sqlite3_finalize(deleteStmt_);
-    putStmt_ = deleteStmt_ = nullptr;
+    sqlite3_finalize(putBlobStmt_);
+    sqlite3_finalize(deleteBlobStmt_);
+    putStmt_ = deleteStmt_ = putBlobStmt_ = deleteBlobStmt_ = nullptr;
     if (!db_) return;
     // A damaged file is moved aside exactly as found: no checkpoint folds its log into it.
     if (keepFileAsIs) sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
@@ -483,7 +500,7 @@ void PrefsStore::Write(std::string_view key, std::optional<Value> value) {
         }
     }
     if (IsInMemory() && !db_) return;
-    if (pending_.empty() && putStmt_) {
+    if (!HasPending() && putStmt_) {
         const int rc = Put(key, value);
         if (rc != SQLITE_OK) Hold(key, std::move(value), rc);
         return;
@@ -513,8 +530,12 @@ int PrefsStore::Put(std::string_view key, const std::optional<Value>& value) {
 }
 
 void PrefsStore::Hold(std::string_view key, std::optional<Value> value, int rc) {
-    const std::string error = sqlite3_errmsg(db_);
     pending_.insert_or_assign(std::string(key), std::move(value));
+    Held(key, rc);
+}
+
+void PrefsStore::Held(std::string_view key, int rc) {
+    const std::string error = sqlite3_errmsg(db_);
     if (!heldReported_) {
         Log::Error("prefs: cannot store \"" + std::string(key) + "\" in " + file_.string() +
                    " now (" + error +
@@ -532,6 +553,11 @@ int PrefsStore::StorePending(std::string& error) {
         for (const auto& [key, value] : pending_) {
             if ((rc = Put(key, value)) != SQLITE_OK) break;
         }
+        if (rc == SQLITE_OK) {
+            for (const auto& [key, bytes] : pendingBlobs_) {
+                if ((rc = PutBlob(key, bytes)) != SQLITE_OK) break;
+            }
+        }
         if (rc == SQLITE_OK) rc = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
         if (rc != SQLITE_OK) {
             rc = sqlite3_extended_errcode(db_);
@@ -545,7 +571,7 @@ int PrefsStore::StorePending(std::string& error) {
 }
 
 bool PrefsStore::Flush() {
-    if (pending_.empty()) return true;
+    if (!HasPending()) return true;
     std::string error;
     if (!db_ && (IsInMemory() || !Reconnect(error))) return false;
     const int rc = StorePending(error);
@@ -554,6 +580,7 @@ bool PrefsStore::Flush() {
         return false;
     }
     pending_.clear();
+    pendingBlobs_.clear();
     if (heldReported_) {
         Log::Info("prefs: the held changes are stored in " + file_.string());
         heldReported_ = false;
@@ -568,6 +595,121 @@ std::vector<PrefsStore::Entry> PrefsStore::Entries() const {
         out.push_back({key, value.form, value.intValue, value.textValue});
     }
     return out;
+}
+
+// ---- blobs ----
+
+bool PrefsStore::WithReader(const std::function<void(sqlite3*)>& read) const {
+    if (db_) {
+        read(db_);
+        return true;
+    }
+    if (IsInMemory() || !Exists(file_)) return false;
+    // A file the store cannot write (read-only, locked) is still read, as at open.
+    for (const char* query : {"mode=ro", "immutable=1"}) {
+        sqlite3* db = nullptr;
+        const int rc =
+            sqlite3_open_v2(UriOf(file_, query).c_str(), &db,
+                            SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
+        if (rc == SQLITE_OK && QueryInt(db, "SELECT count(*) FROM sqlite_master", -1) >= 0) {
+            sqlite3_busy_timeout(db, kOpenBusyMs);
+            read(db);
+            sqlite3_close_v2(db);
+            return true;
+        }
+        sqlite3_close_v2(db);
+    }
+    return false;
+}
+
+std::optional<PrefsStore::Bytes> PrefsStore::GetBlob(std::string_view key) const {
+    if (const auto it = pendingBlobs_.find(key); it != pendingBlobs_.end()) return it->second;
+    std::optional<Bytes> out;
+    WithReader([&](sqlite3* db) {
+        sqlite3_stmt* select = nullptr;
+        if (sqlite3_prepare_v2(db, kSelectBlob, -1, &select, nullptr) == SQLITE_OK) {
+            sqlite3_bind_text(select, 1, TextOf(key), static_cast<int>(key.size()), SQLITE_STATIC);
+            if (sqlite3_step(select) == SQLITE_ROW) {
+                const auto* data = static_cast<const std::uint8_t*>(sqlite3_column_blob(select, 0));
+                const int size = sqlite3_column_bytes(select, 0);
+                out.emplace();
+                if (data && size > 0) out->assign(data, data + size);
+            }
+        }
+        sqlite3_finalize(select);
+    });
+    return out;
+}
+
+std::vector<std::string> PrefsStore::BlobKeys() const {
+    std::vector<std::string> keys;
+    WithReader([&](sqlite3* db) {
+        sqlite3_stmt* select = nullptr;
+        if (sqlite3_prepare_v2(db, kBlobKeys, -1, &select, nullptr) == SQLITE_OK) {
+            while (sqlite3_step(select) == SQLITE_ROW) {
+                const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(select, 0));
+                if (key) {
+                    keys.emplace_back(key,
+                                      static_cast<std::size_t>(sqlite3_column_bytes(select, 0)));
+                }
+            }
+        }
+        sqlite3_finalize(select);
+    });
+    // Held writes are what the file will hold.
+    for (const auto& [key, bytes] : pendingBlobs_) {
+        const auto at = std::lower_bound(keys.begin(), keys.end(), key);
+        const bool there = at != keys.end() && *at == key;
+        if (bytes && !there) keys.insert(at, key);
+        if (!bytes && there) keys.erase(at);
+    }
+    return keys;
+}
+
+void PrefsStore::SetBlob(std::string_view key, std::span<const std::uint8_t> bytes) {
+    if (bytes.size() > static_cast<std::size_t>(INT_MAX)) {
+        Log::Error("prefs: the blob \"" + std::string(key) + "\" is too large to store (" +
+                   std::to_string(bytes.size()) + " bytes)");
+        return;
+    }
+    WriteBlob(key, Bytes(bytes.begin(), bytes.end()));
+}
+
+void PrefsStore::DeleteBlob(std::string_view key) {
+    WriteBlob(key, std::nullopt);
+}
+
+void PrefsStore::WriteBlob(std::string_view key, std::optional<Bytes> bytes) {
+    if (IsInMemory() && !db_) {
+        // No database at all: the held copy is the only one, for the run.
+        pendingBlobs_.insert_or_assign(std::string(key), std::move(bytes));
+        return;
+    }
+    if (!HasPending() && putBlobStmt_) {
+        const int rc = PutBlob(key, bytes);
+        if (rc != SQLITE_OK) {
+            pendingBlobs_.insert_or_assign(std::string(key), std::move(bytes));
+            Held(key, rc);
+        }
+        return;
+    }
+    pendingBlobs_.insert_or_assign(std::string(key), std::move(bytes));
+    Flush();
+}
+
+int PrefsStore::PutBlob(std::string_view key, const std::optional<Bytes>& bytes) {
+    sqlite3_stmt* stmt = bytes ? putBlobStmt_ : deleteBlobStmt_;
+    sqlite3_bind_text(stmt, 1, TextOf(key), static_cast<int>(key.size()), SQLITE_STATIC);
+    if (bytes) {
+        // A zero-length blob with a null pointer would bind SQL NULL, which the table refuses.
+        static const std::uint8_t kNone = 0;
+        sqlite3_bind_blob(stmt, 2, bytes->empty() ? &kNone : bytes->data(),
+                          static_cast<int>(bytes->size()), SQLITE_STATIC);
+    }
+    const int rc = sqlite3_step(stmt);
+    sqlite3_reset(stmt);
+    sqlite3_clear_bindings(stmt);
+    return rc == SQLITE_DONE ? SQLITE_OK : sqlite3_extended_errcode(db_);
 }
 
 }  // namespace engine

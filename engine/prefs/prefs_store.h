@@ -1,10 +1,12 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,6 +38,11 @@ namespace engine {
 // is read keeping the newest row of each key and mended in place. When the directory cannot be
 // made at all, the store keeps its entries in memory only for the run. Open therefore always
 // returns a usable store.
+//
+// Beside the entries, a second table ("blobs": key, bytes) keeps binary entries too large to
+// hold in memory for the whole run (recorded runs). They are read from the file when asked for
+// and written, committed or held, exactly as the entries are: a held blob is stored in the same
+// transaction as the held entries, and reads see it until then.
 class PrefsStore {
   public:
     enum class Form { Int, Text };
@@ -65,9 +72,18 @@ class PrefsStore {
     void SetString(std::string_view key, std::string_view value);
     void DeleteKey(std::string_view key);
 
+    // Binary entries, in the blobs table. GetBlob is nullopt when the key has none (or the file
+    // cannot be read); an empty blob is a stored value.
+    using Bytes = std::vector<std::uint8_t>;
+    std::optional<Bytes> GetBlob(std::string_view key) const;
+    void SetBlob(std::string_view key, std::span<const std::uint8_t> bytes);
+    void DeleteBlob(std::string_view key);
+    // The keys of all stored blobs, sorted (byte order).
+    std::vector<std::string> BlobKeys() const;
+
     // Stores the held writes, if any; true when nothing is held afterwards.
     bool Flush();
-    bool HasPending() const { return !pending_.empty(); }
+    bool HasPending() const { return !pending_.empty() || !pendingBlobs_.empty(); }
 
     // All entries, sorted by key (byte order).
     std::vector<Entry> Entries() const;
@@ -100,17 +116,26 @@ class PrefsStore {
     void Disconnect(bool keepFileAsIs);
     bool Exec(const char* sql, std::string& error);
     int Put(std::string_view key, const std::optional<Value>& value);  // SQLite result code
+    int PutBlob(std::string_view key, const std::optional<Bytes>& bytes);
+    void WriteBlob(std::string_view key, std::optional<Bytes> bytes);
+    // Runs `read` on a connection to the file: the open one, or a read-only one for a file that
+    // is not open for writing. False when there is none.
+    bool WithReader(const std::function<void(sqlite3*)>& read) const;
     int StorePending(std::string& error);  // every held write in one transaction
     void Write(std::string_view key, std::optional<Value> value);
     void Hold(std::string_view key, std::optional<Value> value, int rc);
+    void Held(std::string_view key, int rc);  // reports the first held write, drops a lost file
 
     std::filesystem::path file_;
     sqlite3* db_ = nullptr;
     sqlite3_stmt* putStmt_ = nullptr;
     sqlite3_stmt* deleteStmt_ = nullptr;
+    sqlite3_stmt* putBlobStmt_ = nullptr;
+    sqlite3_stmt* deleteBlobStmt_ = nullptr;
     std::map<std::string, Value, std::less<>> cache_;
     // Writes the file has not taken yet, the latest per key (nullopt: a deletion).
     std::map<std::string, std::optional<Value>, std::less<>> pending_;
+    std::map<std::string, std::optional<Bytes>, std::less<>> pendingBlobs_;
     bool fileRead_ = true;    // the cache holds what the file held at open
     bool needsMend_ = false;  // the table's key is not its primary key
     bool heldReported_ = false;

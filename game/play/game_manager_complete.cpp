@@ -15,6 +15,7 @@
 #include "engine/tween/tween.h"
 #include "engine/ui/text.h"
 #include "game/play/game_manager.h"
+#include "game/play/run_director.h"
 #include "game/progress/game_data.h"
 #include "game/progress/store_links.h"
 
@@ -60,6 +61,7 @@ void GameManager::OnLevelCompleted() {
     UnLockNextLevel();
     isPageThere = true;
     SetScore();
+    if (RunDirector* runs = RunDirector::instance.Get()) runs->OnLevelCompleted(*this);
     HideAllInGameContent();
     Show(blackFadeCom.Get(), true);
     Show(LevelCompletedPanel.Get(), true);

@@ -12,11 +12,13 @@
 #include "game/level/level_sounds.h"
 #include "game/play/game_manager.h"
 #include "game/play/play_random.h"
+#include "game/play/run_director.h"
 #include "game/progress/game_data.h"
 
 namespace game {
 void GameManager::HandleBackEvent() {
     if (!engine::Input::BackPressed()) return;
+    if (RunDirector::StopReplayOnBack()) return;  // back leaves a replay first
     if (isPageThere) {
         OnHomeCom();
         return;

@@ -14,6 +14,7 @@ struct LevelData;
 struct RideData;
 struct ShapeData;
 class GameManager;
+class RunDirector;
 
 // The pieces of the "InGame" scene, laid out in code.
 
@@ -43,6 +44,10 @@ void BuildRideHuds(GameManager& gm, engine::Object& canvas);
 // The driving panel under the HUD: pedals, steering buttons and wheel, handbrake, boost, the
 // steering-mode and camera buttons, and the level's engine and brake sounds.
 void BuildDrivingPanel(engine::Object& hud, GameManager& gm);
+
+// The level-complete page's records line, new-record badge and replay button, and the bar
+// of the replay, wired to the run director.
+void BuildRunParts(engine::Object& canvas, GameManager& gm, RunDirector& runs);
 
 // The celebration effect placed at the parked vehicle.
 engine::Template CelebrationEffect();

@@ -14,6 +14,7 @@
 #include "game/level/destroy_in_sec.h"
 #include "game/level/level_sounds.h"
 #include "game/play/game_manager.h"
+#include "game/play/run_director.h"
 #include "game/scenes/ingame_builders.h"
 #include "game/scenes/ingame_props.h"
 #include "game/scenes/scenes.h"
@@ -107,6 +108,7 @@ void BuildInGameScene() {
 
     Object& gmObj = Object::Create("GameManager");
     GameManager& gm = gmObj.AddComponent<GameManager>();
+    RunDirector& runs = gmObj.AddComponent<RunDirector>();
     gm.startCarSound = &Sound(gmObj, "StartCarSound", kEngineStartClip).GetObject();
     gm.crashSound = &Sound(gmObj, "CrashSound", kCrashClip);
 
@@ -121,6 +123,7 @@ void BuildInGameScene() {
 
     Object& canvas = BuildInGameCanvas(gm);
     BuildRideHuds(gm, canvas);
+    BuildRunParts(canvas, gm, runs);
     canvas.SetActive(false);  // the level controller shows it when the scene starts
     gm.canvasPages = &canvas;
     BuildLuckyStage(gm, camera, canvas);

@@ -39,7 +39,7 @@ TEST_F(CompletePageLayoutTest, TheVipBadgeCoversNoButtonWhilePulsing) {
         engine::Object& badge = *(vip ? gm->ifVip : gm->ifNoVip).Get();
         ASSERT_TRUE(badge.ActiveInHierarchy());
         const std::vector<engine::Object*> buttons = ShownButtons();
-        ASSERT_EQ(buttons.size(), 4u);              // home, retry, NEXT and RATE US
+        ASSERT_EQ(buttons.size(), 5u);              // home, retry, NEXT, RATE US and the replay
         for (int frame = 0; frame < 80; ++frame) {  // longer than one pulse
             Frames(1);
             for (engine::Object* b : buttons)

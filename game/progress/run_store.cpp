@@ -5,6 +5,7 @@
 
 #include "engine/core/log.h"
 #include "engine/prefs/prefs.h"
+#include "game/progress/game_settings.h"
 
 namespace game {
 namespace {
@@ -89,8 +90,7 @@ RecordNews RunStore::UpdateRecord(int mode, int level, int score, int timeMs, in
 }
 
 bool RunStore::GhostOn() {
-    // The settings page's key; GameSettings will own it.
-    return engine::Prefs::GetInt("tp.settings.ghost", 1) != 0;
+    return GameSettings::Ghost();
 }
 
 }  // namespace game

@@ -8,6 +8,7 @@
 #include "engine/ui/text.h"
 #include "game/play/run_director.h"
 #include "game/play/run_playback.h"
+#include "game/progress/game_settings.h"
 #include "game/progress/run_store.h"
 #include "sdk/drive/camera_rig.h"
 #include "tests/game/play/ingame_fixture.h"
@@ -245,7 +246,7 @@ TEST_F(ReplayTest, TheBestRunDrivesAlongAsAGhostInTheNextAttempt) {
         ASSERT_EQ(tap.seen[i].first, tap.recordedThen[i] - 1) << i;
     }
 
-    engine::Prefs::SetInt("tp.settings.ghost", 0);
+    GameSettings::SetGhost(false);
     engine.LoadSceneNow(kInGameSceneIndex);
     Frames(1);
     EXPECT_FALSE(Runs()->Ghost());

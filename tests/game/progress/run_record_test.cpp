@@ -19,6 +19,7 @@
 #include "engine/core/log.h"
 #include "engine/prefs/prefs.h"
 #include "engine/prefs/prefs_store.h"
+#include "game/progress/game_settings.h"
 #include "game/progress/run_store.h"
 
 namespace game {
@@ -242,9 +243,9 @@ TEST_F(RunStoreTest, RecordsKeepTheBestOfEachAndSayWhatWasBeaten) {
 
 TEST_F(RunStoreTest, TheGhostIsOnUnlessTheSettingSaysOff) {
     EXPECT_TRUE(RunStore::GhostOn());
-    engine::Prefs::SetInt("tp.settings.ghost", 0);
+    GameSettings::SetGhost(false);
     EXPECT_FALSE(RunStore::GhostOn());
-    engine::Prefs::SetInt("tp.settings.ghost", 1);
+    GameSettings::SetGhost(true);
     EXPECT_TRUE(RunStore::GhostOn());
 }
 

@@ -1,4 +1,5 @@
 #include "app/ads_subsystem.h"
+#include "app/aids_subsystem.h"
 #include "app/menu_subsystem.h"
 #include "app/play_subsystem.h"
 #include "app/rewards_subsystem.h"
@@ -26,6 +27,7 @@ void RegisterSubsystems() {
     RegisterRideSubsystem();
     RegisterRewardsSubsystem();
     RegisterWindowSubsystem();
+    RegisterAidsSubsystem();
 }
 
 }  // namespace app

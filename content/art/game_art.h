@@ -29,6 +29,8 @@ void RegisterGameSounds();
 //   "menu_music"      the menu's cheerful music, a seamless loop
 //   "level_complete"  the winning fanfare
 //   "level_failed"    a falling, sorry tune
+//   "sensor_beep"     the parking sensors' short, high pip
+//   "sensor_tone"     their steady tone when the gap is closed, a seamless loop
 namespace clips {
 inline constexpr std::string_view kClick = "click";
 inline constexpr std::string_view kBeep = "beep";
@@ -45,6 +47,8 @@ inline constexpr std::string_view kEngineStart = "engine_start";
 inline constexpr std::string_view kMenuMusic = "menu_music";
 inline constexpr std::string_view kLevelComplete = "level_complete";
 inline constexpr std::string_view kLevelFailed = "level_failed";
+inline constexpr std::string_view kSensorBeep = "sensor_beep";
+inline constexpr std::string_view kSensorTone = "sensor_tone";
 }  // namespace clips
 
 }  // namespace game

@@ -60,6 +60,30 @@ Buf Beep() {
     return b;
 }
 
+// The parking sensors: a pip and a steady tone at the same pitch. The tone's length holds a
+// whole number of cycles of both partials, so that it loops without a click.
+constexpr float kSensorPitch = 1860;
+float SensorWave(float t) {
+    return std::sin(kTau * kSensorPitch * t) + 0.2f * std::sin(kTau * 2 * kSensorPitch * t);
+}
+
+Buf SensorBeep() {
+    Buf b(0.07f);
+    for (std::size_t i = 0; i < b.N(); ++i)
+        b.s[i] = SensorWave(Buf::T(i));
+    b.Normalize(0.5f);
+    b.Fade(0.004f, 0.02f);
+    return b;
+}
+
+Buf SensorTone() {
+    Buf b(0.5f);  // 930 cycles of the pitch
+    for (std::size_t i = 0; i < b.N(); ++i)
+        b.s[i] = SensorWave(Buf::T(i));
+    b.Normalize(0.42f);
+    return b;
+}
+
 float Bell(float phase, float t) {
     return std::sin(kTau * phase) + 0.35f * std::sin(kTau * phase * 2.76f) * std::exp(-t * 9) +
            0.15f * std::sin(kTau * phase * 5.4f) * std::exp(-t * 16);
@@ -424,6 +448,8 @@ void RegisterGameSounds() {
             {clips::kMenuMusic, 16.0f, MenuMusic},
             {clips::kLevelComplete, 2.6f, LevelComplete},
             {clips::kLevelFailed, 2.3f, LevelFailed},
+            {clips::kSensorBeep, 0.07f, SensorBeep},
+            {clips::kSensorTone, 0.5f, SensorTone},
         },
         {
             // The game's own sound names (its sound resources and level sounds).

@@ -49,6 +49,9 @@ void BuildDrivingPanel(engine::Object& hud, GameManager& gm);
 // of the replay, wired to the run director.
 void BuildRunParts(engine::Object& canvas, GameManager& gm, RunDirector& runs);
 
+// The driving aids over the HUD (the parking sensors and the bay guide), after the gear lever.
+void BuildParkingAids(engine::Object& hud);
+
 // The celebration effect placed at the parked vehicle.
 engine::Template CelebrationEffect();
 

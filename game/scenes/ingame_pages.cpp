@@ -195,6 +195,7 @@ void BuildHud(Object& canvas, GameManager& gm) {
 
     BuildGearLever(hud, gm);
     BuildDrivingPanel(hud, gm);
+    BuildParkingAids(hud);
 }
 
 // The level's number and title: a banner under the timer when the level starts, fading out,

@@ -14,7 +14,7 @@ namespace engine {
 namespace {
 
 TEST(ClipSynth, EveryClipHasSoundOfItsLengthWithinRange) {
-    ASSERT_EQ(SynthClipNames().size(), 15u);
+    ASSERT_EQ(SynthClipNames().size(), 17u);
     for (std::string_view name : SynthClipNames()) {
         const AudioClip c = SynthesizeClip(name);
         ASSERT_EQ(c.sampleRate, kSynthSampleRate) << name;
@@ -35,12 +35,13 @@ TEST(ClipSynth, EveryClipHasSoundOfItsLengthWithinRange) {
     EXPECT_EQ(SynthClipDuration("no such clip"), 0);
     // The game's clips are handed over once; a later set changes nothing.
     SetSynthClips({{"other", 1, [] { return synth::Buf(1); }}}, {{"Other", "other"}});
-    EXPECT_EQ(SynthClipNames().size(), 15u);
+    EXPECT_EQ(SynthClipNames().size(), 17u);
     EXPECT_EQ(SynthClipDuration("other"), 0);
 }
 
 TEST(ClipSynth, LoopsJoinWithoutAClick) {
-    for (std::string_view name : {game::clips::kEngineLoop, game::clips::kMenuMusic}) {
+    for (std::string_view name :
+         {game::clips::kEngineLoop, game::clips::kMenuMusic, game::clips::kSensorTone}) {
         const AudioClip c = SynthesizeClip(name);
         // The jump from the last sample to the first is no bigger than steps inside the clip.
         float step = 0;

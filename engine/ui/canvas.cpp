@@ -13,6 +13,10 @@ namespace engine {
 float Canvas::ScaleFactor() const {
     if (scaleMode == ScaleMode::ConstantPixelSize) return scaleFactor > 0 ? scaleFactor : 1.0f;
     if (referenceResolution.x <= 0 || referenceResolution.y <= 0) return 1;
+    if (scaleMode == ScaleMode::FitReference) {
+        return std::min(static_cast<float>(Screen::Width()) / referenceResolution.x,
+                        static_cast<float>(Screen::Height()) / referenceResolution.y);
+    }
     const float logW = std::log2(static_cast<float>(Screen::Width()) / referenceResolution.x);
     const float logH = std::log2(static_cast<float>(Screen::Height()) / referenceResolution.y);
     const float match = std::clamp(matchWidthOrHeight, 0.0f, 1.0f);

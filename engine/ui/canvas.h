@@ -8,12 +8,15 @@ namespace engine {
 // The root of a widget tree. Its rectangle is the whole screen in canvas units: with
 // ScaleWithScreenSize the canvas keeps close to its reference resolution by scaling with the
 // screen, matching width and height by matchWidthOrHeight (0 width, 1 height, 0.5 between on a
-// logarithmic scale); with ConstantPixelSize one canvas unit is scaleFactor pixels.
+// logarithmic scale); with FitReference the whole reference rectangle always shows, one unit
+// being the smaller of the two pixel ratios, so the canvas grows past the reference along the
+// screen's longer side (a layout made for the reference then holds at every shape); with
+// ConstantPixelSize one canvas unit is scaleFactor pixels.
 // Canvases draw in sortOrder (higher on top; equal orders in scene order). A canvas inside
 // another canvas's tree is laid out as an ordinary widget of that tree.
 class Canvas : public Component {
   public:
-    enum class ScaleMode { ConstantPixelSize, ScaleWithScreenSize };
+    enum class ScaleMode { ConstantPixelSize, ScaleWithScreenSize, FitReference };
 
     ScaleMode scaleMode = ScaleMode::ScaleWithScreenSize;
     Vec2 referenceResolution{1920, 1080};

@@ -30,6 +30,13 @@ void LevelBanner::Start() {
 }
 
 void LevelBanner::Update() {
+    // The pause page carries the same words under its own title, and an end page has its own
+    // title: the banner ends under either.
+    const GameManager* gm = GameManager::instance.Get();
+    if (gm && (gm->isPageThere || (gm->pausePanel && gm->pausePanel->ActiveInHierarchy()))) {
+        GetObject().SetActive(false);
+        return;
+    }
     elapsed_ += engine::Time::DeltaTime();
     if (elapsed_ <= showSeconds) return;
     const float left = 1 - (elapsed_ - showSeconds) / std::max(fadeSeconds, 1e-3f);

@@ -198,20 +198,21 @@ void BuildHud(Object& canvas, GameManager& gm) {
     BuildParkingAids(hud);
 }
 
-// The level's number and title: a banner under the timer when the level starts, fading out,
-// and a line over the pause page's board.
+// The level's number and title: a banner when the level starts, fading out, and a line over the
+// pause page's board. The banner stays clear of the timer's direction arrow and, between the
+// side columns, of the ride panel; a long title shrinks to fit.
 void BuildLevelBanner(Object& canvas) {
     Object& hud = *canvas.Find("HUD");
     engine::Image& back =
-        kit::Picture(hud, "LevelBanner", {0, -250}, {1000, 100}, "panel_round", kHudBack, kTop);
+        kit::Picture(hud, "LevelBanner", {0, -390}, {620, 100}, "panel_round", kHudBack, kTop);
     back.raycastTarget = false;
     auto& banner = back.GetObject().AddComponent<LevelBanner>();
     banner.backing = &back;
     banner.title =
-        &kit::Label(back.GetObject(), "LevelTitle", {0, 0}, {980, 90}, "", 50, pal::white);
+        &kit::Label(back.GetObject(), "LevelTitle", {0, 0}, {590, 90}, "", 50, pal::white);
     Object& pause = *canvas.Find("PausePanel");
     banner.pauseTitle =
-        &kit::Label(pause, "PauseLevelTitle", {0, 380}, {1400, 90}, "", 56, pal::white);
+        &kit::Label(pause, "PauseLevelTitle", {0, 430}, {1400, 90}, "", 56, pal::white);
 }
 
 // ---- pages -------------------------------------------------------------------------------
@@ -469,7 +470,8 @@ void BuildLoadingPage(Object& canvas, GameManager& gm) {
 
 Object& BuildInGameCanvas(GameManager& gm) {
     Object& canvas = Object::Create("Canvas");
-    canvas.AddComponent<engine::Canvas>();
+    // The whole 1920 × 1080 layout shows at every window shape; edge bars reach the edges.
+    canvas.AddComponent<engine::Canvas>().scaleMode = engine::Canvas::ScaleMode::FitReference;
     BuildHud(canvas, gm);
     BuildPausePage(canvas, gm);
     BuildLevelBanner(canvas);

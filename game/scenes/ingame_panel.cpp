@@ -46,7 +46,7 @@ constexpr Vec2 kHandbrakePos{-570, 117};
 constexpr Vec2 kBoostPos{-373, 330};
 constexpr Vec2 kLeftPos{350, 140}, kRightPos{590, 140}, kArrowSize{200, 200};
 // The wheel sits above the left button's place, where tilt mode leaves the handbrake.
-constexpr Vec2 kWheelPos{250, 410}, kWheelSize{360, 360};
+constexpr Vec2 kWheelPos{250, 395}, kWheelSize{330, 330};
 constexpr Vec2 kModePos[] = {{245, -100}, {400, -100}, {555, -100}};
 constexpr Vec2 kCameraPos{-425, -80};
 constexpr float kEngineStartVolume = 0.35f;

@@ -233,31 +233,34 @@ void BuildRideHuds(GameManager& gm, Object& canvas) {
         Object& hud = kit::Fill(canvas, "RideHud" + std::to_string(level.number));
         hud.SetActive(false);
         ride->AddComponent<RidePanelLink>().panel = &hud;
+        // Under the mode buttons and above the steering wheel: a title line, then a row per
+        // slider (its label and value on one line, the slider under them).
         const auto& sliders = level.ride->sliders;
-        const float rowHeight = 150;
-        const float height = 90 + rowHeight * static_cast<float>(sliders.size());
+        const float titleHeight = 60;
+        const float rowHeight = 120;
+        const float height = titleHeight + 10 + rowHeight * static_cast<float>(sliders.size());
         engine::Image& panel = kit::Picture(hud, "RidePanel" + std::to_string(level.number),
-                                            {330, -230 - height * 0.5f}, {600, height},
+                                            {330, -175 - height * 0.5f}, {600, height},
                                             "panel_round", kHudBack, {0, 1});
         gm.InGameContent.emplace_back(&panel);
         Object& p = panel.GetObject();
-        kit::Label(p, "RideTitle", {0, height * 0.5f - 40}, {560, 60}, "CART SPEED", 40,
+        kit::Label(p, "RideTitle", {0, height * 0.5f - 32}, {560, 50}, "CART SPEED", 36,
                    pal::yellow);
         for (std::size_t i = 0; i < sliders.size(); ++i) {
             const RideSliderData& s = sliders[i];
-            const float y = height * 0.5f - 90 - rowHeight * (static_cast<float>(i) + 0.5f);
-            kit::Label(p, s.name + "Label", {-140, y + 40}, {280, 50}, s.label, 36, pal::white,
+            const float top = height * 0.5f - titleHeight - rowHeight * static_cast<float>(i);
+            kit::Label(p, s.name + "Label", {-130, top - 22}, {300, 40}, s.label, 30, pal::white,
                        engine::TextAnchor::MiddleLeft);
-            engine::Text& value = kit::Label(p, s.name + "Value", {170, y + 40}, {200, 50}, "", 34,
-                                             pal::white, engine::TextAnchor::MiddleRight);
-            engine::Image& bar = kit::Picture(p, s.name, {0, y - 20}, {500, 44}, "panel_round",
+            engine::Text& value = kit::Label(p, s.name + "Value", {170, top - 22}, {200, 40}, "",
+                                             30, pal::white, engine::TextAnchor::MiddleRight);
+            engine::Image& bar = kit::Picture(p, s.name, {0, top - 80}, {500, 40}, "panel_round",
                                               pal::dark.WithAlpha(0.6f));
             auto& slider = bar.GetObject().AddComponent<engine::Slider>();
             Object& fill = kit::Fill(bar.GetObject(), "Fill");
             auto& fillImage = fill.AddComponent<engine::Image>();
             fillImage.color = pal::orange;
             fillImage.raycastTarget = false;
-            Object& handle = kit::Widget(bar.GetObject(), "Handle", {0, 0}, {100, 100});
+            Object& handle = kit::Widget(bar.GetObject(), "Handle", {0, 0}, {80, 80});
             auto& knob = handle.AddComponent<engine::Image>();
             knob.sprite = "knob";
             knob.color = pal::white;

@@ -329,7 +329,7 @@ void BuildSettings(Object& canvas, Menu& menu, Object& music) {
     auto& slider = track.GetObject().AddComponent<engine::Slider>();
     Object& fill = kit::Fill(track.GetObject(), "Fill");
     fill.AddComponent<engine::Image>().color = pal::orange;
-    Object& handle = kit::Widget(track.GetObject(), "Handle", {0, 0}, {60, 60});
+    Object& handle = kit::Widget(track.GetObject(), "Handle", {0, 0}, {90, 90});
     auto& knob = handle.AddComponent<engine::Image>();
     knob.sprite = "knob";
     knob.color = pal::white;
@@ -734,7 +734,8 @@ void BuildMenuScene() {
     BuildModels(menu, *showroom.turntable);
 
     Object& canvas = Object::Create("Canvas");
-    canvas.AddComponent<engine::Canvas>();
+    // The whole 1920 × 1080 layout shows at every window shape; edge bars reach the edges.
+    canvas.AddComponent<engine::Canvas>().scaleMode = engine::Canvas::ScaleMode::FitReference;
     BuildMainMenu(canvas, menu);
     BuildSettings(canvas, menu, music);
     BuildLevelPage(canvas, menu);

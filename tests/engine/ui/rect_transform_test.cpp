@@ -161,6 +161,28 @@ TEST_F(RectTransformTest, CanvasScalesWithTheScreenMatchingWidthAndHeight) {
     EXPECT_EQ(canvas_->ScaleFactor(), 1.5f);
 }
 
+// Fitting the reference, the canvas holds the whole 1920 × 1080 rectangle at every shape and
+// grows along the longer side only.
+TEST_F(RectTransformTest, CanvasFittingTheReferenceHoldsItAtEveryShape) {
+    canvas_->scaleMode = Canvas::ScaleMode::FitReference;
+    struct Case {
+        int w, h;
+        Vec2 size;
+    };
+    const Case cases[] = {
+        {800, 600, {1920, 1440}},    // 4:3
+        {1440, 900, {1920, 1200}},   // 16:10
+        {1280, 720, {1920, 1080}},   // 16:9
+        {2340, 1080, {2340, 1080}},  // 19.5:9
+    };
+    for (const auto& c : cases) {
+        Screen::SetSize(c.w, c.h);
+        EXPECT_NEAR(canvas_->Size().x, c.size.x, 0.5f) << c.w << "×" << c.h;
+        EXPECT_NEAR(canvas_->Size().y, c.size.y, 0.5f) << c.w << "×" << c.h;
+    }
+    Screen::SetSize(1920, 1080);
+}
+
 TEST_F(RectTransformTest, ScreenRectIsTheWorldRectInPixels) {
     Screen::SetSize(3840, 2160);
     RectTransform& rt = Widget();

@@ -1,0 +1,393 @@
+// Every page of the two scenes at the four window shapes the game supports (4:3, 16:10, 16:9 and
+// 19.5:9), checked from the widget tree the renderer draws: nothing that shows is cut by the
+// window's edge, no two widgets the pointer can work overlap, each of them is finger-sized, text
+// fits its box, and no text runs under a button or over another text. A new page needs one row
+// in kPages.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <map>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/core/object.h"
+#include "engine/core/time.h"
+#include "engine/prefs/prefs.h"
+#include "engine/render/font_atlas.h"
+#include "engine/render/text_layout.h"
+#include "engine/ui/draw_list.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/hit_test.h"
+#include "engine/ui/layout.h"
+#include "engine/ui/pointer_handler.h"
+#include "engine/ui/screen.h"
+#include "engine/ui/scroll_rect.h"
+#include "engine/ui/selectable.h"
+#include "engine/ui/slider.h"
+#include "engine/ui/text.h"
+#include "game/ads/ad_controller.h"
+#include "game/menu/level_buttons.h"
+#include "game/menu/menu.h"
+#include "game/menu/pop_up_offers.h"
+#include "game/play/game_manager.h"
+#include "game/popup/pop_up_manager.h"
+#include "game/progress/game_data.h"
+#include "game/scenes/scenes.h"
+#include "game/vehicle/controller_choice.h"
+#include "game/vehicle/mobile_buttons.h"
+#include "sdk/drive/drive_settings.h"
+
+namespace game {
+namespace {
+
+using engine::Object;
+using engine::Rect;
+
+struct Shape {
+    const char* name;
+    int width, height;
+};
+constexpr Shape kShapes[] = {
+    {"4:3", 800, 600}, {"16:10", 1440, 900}, {"16:9", 1280, 720}, {"19.5:9", 2340, 1080}};
+
+// The smallest side of a control, in canvas units: the canvas always holds the 1920 × 1080
+// reference, so this is at least 7 % of the reference height on every shape.
+constexpr float kFingerUnits = 80;
+
+class PageLayoutTest;
+struct Page {
+    const char* name;
+    int scene;  // kMenuSceneIndex or kInGameSceneIndex
+    std::function<void(PageLayoutTest&)> open;
+    int level = 1;  // the level an "InGame" row plays
+};
+
+bool Overlap(const Rect& a, const Rect& b, float slack = 1) {
+    return a.min.x + slack < b.Max().x && b.min.x + slack < a.Max().x &&
+           a.min.y + slack < b.Max().y && b.min.y + slack < a.Max().y;
+}
+bool Related(const Object& a, const Object& b) {
+    return &a == &b || a.IsChildOf(b) || b.IsChildOf(a);
+}
+
+class PageLayoutTest : public ::testing::Test {
+  public:
+    static void SetUpTestSuite() {
+        std::string error;
+        fontLoaded_ = Font().Load(error);
+    }
+    static engine::FontAtlas& Font() {
+        static engine::FontAtlas atlas;
+        return atlas;
+    }
+
+    void TearDown() override {
+        engine_.reset();
+        ControllerChoice::SetRunChoice(std::nullopt);
+        ControllerChoice::Activate(false);
+        engine::Time::SetTimeScale(1);
+        Menu::ResetStatics();
+        GameData::ResetStaticsForTests();
+        engine::Prefs::Use(nullptr);
+        engine::Screen::SetSize(1920, 1080);
+    }
+
+    // A fresh run at the window size, on a fresh save, in the page's scene.
+    void Start(const Shape& shape, const Page& page) {
+        engine_.reset();
+        engine::Log::Clear();
+        engine::Prefs::Use(nullptr);
+        GameData::ResetStaticsForTests();
+        Menu::ResetStatics();
+        PopUpManager::instance.Reset();
+        PopUpOffers::instance.Reset();
+        AdController::instance.Reset();
+        engine_ = std::make_unique<engine::Engine>();
+        engine::Screen::SetSize(shape.width, shape.height);  // after the engine: it starts at 1080p
+        RegisterScenes(*engine_);
+        GameData::SetLevel(page.level);
+        GameData::SetVehicleNo(1);
+        GameData::SetCarMode(1);
+        engine_->LoadSceneNow(page.scene);
+        Run(1);  // the first page has come in
+    }
+
+    void Run(double seconds) {
+        const int frames = std::max(1, static_cast<int>(seconds * 60 + 0.5));
+        for (int i = 0; i < frames; ++i)
+            engine_->Frame(1.0 / 60);
+    }
+    Menu& M() { return *Menu::instance; }
+    GameManager& Gm() { return *GameManager::instance; }
+    Object& Find(const std::string& name) {
+        Object* o = engine_->FindObject(name, true);
+        if (!o) throw std::runtime_error("no object " + name);
+        return *o;
+    }
+
+    // Everything the checks report about the page now.
+    void Check(const std::string& where) {
+        const Rect screen{{0, 0},
+                          {static_cast<float>(engine::Screen::Width()),
+                           static_cast<float>(engine::Screen::Height())}};
+        const std::vector<engine::ui::DrawItem> drawn = engine::ui::CollectDrawList();
+        CheckInsideTheWindow(where, drawn, screen);
+        const std::vector<Object*> controls = ReachableControls(screen);
+        CheckControls(where, controls);
+        if (fontLoaded_) CheckTexts(where, drawn, controls, screen);
+    }
+
+  private:
+    // A scroll view's content moves under its viewport; its widgets may run past the edge.
+    bool Scrolls(const Object& o) {
+        for (engine::ScrollRect* s : engine_->FindObjectsOfType<engine::ScrollRect>()) {
+            if (s->content && o.IsChildOf(*s->content)) return true;
+        }
+        return false;
+    }
+
+    // Whatever shows is wholly inside the window or wholly outside it (a page moved away).
+    void CheckInsideTheWindow(const std::string& where,
+                              const std::vector<engine::ui::DrawItem>& drawn, const Rect& screen) {
+        for (const engine::ui::DrawItem& d : drawn) {
+            if (d.graphic->color.a <= 0.01f) continue;
+            const Rect& r = d.screenRect;
+            if (!Overlap(r, screen, 0) || Scrolls(d.graphic->GetObject())) continue;
+            const bool inside = r.min.x >= -1 && r.min.y >= -1 && r.Max().x <= screen.Max().x + 1 &&
+                                r.Max().y <= screen.Max().y + 1;
+            EXPECT_TRUE(inside) << where << ": " << d.graphic->GetObject().Path()
+                                << " is cut by the window's edge";
+        }
+    }
+
+    // The buttons, sliders, pedals and wheels a press can reach: drawn, interactable and on top at
+    // their centre.
+    std::vector<Object*> ReachableControls(const Rect& screen) {
+        std::vector<Object*> out;
+        std::vector<Object*> candidates;
+        for (engine::Selectable* s : engine_->FindObjectsOfType<engine::Selectable>()) {
+            if (s->IsInteractable()) candidates.push_back(&s->GetObject());
+        }
+        for (engine::Component* c : engine_->FindObjectsOfType<engine::Component>()) {
+            if (dynamic_cast<engine::IPointerHandler*>(c) && c->IsActiveAndEnabled())
+                candidates.push_back(&c->GetObject());
+        }
+        for (Object* candidate : candidates) {
+            Object& o = *candidate;
+            const Rect r = engine::ui::ScreenRect(o);
+            if (!Overlap(r, screen, 0) || Scrolls(o)) continue;
+            Object* hit = engine::ui::HitTest(r.Center());
+            if (hit && (hit == &o || hit->IsChildOf(o))) out.push_back(&o);
+        }
+        return out;
+    }
+
+    // The narrow side of what a finger presses: a slider is held by its handle.
+    static float FingerSide(const Object& control) {
+        Rect r = engine::ui::WorldRect(control);
+        if (auto* slider = control.GetComponent<engine::Slider>(); slider && slider->handleRect) {
+            const Rect handle = engine::ui::WorldRect(*slider->handleRect);
+            return std::min(
+                std::max(r.size.x, r.size.y),
+                std::max(std::min(r.size.x, r.size.y), std::min(handle.size.x, handle.size.y)));
+        }
+        return std::min(r.size.x, r.size.y);
+    }
+
+    void CheckControls(const std::string& where, const std::vector<Object*>& controls) {
+        for (std::size_t i = 0; i < controls.size(); ++i) {
+            const Rect a = engine::ui::ScreenRect(*controls[i]);
+            EXPECT_GE(FingerSide(*controls[i]), kFingerUnits)
+                << where << ": " << controls[i]->Path() << " is too small for a finger";
+            for (std::size_t j = i + 1; j < controls.size(); ++j) {
+                if (Related(*controls[i], *controls[j])) continue;
+                EXPECT_FALSE(Overlap(a, engine::ui::ScreenRect(*controls[j])))
+                    << where << ": " << controls[i]->Path() << " overlaps " << controls[j]->Path();
+            }
+        }
+    }
+
+    // Text laid out as the renderer lays it out: it fits its box once shrunk, and its lines run
+    // under no control but its own and over no other text.
+    void CheckTexts(const std::string& where, const std::vector<engine::ui::DrawItem>& drawn,
+                    const std::vector<Object*>& controls, const Rect& screen) {
+        struct Shown {
+            Object* object;
+            std::string text;
+            Rect bounds;
+        };
+        std::vector<Shown> texts;
+        std::map<const Object*, std::size_t> order;  // of each drawn object, back to front
+        for (std::size_t i = 0; i < drawn.size(); ++i)
+            order[&drawn[i].graphic->GetObject()] = i;
+        for (std::size_t i = 0; i < drawn.size(); ++i) {
+            const engine::ui::DrawItem& d = drawn[i];
+            auto* text = dynamic_cast<engine::Text*>(d.graphic);
+            if (!text || text->text.empty() || text->color.a <= 0.01f) continue;
+            if (!Overlap(d.screenRect, screen, 0) || Scrolls(text->GetObject())) continue;
+            // Text under a page on top (its veil catches the pointer there) is out of play.
+            const Object* above = engine::ui::HitTest(d.screenRect.Center());
+            if (above && !text->GetObject().IsChildOf(*above) && order.count(above) &&
+                order[above] > i)
+                continue;
+            engine::TextStyle style;
+            style.size = static_cast<float>(text->fontSize) * d.pixelsPerUnit * std::abs(d.scale.y);
+            if (style.size < 1) continue;
+            style.bold = text->bold;
+            style.alignment = text->alignment;
+            const engine::TextBlock block =
+                engine::LayoutText(Font(), text->text, d.screenRect, style);
+            const Rect& box = d.screenRect;
+            EXPECT_TRUE(block.bounds.size.x <= box.size.x * 1.02f + 1 &&
+                        block.bounds.size.y <= box.size.y * 1.2f + 1)
+                << where << ": \"" << text->text << "\" (" << text->GetObject().Path()
+                << ") does not fit its box";
+            texts.push_back({&text->GetObject(), text->text, block.bounds});
+        }
+        for (std::size_t i = 0; i < texts.size(); ++i) {
+            for (Object* c : controls) {
+                if (texts[i].object->IsChildOf(*c)) continue;
+                EXPECT_FALSE(Overlap(texts[i].bounds, engine::ui::ScreenRect(*c), 2))
+                    << where << ": \"" << texts[i].text << "\" runs under " << c->Path();
+            }
+            for (std::size_t j = i + 1; j < texts.size(); ++j) {
+                if (texts[i].text == texts[j].text) continue;  // a text and its border
+                EXPECT_FALSE(Overlap(texts[i].bounds, texts[j].bounds, 2))
+                    << where << ": \"" << texts[i].text << "\" overlaps \"" << texts[j].text
+                    << "\"";
+            }
+        }
+    }
+
+    std::unique_ptr<engine::Engine> engine_;
+    static inline bool fontLoaded_ = false;
+};
+
+void OpenLevelPage(PageLayoutTest& t) {
+    t.M().OnPlayAtMenu();
+    t.Run(1.5);
+}
+void OpenVehiclePage(PageLayoutTest& t) {
+    OpenLevelPage(t);
+    t.M().OnLevelClick(1, t.Find("Level1").GetComponent<LevelButtons>());
+    t.Run(1.5);
+}
+void Touch(PageLayoutTest& t, int mode) {
+    ControllerChoice::SetRunChoice(sdk::drive::ControllerType::Mobile);
+    ControllerChoice::Activate(true);
+    ControllerChoice::Apply();
+    MobileButtons::agent->ChangeController(mode);
+    t.Run(0.5);
+}
+
+const Page kPages[] = {
+    {"main menu", kMenuSceneIndex, [](PageLayoutTest& t) { t.Run(1); }},
+    {"settings", kMenuSceneIndex,
+     [](PageLayoutTest& t) {
+         t.M().OnSettingOpen();
+         t.Run(1);
+     }},
+    {"level page", kMenuSceneIndex, OpenLevelPage},
+    {"vehicle page", kMenuSceneIndex, OpenVehiclePage},
+    {"vehicle page, retro set", kMenuSceneIndex,
+     [](PageLayoutTest& t) {
+         OpenVehiclePage(t);
+         t.M().OnTapCars(2);
+         t.Run(0.5);
+     }},
+    {"store", kMenuSceneIndex,
+     [](PageLayoutTest& t) {
+         t.M().OnShop();
+         t.Run(1.5);
+     }},
+    {"exit page", kMenuSceneIndex,
+     [](PageLayoutTest& t) {
+         t.M().ShowExitPage();
+         t.Run(0.2);
+     }},
+    {"all-levels offer", kMenuSceneIndex,
+     [](PageLayoutTest& t) {
+         OpenLevelPage(t);
+         PopUpOffers::instance->ShowMessage(PopUpType::unlockAllLevels, "");
+         t.Run(1);
+     }},
+    {"message popup", kMenuSceneIndex,
+     [](PageLayoutTest& t) {
+         PopUpManager::instance->SetMessage(PopUpManager::yesNo, PopUpManager::inAppDealAvailable);
+         t.Run(1);
+     }},
+    {"loading page", kMenuSceneIndex,
+     [](PageLayoutTest& t) {
+         OpenVehiclePage(t);
+         t.M().OnPlayAt_Player();
+         t.Run(1);
+     }},
+    {"level, keyboard", kInGameSceneIndex, [](PageLayoutTest& t) { t.Run(0.5); }},
+    {"level, touch buttons", kInGameSceneIndex, [](PageLayoutTest& t) { Touch(t, 0); }},
+    {"level, touch wheel", kInGameSceneIndex, [](PageLayoutTest& t) { Touch(t, 2); }},
+    {"level with a ride", kInGameSceneIndex, [](PageLayoutTest& t) { t.Run(0.5); }, 14},
+    {"level with a ride, touch wheel", kInGameSceneIndex, [](PageLayoutTest& t) { Touch(t, 2); },
+     14},
+    {"pause page", kInGameSceneIndex,
+     [](PageLayoutTest& t) {
+         t.Gm().OnPauseBtn();
+         t.Run(0.5);
+     }},
+    {"time-up page", kInGameSceneIndex,
+     [](PageLayoutTest& t) {
+         t.Gm().levelTime = 1;
+         t.Run(4);
+     }},
+    {"crash continue", kInGameSceneIndex,
+     [](PageLayoutTest& t) {
+         GameData::SetCanSavePlayerTo("true");
+         t.Gm().LevelFailedByCrash();
+         t.Run(7);
+     }},
+    {"level failed", kInGameSceneIndex,
+     [](PageLayoutTest& t) {
+         t.Gm().LevelFailedByCrash();
+         t.Run(4);
+     }},
+    {"level complete", kInGameSceneIndex,
+     [](PageLayoutTest& t) {
+         t.Gm().OnLevelCompleted();
+         t.Run(9);
+     }},
+    {"minutes reward", kInGameSceneIndex,
+     [](PageLayoutTest& t) {
+         t.Gm().minutesRewards->SetLocalScale({1, 1, 1});
+         t.Run(0.2);
+     }},
+    {"lucky boxes", kInGameSceneIndex,
+     [](PageLayoutTest& t) {
+         t.Run(3.5);  // the level's banner has gone, as it has long before a level ends
+         t.Gm().HideAllInGameContent();  // as the level's end does
+         t.Gm().canShowLuckyPanel = true;
+         t.Gm().CheckForLuckyPanelElseLoadMenu();
+         t.Run(1.5);
+     }},
+};
+
+TEST_F(PageLayoutTest, EveryPageHoldsAtEveryWindowShape) {
+    for (const Page& page : kPages) {
+        for (const Shape& shape : kShapes) {
+            const std::string where = std::string(page.name) + " at " + shape.name + " (" +
+                                      std::to_string(shape.width) + "x" +
+                                      std::to_string(shape.height) + ")";
+            SCOPED_TRACE(where);
+            Start(shape, page);
+            page.open(*this);
+            Check(where);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace game

@@ -56,12 +56,12 @@ TEST_F(TouchCommandsTest, HoldControlPressesForItsTimeAndLetsGo) {
 
 TEST_F(TouchCommandsTest, FingersAndModesWorkThePanel) {
     // The headless screen is 1920 x 1080, one canvas unit a pixel: the right button sits at
-    // (590, 140) and the wheel's centre at (250, 410).
+    // (590, 140) and the wheel's centre at (250, 395).
     EXPECT_EQ(Play("touch-down 1 590 140\nframes 20\nexpect-panel right 1 1\nexpect-panel steer "
                    "1 1\ntouch-up 1\nframes 20\nexpect-panel right 0 0\n"
-                   "steering-mode 2\ntouch-down 2 250 560\ntouch-move 2 400 410\nframes 2\n"
+                   "steering-mode 2\ntouch-down 2 250 545\ntouch-move 2 400 395\nframes 2\n"
                    "expect-panel wheel 0.3 0.37\ntouch-up 2\nframes 60\nexpect-panel wheel 0 0\n"
-                   "drag 250 560 150 -150 0.25\nexpect-panel wheel 0.3 0.34\nframes "
+                   "drag 250 545 150 -150 0.25\nexpect-panel wheel 0.3 0.34\nframes "
                    "60\nexpect-panel wheel 0 0\n"
                    "steering-mode 1\ntilt 0.2\nexpect-panel gyro 0.49 0.51\ntilt 0\n"),
               ScenarioRunner::State::Finished)

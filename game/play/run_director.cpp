@@ -132,7 +132,7 @@ void RunDirector::StartReplay() {
     if (replaying_ || !completed_ || !gm) return;
     const VehicleEntry* entry =
         VehicleCatalogue::Get().Find(completed_->carMode, completed_->vehicle);
-    RunPlayback& model = CreateRunModel("Replay", entry, completed_, false);
+    RunPlayback& model = CreateRunModel("ReplayVehicle", entry, completed_, false);
     replay_ = &model.GetObject();
     replaying_ = true;
     speedIndex_ = 0;

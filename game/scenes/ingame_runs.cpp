@@ -62,10 +62,12 @@ void BuildReplayBar(Object& canvas, RunDirector& runs) {
     engine::Button& pause = kit::MakeButton(bar, "ReplayPause", {-140, -18}, {240, 96},
                                             "button_green", pal::green, "PAUSE", 40);
     runs.pauseText = pause.GetObject().Find("Text")->GetComponent<engine::Text>();
+    runs.pauseText->GetObject().name = "ReplayPauseTxt";
     kit::Bind(pause, runs, [](RunDirector& r) { r.ToggleReplayPause(); });
     engine::Button& speed = kit::MakeButton(bar, "ReplaySpeed", {140, -18}, {240, 96},
                                             "button_yellow", pal::yellow, "1x", 40);
     runs.speedText = speed.GetObject().Find("Text")->GetComponent<engine::Text>();
+    runs.speedText->GetObject().name = "ReplaySpeedTxt";
     kit::Bind(speed, runs, [](RunDirector& r) { r.CycleReplaySpeed(); });
     engine::Button& close =
         kit::MakeButton(bar, "ReplayExit", {500, 0}, {110, 110}, "button_blue", pal::deepBlue);

@@ -30,6 +30,7 @@
 #include "game/kit/widget_kit.h"
 #include "game/level/click_sound.h"
 #include "game/menu/level_buttons.h"
+#include "game/menu/level_record_caption.h"
 #include "game/menu/menu.h"
 #include "game/menu/menu_music.h"
 #include "game/menu/pop_up_offers.h"
@@ -350,6 +351,18 @@ void BuildSettings(Object& canvas, Menu& menu, Object& music) {
               menu, &Menu::OnSettingsClose);
 }
 
+// The level's best time, between its number and its stars, once it has one.
+void AddLevelRecordCaption(Object& open, int level) {
+    auto& caption = open.AddComponent<LevelRecordCaption>();
+    caption.levelNo = level;
+    Object& chip = kit::Widget(open, "RecordTime", {0, -30}, {150, 36});
+    kit::Picture(chip, "Clock", {-48, 0}, {32, 32}, "icon_clock", pal::deepBlue).raycastTarget =
+        false;
+    caption.timeText =
+        &kit::Label(chip, "RecordTimeTxt", {14, 0}, {110, 36}, "", 28, pal::deepBlue);
+    caption.chip = &chip;
+}
+
 void BuildLevelCard(Object& content, int level) {
     const float x = kContentPadding + static_cast<float>(level - 1) * kCardSpacing + 105;
     engine::Button& card = kit::MakeButton(content, "Level" + std::to_string(level), {x, 0},
@@ -376,6 +389,7 @@ void BuildLevelCard(Object& content, int level) {
     }
     kit::Label(open, "BestLabel", {0, -140}, {190, 40}, "BEST", 26, pal::dark);
     lb.levelBest = &kit::Label(open, "Best", {0, -180}, {190, 44}, "0", 34, pal::orange);
+    AddLevelRecordCaption(open, level);
 
     Object& locked = kit::Fill(c, "Lock");
     locked.AddComponent<engine::Image>().color = pal::dark.WithAlpha(0.55f);

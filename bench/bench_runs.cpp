@@ -111,7 +111,7 @@ void BM_RunRecordingPerFrame(benchmark::State& state) {
         steps += 2;
         if (steps + 2 >= game::kMaxRunSteps) {
             state.PauseTiming();
-            level.reset();  // one engine at a time
+            level.reset();                      // one engine at a time
             level = std::make_unique<Level>();  // a fresh, empty recording
             runs = game::RunDirector::instance.Get();
             steps = 0;

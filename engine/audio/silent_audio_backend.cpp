@@ -1,6 +1,7 @@
 #include "engine/audio/silent_audio_backend.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "engine/core/time.h"
 
@@ -10,6 +11,10 @@ void SilentAudioBackend::Play(const AudioPlayRequest& request) {
     const std::string clip = request.clip ? request.clip->name : std::string();
     played_.push_back({clip, request.sourceName, request.volume, request.pitch, request.loop,
                        request.oneShot, Time::UnscaledTime(), Time::FrameCount()});
+    if (played_.size() > kKeptPlays) played_.pop_front();
+    auto count = counts_.find(clip);
+    if (count == counts_.end()) count = counts_.emplace(clip, 0).first;
+    if (count->second < std::numeric_limits<int>::max()) ++count->second;
     if (request.oneShot) return;
     Voice v{request.source, clip, request.sourceName, request.volume, request.pitch,
             request.loop,   false};
@@ -41,8 +46,8 @@ void SilentAudioBackend::SetPitch(AudioHandle source, float pitch) {
 }
 
 int SilentAudioBackend::CountPlayed(std::string_view clip) const {
-    return static_cast<int>(std::count_if(played_.begin(), played_.end(),
-                                          [&](const Record& r) { return r.clip == clip; }));
+    const auto count = counts_.find(clip);
+    return count == counts_.end() ? 0 : count->second;
 }
 
 const SilentAudioBackend::Voice* SilentAudioBackend::VoiceOf(AudioHandle source) const {

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <deque>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -10,7 +13,8 @@
 namespace engine {
 
 // A backend that plays nothing and records what was played, for headless runs, tests and the
-// state dump.
+// state dump. A long run keeps the most recent plays and a count of every clip's plays, so its
+// memory stays flat however many levels it plays.
 class SilentAudioBackend : public AudioBackend {
   public:
     struct Record {
@@ -43,17 +47,25 @@ class SilentAudioBackend : public AudioBackend {
     void SetPitch(AudioHandle source, float pitch) override;
     void SetMasterVolume(float volume) override { masterVolume_ = volume; }
 
-    const std::vector<Record>& Played() const { return played_; }
+    // Plays kept; older ones are dropped first.
+    static constexpr std::size_t kKeptPlays = 1024;
+
+    const std::deque<Record>& Played() const { return played_; }
+    // Every play of the clip since the start (or the last ClearRecords), kept or not.
     int CountPlayed(std::string_view clip) const;
     const std::vector<Voice>& Voices() const { return voices_; }
     const Voice* VoiceOf(AudioHandle source) const;
     float MasterVolume() const { return masterVolume_; }
-    void ClearRecords() { played_.clear(); }
+    void ClearRecords() {
+        played_.clear();
+        counts_.clear();
+    }
 
   private:
     Voice* Find(AudioHandle source);
 
-    std::vector<Record> played_;
+    std::deque<Record> played_;
+    std::map<std::string, int, std::less<>> counts_;
     std::vector<Voice> voices_;
     float masterVolume_ = 1;
 };

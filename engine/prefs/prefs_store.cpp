@@ -1,4 +1,4 @@
-// The key-value save store on SQLite: opened with a quick check (a damaged file is set aside),
+// The key-value save store on SQLite: opened with an integrity check (a damaged file is set aside),
 // read into memory, mended when its table lacks its key, read-only when it cannot be written,
 // and every write committed at once or held in order until the file takes it.
 // Sections:
@@ -101,10 +101,12 @@ int QueryInt(sqlite3* db, const char* sql, int fallback) {
     return value;
 }
 
-// The quick check reads every page, so it also catches files that are not databases.
-bool QuickCheck(sqlite3* db, bool& broken, std::string& error) {
+// The integrity check reads every page, so it also catches files that are not databases; unlike
+// the quick check it also finds rows out of their key's order, which look fine when read in turn
+// but hide a key from the writes that look it up (a deleted entry would come back).
+bool IntegrityCheck(sqlite3* db, bool& broken, std::string& error) {
     sqlite3_stmt* check = nullptr;
-    int rc = sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &check, nullptr);
+    int rc = sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &check, nullptr);
     std::string verdict;
     if (rc == SQLITE_OK) {
         while ((rc = sqlite3_step(check)) == SQLITE_ROW) {
@@ -121,7 +123,7 @@ bool QuickCheck(sqlite3* db, bool& broken, std::string& error) {
         return false;
     }
     if (verdict != "ok") {
-        error = "quick check: " + verdict;
+        error = "integrity check: " + verdict;
         broken = true;
         return false;
     }
@@ -290,7 +292,7 @@ bool PrefsStore::Connect(const std::string& name, bool& broken, std::string& err
     sqlite3_extended_result_codes(db_, 1);
     sqlite3_busy_timeout(db_, kOpenBusyMs);
     // Load before anything is written, so that a file set aside is exactly as it was found.
-    return QuickCheck(db_, broken, error) && Load(cache_, broken, error);
+    return IntegrityCheck(db_, broken, error) && Load(cache_, broken, error);
 }
 
 bool PrefsStore::ReadOnly(std::string& error) {
@@ -305,7 +307,7 @@ bool PrefsStore::ReadOnly(std::string& error) {
         if (rc == SQLITE_OK) {
             std::swap(db, db_);
             sqlite3_busy_timeout(db_, kOpenBusyMs);
-            const bool read = QuickCheck(db_, broken, error) && Load(cache_, broken, error);
+            const bool read = IntegrityCheck(db_, broken, error) && Load(cache_, broken, error);
             std::swap(db, db_);
             sqlite3_close_v2(db);
             if (read) return true;

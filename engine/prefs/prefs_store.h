@@ -29,7 +29,7 @@ namespace engine {
 // so, and Flush, called every frame, stores them all in one transaction as soon as the file
 // takes writes again. No write waits on a lock for more than a few milliseconds.
 //
-// A database file that fails SQLite's quick check at open, or that cannot be read as a
+// A database file that fails SQLite's integrity check at open, or that cannot be read as a
 // database at all, is moved aside together with its -wal and -shm files under the name
 // "<file>.broken-<YYYYMMDDTHHMMSS>"; an error line naming both paths goes to the log, and the
 // store starts with a fresh empty database in its place. A file that can be read but not

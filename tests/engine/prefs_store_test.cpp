@@ -239,6 +239,23 @@ void MakeForeignSchema(const fs::path& db) {
     sqlite3_close(handle);
 }
 
+void MakeKeysOutOfOrder(const fs::path& db) {
+    // A damage that reads fine row by row: one key's bytes changed so that it sorts before the
+    // keys stored ahead of it, which hides keys from the lookups of later writes.
+    PrefsStore::Open(db)->SetInt("Coins", 5);
+    PrefsStore::Open(db)->SetInt("Level", 3);
+    std::string bytes;
+    {
+        std::ifstream in(db, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    const auto at = bytes.find("Level");
+    ASSERT_NE(at, std::string::npos);
+    ASSERT_EQ(bytes.find("Level", at + 1), std::string::npos);
+    bytes[at] = 'A';
+    std::ofstream(db, std::ios::binary | std::ios::trunc) << bytes;
+}
+
 class PrefsBrokenFileTest : public PrefsFileTest,
                             public ::testing::WithParamInterface<BrokenCase> {};
 
@@ -274,7 +291,8 @@ TEST_P(PrefsBrokenFileTest, IsSetAsideLoggedAndReplacedByAFreshDatabase) {
 INSTANTIATE_TEST_SUITE_P(Kinds, PrefsBrokenFileTest,
                          ::testing::Values(BrokenCase{"Garbage", MakeGarbage},
                                            BrokenCase{"Truncated", MakeTruncated},
-                                           BrokenCase{"ForeignSchema", MakeForeignSchema}),
+                                           BrokenCase{"ForeignSchema", MakeForeignSchema},
+                                           BrokenCase{"KeysOutOfOrder", MakeKeysOutOfOrder}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PrefsFileTest, GarbageLogAndIndexMoveWithTheDatabase) {

@@ -93,6 +93,22 @@ TEST_F(AudioTest, PlayIsRecordedWithClipSourceVolumeLoopAndTime) {
     ASSERT_NE(Recorder().VoiceOf(s.Handle()), nullptr);
 }
 
+// A long headless run plays without end: the record keeps the latest plays and counts them all.
+TEST_F(AudioTest, RecordOfPlaysIsBoundedAndCountsEveryPlay) {
+    AudioSource& s = Source("Src", click_);
+    const std::size_t plays = SilentAudioBackend::kKeptPlays + 10;
+    for (std::size_t i = 0; i < plays; ++i) {
+        s.SetVolume(i == plays - 1 ? 0.5f : 1.0f);
+        s.Play();
+    }
+    EXPECT_EQ(Recorder().Played().size(), SilentAudioBackend::kKeptPlays);
+    EXPECT_FLOAT_EQ(Recorder().Played().back().volume, 0.5f) << "the latest play is kept";
+    EXPECT_EQ(Recorder().CountPlayed("Click"), static_cast<int>(plays));
+    EXPECT_EQ(Recorder().CountPlayed("Engine"), 0);
+    Recorder().ClearRecords();
+    EXPECT_EQ(Recorder().CountPlayed("Click"), 0);
+}
+
 TEST_F(AudioTest, ClipThatDoesNotLoopStopsAtItsEnd) {
     AudioSource& s = Source("Src", click_);  // 0.1 s: six frames at 60 per second
     s.Play();

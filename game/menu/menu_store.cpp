@@ -50,6 +50,8 @@ void Menu::OnShop() {
     engine::Log::Info("Shop Click");
     OnClick();
     lastPage = currentPage;
+    // The store comes up in front: an offer panel open over the page leaves first.
+    if (auto* offers = PopUpOffers::instance.Get(); offers && offers->AnyShown()) offers->Close();
     const MenuPage* from = FindMenuPage(currentPage);
     if (from && from->id != MenuPageId::Shop) (this->*from->out)();
     Invoke(PageOf(MenuPageId::Shop).in, 0.6f);
@@ -170,6 +172,9 @@ void Menu::LoadInAppPopup() {
 }
 
 void Menu::CheckForOffer() {
+    // One offer at a time: while the message popup (the limited deal) is up, the panels wait
+    // for a later opening, and this one does not count.
+    if (const auto* popup = PopUpManager::instance.Get(); popup && popup->IsShown()) return;
     int& count = GameData::offerCount();
     int& offer = GameData::currentOffer();
     ++count;

@@ -47,6 +47,15 @@ void PopUpOffers::Close() {
     }
 }
 
+bool PopUpOffers::AnyShown() const {
+    for (const PopUpData& d : popUpList) {
+        if (d.popUpContent && d.popUpContent->ActiveInHierarchy() &&
+            d.popUpContent->LocalScale().x != 0)
+            return true;
+    }
+    return false;
+}
+
 void PopUpOffers::Buy() {
     engine::Log::Info("Buy");
     Menu* menu = Menu::instance.Get();

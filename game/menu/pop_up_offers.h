@@ -33,6 +33,8 @@ class PopUpOffers : public engine::Component {
     void ShowMessage(PopUpType type, const std::string& text);
     void Close();
     void Buy();
+    // Whether a panel is up or on its way (active and not scaled to nothing).
+    bool AnyShown() const;
 
     ENGINE_CALLABLE(PopUpOffers, DisableAllPopUp, Close, Buy)
 };

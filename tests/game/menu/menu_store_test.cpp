@@ -342,6 +342,38 @@ TEST_F(MenuStoreTest, TheLimitedDealComesOnEverySecondVehiclePageOpening) {
     EXPECT_EQ(M().lastPage, "PlayerSelection");
 }
 
+// The second vehicle-page opening, when the all-vehicles offer is also due: the limited deal
+// comes alone, and its YES brings the store up in front of everything.
+TEST_F(MenuStoreTest, TheLimitedDealAndAnOfferNeverShowTogether) {
+    LoadMenu();
+    OpenVehiclePage();
+    GameData::offerCount() = 5;
+    GameData::currentOffer() = 2;  // the vehicle offer is next: the level page shows none
+    M().OnPlayerSelectionClose();
+    Run(1);
+    M().OnLevelClick(1, &LevelButton(1));  // the second opening
+    Run(1);
+    ASSERT_TRUE(PopUp().IsShown());
+    EXPECT_FALSE(PopUpOffers::instance->AnyShown());
+    EXPECT_EQ(GameData::offerCount(), 6) << "the offer waits for a later opening";
+    Click("PopUpYes");
+    Run(1);
+    EXPECT_EQ(M().currentPage, "Shop");
+    Click("ShopItem1");  // reaches the store: nothing lies over it
+}
+
+TEST_F(MenuStoreTest, TheStoreOpenedUnderAnOfferClosesTheOfferFirst) {
+    LoadMenu();
+    OpenLevelPage();
+    PopUpOffers::instance->ShowMessage(PopUpType::unlockAllLevels, "");
+    Run(0.5);
+    M().OnShop();
+    Run(1);
+    EXPECT_FALSE(PopUpOffers::instance->AnyShown());
+    EXPECT_EQ(M().currentPage, "Shop");
+    Click("ShopFreeCoins");
+}
+
 TEST_F(MenuStoreTest, TheSubscriptionMessageShowsTheCurrentReward) {
     LoadMenu();
     Menu::currentDoubleCoins = 4000;

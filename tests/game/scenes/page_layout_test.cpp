@@ -317,6 +317,12 @@ const Page kPages[] = {
          PopUpOffers::instance->ShowMessage(PopUpType::unlockAllLevels, "");
          t.Run(1);
      }},
+    {"all-vehicles offer", kMenuSceneIndex,
+     [](PageLayoutTest& t) {
+         OpenVehiclePage(t);
+         PopUpOffers::instance->ShowMessage(PopUpType::unlockAllJeep, "");
+         t.Run(1);
+     }},
     {"message popup", kMenuSceneIndex,
      [](PageLayoutTest& t) {
          PopUpManager::instance->SetMessage(PopUpManager::yesNo, PopUpManager::inAppDealAvailable);

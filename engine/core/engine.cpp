@@ -167,12 +167,19 @@ void Engine::Frame(double dt) {
     t.unscaledDeltaTime = dt;
     t.unscaledTime += dt;
     t.realtime += dt;
-    const double scaled = std::min(dt, kMaxDeltaTime) * t.timeScale;
+    // Decided once for the frame: an ad that closes during its input comes back next frame.
+    const bool background = ApplicationPaused();
+    const double scaled = background ? 0.0 : std::min(dt, kMaxDeltaTime) * t.timeScale;
     t.deltaTime = scaled;
     t.time += scaled;
 
     // 1. Input.
     RunHooks(FramePhase::Input);
+    if (background) {
+        RunHooks(FramePhase::MainThreadQueue);
+        EndFrame();
+        return;
+    }
 
     // 2. Fixed steps on scaled time: physics, its callbacks, then the fixed updates.
     const double fixed = t.fixedDeltaTime;
@@ -198,8 +205,12 @@ void Engine::Frame(double dt) {
     RunHooks(FramePhase::AfterRoutines);
     RunHooks(FramePhase::MainThreadQueue);
 
-    // 5. Late updates, destruction, a requested scene load.
+    // 5. Late updates, destruction, a requested scene load, then 6. render.
     RunUpdates(&Component::LateUpdate);
+    EndFrame();
+}
+
+void Engine::EndFrame() {
     ProcessDestroys();
     if (pendingScene_ >= 0) CarryOutSceneLoad();
     if (behavioursHoles_) {
@@ -209,8 +220,6 @@ void Engine::Frame(double dt) {
         behavioursHoles_ = false;
     }
     graveyard_.clear();
-
-    // 6. Render.
     RunHooks(FramePhase::Render);
 }
 
@@ -507,7 +516,17 @@ Object* Engine::InstantiateResource(std::string_view name, std::optional<Vec3> p
 // ---- pause --------------------------------------------------------------------------------
 
 void Engine::SetApplicationPaused(bool paused) {
-    appPaused_ = paused;
+    systemPaused_ = paused;
+    if (!heldInBackground_) SendPauseNotices(paused);
+}
+
+void Engine::HoldInBackground(bool held) {
+    if (held == heldInBackground_) return;
+    heldInBackground_ = held;
+    if (!systemPaused_) SendPauseNotices(held);
+}
+
+void Engine::SendPauseNotices(bool paused) {
     const auto snapshot = behaviours_;
     for (Component* c : snapshot) {
         if (c && !c->destroyed_ && c->IsActiveAndEnabled()) c->OnApplicationPause(paused);

@@ -69,9 +69,19 @@ class Engine {
     // One frame of unscaled length dt, in the order of docs/architecture.md.
     void Frame(double dt);
 
-    // The application going to the background (true) or coming back (false).
+    // The application going to the background (true) or coming back (false), as the system
+    // reports it (a minimised or hidden window, the scenario commands "pause" and "resume"):
+    // every active component hears of it (OnApplicationPause), unless a full-screen layer holds
+    // the application in the background, where it stays until the layer goes.
     void SetApplicationPaused(bool paused);
-    bool ApplicationPaused() const { return appPaused_; }
+    // A full-screen layer of another party (an ad) over the application sends it to the
+    // background while it is up, as a phone's system does; the notices go out when the
+    // application actually leaves or comes back.
+    void HoldInBackground(bool held);
+    // In the background a frame runs no game: no game time passes, and no fixed steps, starts,
+    // updates, delayed calls, routines or tweens run; input, the main-thread queue (the ad
+    // network, billing), destruction, scene loads and drawing go on.
+    bool ApplicationPaused() const { return systemPaused_ || heldInBackground_; }
     void Quit() { quitRequested_ = true; }
     bool QuitRequested() const { return quitRequested_; }
 
@@ -169,6 +179,9 @@ class Engine {
     void RunRoutines();
     void ProcessDestroys();
     void CarryOutSceneLoad();
+    // The frame's end, in the background too: destruction, a scene load, then the render hooks.
+    void EndFrame();
+    void SendPauseNotices(bool paused);
     void DestroyTree(Object& obj);
     void Unregister(Component& c);
     void EnableComponent(Component& c);
@@ -199,7 +212,8 @@ class Engine {
     std::map<std::string, Template, std::less<>> resources_;
     std::vector<std::pair<std::type_index, std::shared_ptr<void>>> services_;
 
-    bool appPaused_ = false;
+    bool systemPaused_ = false;
+    bool heldInBackground_ = false;
     bool quitRequested_ = false;
     Engine* previous_ = nullptr;
 };

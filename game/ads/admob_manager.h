@@ -142,6 +142,9 @@ class AdmobManager : public engine::Component {
     static void ResetStatics();
 
   private:
+    // An app-open ad or a rewarded interstitial is on screen, until its close (or failure)
+    // arrives: the return to the foreground when it closes shows no app-open ad on top.
+    bool ownAdShowing_ = false;
     // The facade whose ids the next load uses: adController, else the live facade. Null (with an
     // error line naming what was not loaded) when there is none.
     const AdController* Facade(const char* what) const;

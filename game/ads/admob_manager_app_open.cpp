@@ -58,7 +58,7 @@ void AdmobManager::ShowAppOpenAd() {
     engine::Log::Info("isInterstitialIsShowing " + adtext::TrueFalse(isInterstitialIsShowing));
     engine::Log::Info("isRewardAdIsShowing " + adtext::TrueFalse(isRewardAdIsShowing));
     // An interstitial or rewarded video on screen, or just closed: no app-open ad on top.
-    if (isInterstitialIsShowing || isRewardAdIsShowing) return;
+    if (isInterstitialIsShowing || isRewardAdIsShowing || ownAdShowing_) return;
     if (_appOpenAd && _appOpenAd->CanShowAd() && clock() < _expireTime) {
         Queue([](AdmobManager& m) {
             if (!m._appOpenAd) {
@@ -67,6 +67,8 @@ void AdmobManager::ShowAppOpenAd() {
                 return;
             }
             engine::Log::Info("Showing app open ad.");
+            // A released ad raises nothing, not even the close that clears the mark.
+            m.ownAdShowing_ = !m._appOpenAd->IsDestroyed();
             m._appOpenAd->Show();
         });
         return;
@@ -85,12 +87,18 @@ void AdmobManager::RegisterAppOpenEventHandlers(const std::shared_ptr<sdk::adnet
         [] { engine::Log::Info("App open ad full screen content opened."); });
     ad->OnAdFullScreenContentClosed.Add([self] {
         engine::Log::Info("App open ad full screen content closed.");
-        if (AdmobManager* m = self.Get()) m->Queue([](AdmobManager& mm) { mm.LoadAppOpenAd(); });
+        if (AdmobManager* m = self.Get()) {
+            m->ownAdShowing_ = false;
+            m->Queue([](AdmobManager& mm) { mm.LoadAppOpenAd(); });
+        }
     });
     ad->OnAdFullScreenContentFailed.Add([self](sdk::adnet::AdError error) {
         engine::Log::Error("App open ad failed to open full screen content with error : " +
                            error.ToString());
-        if (AdmobManager* m = self.Get()) m->Queue([](AdmobManager& mm) { mm.LoadAppOpenAd(); });
+        if (AdmobManager* m = self.Get()) {
+            m->ownAdShowing_ = false;
+            m->Queue([](AdmobManager& mm) { mm.LoadAppOpenAd(); });
+        }
     });
 }
 
@@ -149,6 +157,7 @@ void AdmobManager::DestroyRewardedInterstitialAd() {
 void AdmobManager::ShowRewardedInterstitialAd() {
     if (_rewardedInterstitialAd && _rewardedInterstitialAd->CanShowAd()) {
         // Its reward is only written down; it never reaches the reward router.
+        ownAdShowing_ = true;
         _rewardedInterstitialAd->Show([](sdk::adnet::Reward reward) {
             engine::Log::Info("Rewarded interstitial ad rewarded : " +
                               adtext::Number(reward.amount));
@@ -160,6 +169,7 @@ void AdmobManager::ShowRewardedInterstitialAd() {
 
 void AdmobManager::RegisterRewardedInterstitialEventHandlers(
     const std::shared_ptr<sdk::adnet::RewardedInterstitialAd>& ad) {
+    engine::Ref<AdmobManager> self(this);
     ad->OnAdPaid.Add([](sdk::adnet::AdValue v) {
         engine::Log::Info(adtext::Paid("Rewarded interstitial ad", v));
     });
@@ -168,12 +178,15 @@ void AdmobManager::RegisterRewardedInterstitialEventHandlers(
     ad->OnAdClicked.Add([] { engine::Log::Info("Rewarded interstitial ad was clicked."); });
     ad->OnAdFullScreenContentOpened.Add(
         [] { engine::Log::Info("Rewarded interstitial ad full screen content opened."); });
-    ad->OnAdFullScreenContentClosed.Add(
-        [] { engine::Log::Info("Rewarded interstitial ad full screen content closed."); });
-    ad->OnAdFullScreenContentFailed.Add([](sdk::adnet::AdError error) {
+    ad->OnAdFullScreenContentClosed.Add([self] {
+        engine::Log::Info("Rewarded interstitial ad full screen content closed.");
+        if (AdmobManager* m = self.Get()) m->ownAdShowing_ = false;
+    });
+    ad->OnAdFullScreenContentFailed.Add([self](sdk::adnet::AdError error) {
         engine::Log::Error(
             "Rewarded interstitial ad failed to open full screen content with error : " +
             error.ToString());
+        if (AdmobManager* m = self.Get()) m->ownAdShowing_ = false;
     });
 }
 

@@ -20,7 +20,8 @@ class FullScreenAd;
 // The full-screen "Advertisement" layer of one showing ad: a dark screen over the game with a
 // countdown and a close button ("AdClose") that becomes clickable when the countdown ends. A
 // rewarded format earns its reward at the end of the countdown when the player watches it; a
-// player who does not may close it after a short while, without the reward. It pauses nothing.
+// player who does not may close it after a short while, without the reward. While it is up the
+// application is in the background (the network holds it there).
 class AdOverlay {
   public:
     static constexpr int kSortOrder = 1000;

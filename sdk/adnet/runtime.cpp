@@ -72,6 +72,9 @@ std::optional<ResponseInfo> Runtime::MakeResponse(const std::string& adUnitId) {
 
 void Runtime::OpenOverlay(std::unique_ptr<AdOverlay> overlay) {
     overlay_ = std::move(overlay);
+    // A full-screen ad sends the application to the background, as a phone's system does: no
+    // game frame runs under it, and its layer takes every key, click and touch.
+    engine_->HoldInBackground(overlay_ != nullptr);
 }
 
 bool Runtime::CloseOverlay() {
@@ -81,7 +84,9 @@ bool Runtime::CloseOverlay() {
     // A shown ad delivers its close whatever happened to its handle meanwhile (destroyed by a
     // new load while on screen): the game clears its showing flags on it.
     Schedule(0, [ad = closing->Ad()] { ad->OnAdFullScreenContentClosed.Raise(); });
-    return true;  // the layer goes with closing
+    closing.reset();
+    engine_->HoldInBackground(false);
+    return true;
 }
 
 engine::Object& Runtime::BannerLayer() {

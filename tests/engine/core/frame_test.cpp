@@ -237,6 +237,87 @@ TEST_F(FrameTest, ZeroWaitResumesNextFrameEvenAtTimeScaleZero) {
     EXPECT_EQ(t.log.size(), 4u) << "a timed wait holds while paused";
 }
 
+// In the background (a minimised window, the scenario command "pause", a full-screen ad over
+// the application) no game frame runs: no game time passes, no fixed step, start, update,
+// delayed call, routine step or tween; the input, the main-thread queue and drawing go on.
+TEST_F(FrameTest, TheBackgroundRunsNoGameFrames) {
+    struct Case {
+        const char* how;
+        void (*leave)(Engine&, bool);
+    };
+    const Case cases[] = {
+        {"the system", [](Engine& e, bool away) { e.SetApplicationPaused(away); }},
+        {"a full-screen layer", [](Engine& e, bool away) { e.HoldInBackground(away); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        Trace().clear();
+        int input = 0, queue = 0, render = 0, tweens = 0;
+        const int h[] = {engine.AddHook(FramePhase::Input, [&] { ++input; }),
+                         engine.AddHook(FramePhase::MainThreadQueue, [&] { ++queue; }),
+                         engine.AddHook(FramePhase::Render, [&] { ++render; }),
+                         engine.AddHook(FramePhase::AfterRoutines, [&] { ++tweens; })};
+        Object& o = Object::Create("a");
+        auto& t = o.AddComponent<Ticker>();
+        auto& r = o.AddComponent<Recorder>();
+        t.StartRoutine(t.Forever());
+        r.Invoke("Ping", 0.1f);
+        Frames(1);
+        const int ticks = t.ticks;
+        const double gameTime = Time::GameTime();
+        c.leave(engine, true);
+        Trace().clear();
+        Object::Create("late").AddComponent<Recorder>();  // created in the background
+        Trace().clear();
+        Frames(120);
+        EXPECT_EQ(Time::GameTime(), gameTime);
+        EXPECT_EQ(Time::DeltaTime(), 0.0f);
+        EXPECT_EQ(t.ticks, ticks);
+        EXPECT_TRUE(Trace().empty()) << Trace().front();
+        EXPECT_EQ(input, 121);
+        EXPECT_EQ(queue, 121);
+        EXPECT_EQ(render, 121);
+        EXPECT_EQ(tweens, 1);
+        c.leave(engine, false);
+        Frames(1);
+        EXPECT_EQ(t.ticks, ticks + 1);
+        EXPECT_NEAR(Time::GameTime(), gameTime + kFrame, 1e-12);
+        EXPECT_EQ(std::count(Trace().begin(), Trace().end(), "late.Start"), 1);
+        Frames(6);
+        EXPECT_EQ(std::count(Trace().begin(), Trace().end(), "a.Ping"), 1);
+        for (const int id : h)
+            engine.RemoveHook(id);
+        engine.Destroy(o);
+        Frames(1);
+    }
+}
+
+// A full-screen layer sends the application away and back with one notice each; the system's
+// own notices under it change nothing until it goes, and a layer over an application the
+// system already sent away sends none.
+TEST_F(FrameTest, PauseNoticesFollowWhereTheApplicationIs) {
+    struct Pausable : Component {
+        std::vector<bool> seen;
+        void OnApplicationPause(bool p) override { seen.push_back(p); }
+    };
+    auto& a = Object::Create("a").AddComponent<Pausable>();
+    engine.HoldInBackground(true);
+    engine.SetApplicationPaused(true);   // minimised under the ad
+    engine.SetApplicationPaused(false);  // restored: the ad is still up
+    EXPECT_TRUE(engine.ApplicationPaused());
+    engine.HoldInBackground(false);
+    EXPECT_FALSE(engine.ApplicationPaused());
+    EXPECT_EQ(a.seen, (std::vector<bool>{true, false}));
+
+    a.seen.clear();
+    engine.SetApplicationPaused(true);
+    engine.HoldInBackground(true);
+    engine.HoldInBackground(false);
+    EXPECT_TRUE(engine.ApplicationPaused()) << "the system keeps it in the background";
+    engine.SetApplicationPaused(false);
+    EXPECT_EQ(a.seen, (std::vector<bool>{true, false}));
+}
+
 TEST_F(FrameTest, RoutinesStopByHandleAndWithTheirObject) {
     Object& o = Object::Create("a");
     auto& t = o.AddComponent<Ticker>();

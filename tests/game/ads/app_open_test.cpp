@@ -39,7 +39,9 @@ TEST_F(AppOpenTest, ReturningToTheForegroundShowsTheAppOpenAdAtTheNextFrame) {
     EXPECT_FALSE(Simulation::Overlay());
     mark = Mark();
     Frames(1);
-    EXPECT_EQ(Since(mark), std::vector<std::string>{"Showing app open ad."});
+    // The ad sends the application to the background as it opens.
+    EXPECT_EQ(Since(mark),
+              (std::vector<std::string>{"Showing app open ad.", "On Application Pause True"}));
     ASSERT_TRUE(Simulation::Overlay());
     EXPECT_EQ(Simulation::Overlay()->format, AdFormat::AppOpen);
     mark = Mark();
@@ -127,6 +129,7 @@ TEST_F(AppOpenTest, ShownBeforeItsFourHourExpiryAndRefusedAtOrAfterIt) {
             Frames(1);
             auto expected = kFlagsClear;
             expected.push_back(c.shown ? "Showing app open ad." : "App open ad is not ready yet.");
+            if (c.shown) expected.push_back("On Application Pause True");
             EXPECT_EQ(Since(mark), expected);
         }
         if (c.shown) CloseAdvert();
@@ -233,12 +236,15 @@ TEST_F(AppOpenTest, RewardedInterstitialRewardIsOnlyWrittenDown) {
     while (!Simulation::PressClose())
         Frames(1);
     Frames(3);
-    EXPECT_EQ(Since(mark),
-              (std::vector<std::string>{"Rewarded interstitial ad full screen content opened.",
-                                        "Rewarded interstitial ad recorded an impression.",
-                                        "Rewarded interstitial ad paid 1500 USD.",
-                                        "Rewarded interstitial ad rewarded : 10",
-                                        "Rewarded interstitial ad full screen content closed."}));
+    // Its close brings the application back, with no app-open ad on top.
+    EXPECT_EQ(
+        Since(mark),
+        (std::vector<std::string>{
+            "Rewarded interstitial ad full screen content opened.",
+            "Rewarded interstitial ad recorded an impression.",
+            "Rewarded interstitial ad paid 1500 USD.", "Rewarded interstitial ad rewarded : 10",
+            "isInterstitialIsShowing False", "isRewardAdIsShowing False",
+            "On Application Pause False", "Rewarded interstitial ad full screen content closed."}));
     EXPECT_EQ(level.videoRewardsReceived, 0);
     RunFor(6);
     EXPECT_EQ(level.videoRewardsReceived, 0);

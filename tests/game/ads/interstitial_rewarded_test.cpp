@@ -30,7 +30,8 @@ TEST_F(FullScreenFormatsTest, InterstitialIsShownAtTheNextFrameAndItsFlagSetThen
     EXPECT_FALSE(manager->isInterstitialIsShowing);
     EXPECT_FALSE(Simulation::Overlay());
     Frames(1);
-    EXPECT_EQ(Since(mark), std::vector<std::string>{"calling interstitial ad."});
+    EXPECT_EQ(Since(mark),
+              (std::vector<std::string>{"calling interstitial ad.", "On Application Pause True"}));
     EXPECT_TRUE(manager->isInterstitialIsShowing);
     ASSERT_TRUE(Simulation::Overlay());
     EXPECT_EQ(Simulation::Overlay()->format, AdFormat::Interstitial);
@@ -77,7 +78,8 @@ TEST_F(FullScreenFormatsTest, RewardedVideoIsShownAtOnceAndItsRewardRoutedAtTheN
     GameManager& level = CountingLevel();
     std::size_t mark = Mark();
     facade->ShowRewardAd(2);
-    EXPECT_EQ(Since(mark), std::vector<std::string>{"Showing rewarded ad."});
+    EXPECT_EQ(Since(mark),
+              (std::vector<std::string>{"Showing rewarded ad.", "On Application Pause True"}));
     EXPECT_TRUE(manager->isRewardAdIsShowing);
     ASSERT_TRUE(Simulation::Overlay());
     EXPECT_EQ(Simulation::Overlay()->format, AdFormat::Rewarded);

@@ -2,9 +2,11 @@
 
 #include <vector>
 
+#include "engine/core/component.h"
 #include "engine/core/object.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/hit_test.h"
 #include "engine/ui/text.h"
 #include "sdk/adnet/interstitial_ad.h"
 #include "sdk/adnet/rewarded_ad.h"
@@ -57,7 +59,7 @@ TEST_F(FullScreenTest, ShowPutsTheAdvertLayerOverTheGameAndRaisesOpenedImpressio
     EXPECT_TRUE(events.empty());  // raised by the network, not inside the show call
     Frames(1);
     EXPECT_EQ(events, (std::vector<std::string>{"opened", "impression", "paid 1500 USD"}));
-    EXPECT_EQ(engine::Time::TimeScale(), 1.0f);  // the advert pauses nothing
+    EXPECT_EQ(engine::Time::TimeScale(), 1.0f);  // it sends the application away, not time
 }
 
 TEST_F(FullScreenTest, CloseButtonWorksOnlyAfterTheCountdown) {
@@ -108,6 +110,50 @@ TEST_F(FullScreenTest, ShowFailures) {
     EXPECT_FALSE(d->CanShowAd());
     Frames(1);
     EXPECT_EQ(events, std::vector<std::string>{"failed 14"});
+}
+
+// What the game sees of a full-screen ad: the application goes to the background when it opens
+// (one pause notice, no game time), every press lands on its layer, and the application comes
+// back when it closes. An ad that fails to show leaves the application where it was.
+TEST_F(FullScreenTest, AnAdOnScreenHoldsTheApplicationInTheBackgroundUntilItCloses) {
+    struct Pausable : engine::Component {
+        std::vector<bool> seen;
+        void OnApplicationPause(bool p) override { seen.push_back(p); }
+    };
+    auto& game = engine::Object::Create("game").AddComponent<Pausable>();
+    auto interstitial = Loaded<InterstitialAd>();
+    auto rewarded = Loaded<RewardedAd>();
+    for (FullScreenAd* ad : {static_cast<FullScreenAd*>(interstitial.get()),
+                             static_cast<FullScreenAd*>(rewarded.get())}) {
+        SCOPED_TRACE(FormatName(ad->Format()));
+        game.seen.clear();
+        if (ad == rewarded.get()) {
+            rewarded->Show([](Reward) {});
+        } else {
+            interstitial->Show();
+        }
+        EXPECT_TRUE(engine.ApplicationPaused());
+        EXPECT_EQ(game.seen, std::vector<bool>{true});
+        const double gameTime = engine::Time::GameTime();
+        RunFor(5.1);
+        EXPECT_EQ(engine::Time::GameTime(), gameTime);
+        for (const engine::Vec2 corner : {engine::Vec2{2, 2}, engine::Vec2{1900, 1070}}) {
+            const engine::Object* hit = engine::ui::HitTest(corner);
+            ASSERT_NE(hit, nullptr);
+            EXPECT_TRUE(hit->IsChildOf(*engine.FindObject("AdOverlay")));
+        }
+        ASSERT_TRUE(Simulation::PressClose());
+        EXPECT_FALSE(engine.ApplicationPaused());
+        EXPECT_EQ(game.seen, (std::vector<bool>{true, false}));
+        Frames(1);
+        EXPECT_GT(engine::Time::GameTime(), gameTime);
+    }
+    game.seen.clear();
+    Simulation::Settings().failShow = true;
+    Loaded<InterstitialAd>()->Show();
+    Frames(2);
+    EXPECT_FALSE(engine.ApplicationPaused());
+    EXPECT_TRUE(game.seen.empty());
 }
 
 // An ad destroyed while on screen (a new load of its format) raises nothing more but its close:

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -453,7 +454,8 @@ std::optional<nlohmann::json> PanelSection() {
         j["engineVolume"] = engineSound ? nlohmann::json(engineSound->Volume()) : nlohmann::json();
     }
     if (const auto* rig = engine::Game().FindObjectOfType<sdk::drive::CameraRig>()) {
-        static const char* views[] = {"chase", "top", "orbit"};
+        static const char* views[] = {"chase", "chaseFar", "top", "orbit", "driver"};
+        static_assert(std::size(views) == sdk::drive::CameraRig::kViewCount);
         j["camera"] = views[static_cast<int>(rig->view)];
         const engine::Object* pivot = rig->orbitPivot.Get();
         const auto* turn = pivot ? pivot->GetComponent<game::RotationController>() : nullptr;

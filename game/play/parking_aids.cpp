@@ -1,8 +1,10 @@
 #include "game/play/parking_aids.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
+#include "content/level_data.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/object.h"
 #include "engine/core/time.h"
@@ -30,17 +32,19 @@ void Tint(const engine::Ref<engine::Image>& img, const engine::Color& c) {
     if (engine::Image* i = img.Get()) i->color = c;
 }
 
-// The bay of the level on screen: the middle of its parking spot.
-std::optional<engine::Vec3> BayOf(const GameManager& gm) {
+}  // namespace
+
+std::optional<BayPlace> BayOf(const GameManager& gm) {
     const auto level = static_cast<std::size_t>(gm.shownLevel);
     if (level >= gm.Levels.size()) return std::nullopt;
     const engine::Object* root = gm.Levels[level].Get();
     const engine::Object* spot = root ? root->Find("ParkingSpot") : nullptr;
     if (!spot) return std::nullopt;
-    return spot->Position();
+    BayPlace bay{spot->Position(), 0};
+    if (const LevelData* data = LevelLibrary::Get().Level(gm.shownLevel))
+        bay.radius = 0.5f * std::max(data->parking.size.x, data->parking.size.y);
+    return bay;
 }
-
-}  // namespace
 
 ParkingAids::GuideState ParkingAids::GuideFor(bool guideOn, float distance, bool front, bool middle,
                                               bool back) {
@@ -64,9 +68,8 @@ const char* ParkingAids::Name(GuideState state) {
 void ParkingAids::Update() {
     GameManager* gm = GameManager::instance.Get();
     engine::Object* car = gm ? gm->player.Get() : nullptr;
-    const engine::Object* pause = gm ? gm->pausePanel.Get() : nullptr;
     const bool running = car && car->ActiveInHierarchy() && !gm->isPageThere &&
-                         engine::Time::TimeScale() > 0 && !(pause && pause->ActiveSelf());
+                         engine::Time::TimeScale() > 0 && gm->ActivePages().empty();
     if (!running) {
         Rest();
         return;
@@ -138,7 +141,7 @@ void ParkingAids::ShowStrip(const std::vector<engine::Ref<engine::Image>>& segme
 void ParkingAids::Guide(engine::Object& car, float dt) {
     GameManager& gm = *GameManager::instance.Get();
     const auto bay = BayOf(gm);
-    bayDistance = bay ? glm::length(car.Position() - *bay) : -1;
+    bayDistance = bay ? glm::length(car.Position() - bay->centre) : -1;
     guide = GuideFor(GameSettings::Guide(), bay ? bayDistance : INFINITY, gm.isFront, gm.isMiddle,
                      gm.isback);
     Show(guidePanel, guide != GuideState::Hidden);

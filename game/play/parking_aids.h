@@ -16,6 +16,16 @@ class Text;
 
 namespace game {
 
+class GameManager;
+
+// The middle of the parking bay of the level on screen and its radius (half its length), if
+// the level has one.
+struct BayPlace {
+    engine::Vec3 centre{0};
+    float radius = 0;
+};
+std::optional<BayPlace> BayOf(const GameManager& gm);
+
 // The driving aids of a level, on the HUD: the parking sensors' strip and beep, and near the
 // bay the guide that shows which of the three parts of the vehicle stand in their triggers,
 // with the gear lever's P pulsing once all three do. Each aid follows its setting at once

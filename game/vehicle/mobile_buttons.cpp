@@ -7,6 +7,7 @@
 #include "engine/input/input.h"
 #include "engine/ui/layout.h"
 #include "engine/ui/rect_transform.h"
+#include "game/vehicle/camera_choice.h"
 #include "sdk/drive/camera_rig.h"
 #include "sdk/drive/drive_settings.h"
 #include "sdk/drive/touch_controls.h"
@@ -201,7 +202,8 @@ void MobileButtons::ChangeController(int index) {
 }
 
 void MobileButtons::ChangeCamera() {
-    if (auto* rig = engine::Game().FindObjectOfType<sdk::drive::CameraRig>()) rig->ChangeCamera();
+    if (auto* rig = engine::Game().FindObjectOfType<sdk::drive::CameraRig>())
+        CameraChoice::Next(*rig);
 }
 
 void MobileButtons::CheckControls() {

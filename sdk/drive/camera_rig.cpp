@@ -33,6 +33,8 @@ float HeadingOf(const engine::Object& o, float fallback) {
 // The size the views' distances were set for.
 constexpr float kFramedLength = 4.0f;
 constexpr float kFramedHeight = 2.0f;  // the roof above the ground
+// Room round the vehicle and the fit area in the top view, for the widgets along the edges.
+constexpr float kFitMargin = 3.5f;
 
 }  // namespace
 
@@ -94,9 +96,62 @@ void CameraRig::LateUpdate() {
     Place(1 - std::exp(-followSharpness * dt));
 }
 
+void CameraRig::SetFitArea(std::optional<Vec3> centre, float radius) {
+    const bool finite =
+        centre && std::isfinite(centre->x) && std::isfinite(centre->y) && std::isfinite(centre->z);
+    fitCentre_ = finite ? centre : std::nullopt;
+    fitRadius_ = std::isfinite(radius) ? std::max(radius, 0.0f) : 0;
+}
+
+Vec3 CameraRig::FitShift(const Vec3& focus, float baseHeight, float length, float& height) const {
+    height = baseHeight;
+    if (!fitCentre_ || fitRange <= 0) return Vec3(0);
+    Vec3 toArea = *fitCentre_ - focus;
+    toArea.y = 0;
+    const float distance = glm::length(toArea);
+    const float full = fitRange * std::clamp(fitFullShare, 0.0f, 0.99f);
+    if (distance >= fitRange) return Vec3(0);
+    const float x = std::clamp((fitRange - distance) / (fitRange - full), 0.0f, 1.0f);
+    const float weight = x * x * (3 - 2 * x);
+    // Half the span from the vehicle's far end to the area's far edge, seen in half the view.
+    const float half = distance * 0.5f + fitRadius_ + length * 0.5f + kFitMargin;
+    const float tanHalf =
+        std::tan(glm::radians(std::clamp(topDownFieldOfView, 10.0f, 120.0f)) * 0.5f);
+    const float fitHeight = std::max(baseHeight, half / tanHalf);
+    height = baseHeight + (fitHeight - baseHeight) * weight;
+    return toArea * (0.5f * weight);
+}
+
+// The driver's view is fixed to the vehicle: the eye in the cab, looking along its heading.
+void CameraRig::PlaceDriver(const engine::Object& t) {
+    Vec3 size(1.75f, 1.45f, 4.0f);
+    float clearance = 0.32f;
+    if (const auto* v = t.GetComponent<VehicleController>()) {
+        size = v->Setup().bodySize;
+        clearance = v->Setup().groundClearance;
+    }
+    const float back = std::min(driverEyeBack, size.z * driverEyeBackShare);
+    const Vec3 eye(0, clearance + size.y * driverEyeHeight, size.z * 0.5f - back);
+    const Vec3 pos = t.TransformPoint(eye);
+    yaw_ = HeadingOf(t, yaw_);
+    offset_ = pos - t.Position();
+    placed_ = true;
+    engine::Object& self = GetObject();
+    self.SetPosition(pos);
+    const Quat pitch = glm::angleAxis(glm::radians(driverPitch), Vec3(1, 0, 0));
+    self.SetRotation(glm::normalize(t.Rotation() * pitch));
+    engine::Camera& cam = GetCamera();
+    cam.fieldOfView = driverFieldOfView;
+    cam.nearClip = driverNearClip;
+}
+
 // Moves the camera by `blend` (0 stays, 1 arrives) towards the view's place.
 void CameraRig::Place(float blend) {
     const engine::Object& t = *target_;
+    if (view == View::Driver) {
+        PlaceDriver(t);
+        return;
+    }
     float length = 4, height = 1.5f, scale = 1;
     if (const auto* v = t.GetComponent<VehicleController>()) {
         length = v->Setup().bodySize.z;
@@ -112,19 +167,23 @@ void CameraRig::Place(float blend) {
     }
     const Vec3 ahead(std::sin(yaw_), 0, std::cos(yaw_));
     const Vec3 up(0, 1, 0);
-    const bool chase = view == View::Chase;
+    const bool chase = view == View::Chase || view == View::ChaseFar;
     const bool orbit = view == View::Orbit;
-    Vec3 wanted = chase ? -ahead * (length * 0.5f + chaseDistance * scale) +
-                              up * (height + chaseHeight * scale)
-                        : up * (height + topDownHeight * scale) - ahead * 0.01f;
+    const float far = view == View::ChaseFar ? std::max(chaseFarScale, 1.0f) : 1.0f;
+    const Vec3 focus = t.Position();
+    float topHeight = height + topDownHeight * scale;
+    const Vec3 shift = chase || orbit ? Vec3(0) : FitShift(focus, topHeight, length, topHeight);
+    Vec3 wanted = chase ? -ahead * (length * 0.5f + chaseDistance * scale * far) +
+                              up * (height + chaseHeight * scale * far)
+                        : shift + up * topHeight - ahead * 0.01f;
     const float lookAt = orbitHeight * scale;
     if (orbit) {
         // Behind the vehicle, looking down by the elevation, turned by the pivot.
-        const Quat heading = glm::angleAxis(yaw_, up);
+        const Quat headingTurn = glm::angleAxis(yaw_, up);
         const Quat down = glm::angleAxis(glm::radians(orbitElevation), Vec3(1, 0, 0));
         const engine::Object* pivot = orbitPivot.Get();
         const Quat turn = pivot ? glm::normalize(pivot->LocalRotation()) : Quat(1, 0, 0, 0);
-        const Vec3 forward = heading * turn * down * Vec3(0, 0, 1);
+        const Vec3 forward = headingTurn * turn * down * Vec3(0, 0, 1);
         wanted = up * lookAt - forward * (orbitDistance * scale + length * 0.5f);
         // Never below the ground.
         wanted.y = std::max(wanted.y, 0.4f);
@@ -132,11 +191,11 @@ void CameraRig::Place(float blend) {
     offset_ = placed_ ? offset_ + (wanted - offset_) * blend : wanted;
     placed_ = true;
 
-    const Vec3 focus = t.Position();
     const Vec3 pos = focus + offset_;
+    // The top view looks straight down from wherever it stands.
     const Vec3 aim = chase   ? focus + ahead * (lookAhead * scale) + up * (height * 0.5f)
                      : orbit ? focus + up * lookAt
-                             : focus;
+                             : pos - up * std::max(offset_.y, 1.0f) + ahead * 0.01f;
     Vec3 look = aim - pos;
     if (glm::length(look) < 1e-4f) look = ahead;
     look = glm::normalize(look);
@@ -149,6 +208,7 @@ void CameraRig::Place(float blend) {
     engine::Camera& cam = GetCamera();
     const float fov = chase ? chaseFieldOfView : orbit ? orbitFieldOfView : topDownFieldOfView;
     cam.fieldOfView += (fov - cam.fieldOfView) * blend;
+    cam.nearClip = nearClip;
 }
 
 }  // namespace sdk::drive

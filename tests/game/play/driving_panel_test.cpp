@@ -184,7 +184,7 @@ TEST_F(DrivingPanelTest, FirstTimeSoundOnActsOnlyOnce) {
     EXPECT_EQ(engine::AudioListener::Volume(), 0.0f);
 }
 
-TEST_F(DrivingPanelTest, TheCameraButtonGoesRoundTheThreeViewsWithAClick) {
+TEST_F(DrivingPanelTest, TheCameraButtonGoesRoundTheViewsWithAClick) {
     LoadInDrive();
     auto* rig = engine.FindObjectOfType<sdk::drive::CameraRig>();
     auto* camera = engine.FindObject("CameraBtn")->GetComponent<engine::Button>();
@@ -193,12 +193,12 @@ TEST_F(DrivingPanelTest, TheCameraButtonGoesRoundTheThreeViewsWithAClick) {
         ++clicks;
         return engine::Object::Create("ButtonClick");
     });
-    for (auto view : {sdk::drive::CameraRig::View::TopDown, sdk::drive::CameraRig::View::Orbit,
-                      sdk::drive::CameraRig::View::Chase}) {
+    using View = sdk::drive::CameraRig::View;
+    for (auto view : {View::ChaseFar, View::TopDown, View::Orbit, View::Driver, View::Chase}) {
         camera->Click();
         EXPECT_EQ(rig->view, view);
     }
-    EXPECT_EQ(clicks, 3);
+    EXPECT_EQ(clicks, 5);
 }
 
 TEST_F(DrivingPanelTest, ThePanelDrivesTheVehicle) {

@@ -61,9 +61,14 @@ TEST_F(CameraRigTest, FollowsAMovingCarWithoutFallingBehind) {
     EXPECT_NEAR(glm::length(CamPos() - car.Position() - offset), 0, 0.01f);
 }
 
-TEST_F(CameraRigTest, ChangeCameraGoesFromChaseToTopToOrbitAndBack) {
+TEST_F(CameraRigTest, ChangeCameraStepsThroughEveryViewAndBackToTheChase) {
     rig.SetTarget(&car);
     Frames(1);
+    const float nearBack = -CamPos().z;
+    rig.ChangeCamera();
+    EXPECT_EQ(rig.view, CameraRig::View::ChaseFar);
+    Frames(180);
+    EXPECT_GT(-CamPos().z, nearBack * 1.5f) << "the far chase stands well back";
     rig.ChangeCamera();
     EXPECT_EQ(rig.view, CameraRig::View::TopDown);
     Frames(180);
@@ -76,9 +81,73 @@ TEST_F(CameraRigTest, ChangeCameraGoesFromChaseToTopToOrbitAndBack) {
     EXPECT_TRUE(rig.GetObject().SendMessage("ChangeCamera")) << "callable by name for buttons";
     EXPECT_EQ(rig.view, CameraRig::View::Orbit);
     rig.ChangeCamera();
+    EXPECT_EQ(rig.view, CameraRig::View::Driver);
+    rig.ChangeCamera();
     EXPECT_EQ(rig.view, CameraRig::View::Chase);
     Frames(180);
     EXPECT_LT(CamPos().z, -4);
+}
+
+TEST_F(CameraRigTest, TheDriversViewLooksAheadFromTheCabAndTurnsWithTheVehicle) {
+    rig.SetTarget(&car);
+    rig.view = CameraRig::View::Driver;
+    Frames(1);
+    // The default setup: a 4 m body 1.45 m tall, 0.32 m over the ground.
+    EXPECT_NEAR(CamPos().x, 0, 1e-3f);
+    EXPECT_NEAR(CamPos().z, 0.6f, 1e-3f) << "1.4 m (0.35 of the length) behind the nose";
+    EXPECT_NEAR(CamPos().y, 0.32f + 1.45f * rig.driverEyeHeight, 1e-3f);
+    EXPECT_GT(CamForward().z, 0.98f);
+    EXPECT_LT(CamForward().y, 0) << "a little down, at the road";
+    EXPECT_NEAR(rig.GetCamera().nearClip, rig.driverNearClip, 1e-6f);
+    // Fixed to the vehicle, with no lag behind it.
+    car.SetRotation(glm::angleAxis(glm::radians(90.0f), Vec3(0, 1, 0)));
+    car.SetPosition({10, 0, 0});
+    Frames(1);
+    EXPECT_NEAR(CamPos().x, 10.6f, 1e-3f);
+    EXPECT_GT(CamForward().x, 0.98f);
+    rig.ChangeCamera();
+    Frames(1);
+    EXPECT_NEAR(rig.GetCamera().nearClip, rig.nearClip, 1e-6f) << "the other views' near plane";
+}
+
+TEST_F(CameraRigTest, TheTopViewFitsTheBayAndTheVehicleAsTheVehicleComesNear) {
+    engine::Camera& cam = rig.GetCamera();
+    cam.aspect = 16.0f / 9.0f;
+    rig.SetTarget(&car);
+    rig.view = CameraRig::View::TopDown;
+    const Vec3 bay(0, 0, 20);
+    rig.SetFitArea(bay, 5);
+    // The vehicle's places on the way to the bay: far off, then within the distance where the
+    // view frames both in full.
+    struct Case {
+        float z;
+        bool fits;
+    };
+    float lastHeight = 0;
+    for (const Case c : {Case{-40, false}, Case{2, true}, Case{10, true}, Case{16, true}}) {
+        car.SetPosition({0, 0, c.z});
+        rig.Snap();
+        const auto frustum = engine::Frustum::FromMatrix(cam.ProjectionMatrix() * cam.ViewMatrix());
+        SCOPED_TRACE(c.z);
+        EXPECT_LT(CamForward().y, -0.99f) << "still straight down";
+        if (!c.fits) {
+            EXPECT_NEAR(CamPos().z, c.z, 0.05f) << "over the vehicle, away from the bay";
+            lastHeight = 1e9f;
+            continue;
+        }
+        EXPECT_LT(CamPos().y, lastHeight) << "closer in as the vehicle nears the bay";
+        lastHeight = CamPos().y;
+        for (float dz : {-2.0f, 2.0f})
+            EXPECT_TRUE(frustum.Contains(Vec3(0, 0, c.z + dz))) << "the vehicle's ends";
+        for (float dz : {-5.0f, 5.0f})
+            EXPECT_TRUE(frustum.Contains(bay + Vec3(0, 0, dz))) << "the bay's ends";
+    }
+    rig.SetFitArea(std::nullopt);
+    car.SetPosition({0, 0, 4});
+    rig.Snap();
+    EXPECT_NEAR(CamPos().z, 4, 0.05f) << "without a fit area the view stays over the vehicle";
+    rig.SetFitArea(Vec3(std::nanf(""), 0, 0), 5);
+    EXPECT_FALSE(rig.FitCentre()) << "a broken area is refused";
 }
 
 TEST_F(CameraRigTest, TheOrbitViewCirclesTheVehicleAtThePivotsTurn) {
@@ -142,8 +211,8 @@ TEST_F(CameraRigTest, EveryViewShowsTheWholeVehicleAndTheRoadAhead) {
         rig.SetTarget(&v);
         const Vec3 body = c.setup.bodySize;
         const float roof = c.setup.groundClearance + body.y;
-        for (auto view :
-             {CameraRig::View::Chase, CameraRig::View::TopDown, CameraRig::View::Orbit}) {
+        for (auto view : {CameraRig::View::Chase, CameraRig::View::ChaseFar,
+                          CameraRig::View::TopDown, CameraRig::View::Orbit}) {
             rig.view = view;
             for (float aspect : {16.0f / 9.0f, 4.0f / 3.0f}) {
                 cam.aspect = aspect;
@@ -158,7 +227,7 @@ TEST_F(CameraRigTest, EveryViewShowsTheWholeVehicleAndTheRoadAhead) {
                                  (corner & 4 ? 0.5f : -0.5f) * body.z);
                     EXPECT_TRUE(frustum.Contains(p)) << "corner " << corner;
                 }
-                if (view == CameraRig::View::Chase) {
+                if (view == CameraRig::View::Chase || view == CameraRig::View::ChaseFar) {
                     // The road ahead: a few metres past the nose, on the ground.
                     EXPECT_TRUE(frustum.Contains(Vec3(0, 0, body.z * 0.5f + 6)));
                 }

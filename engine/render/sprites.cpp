@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
-#include <cstring>
 
 #include "engine/render/icon_painter.h"
 
@@ -108,7 +107,19 @@ SpriteLook LookOf(std::string_view sprite) {
     return look;
 }
 
-IconLibrary::IconLibrary() : pixels_(static_cast<std::size_t>(kAtlasSize) * kAtlasSize * 4, 0) {}
+int IconLibrary::Height() {
+    if (rows_ == 0) {
+        // A wide picture that does not fit in the rest of a row starts the next one, leaving at
+        // most its width less one cell empty.
+        int cells = 0;
+        for (const PictureDef& d : Pictures()) {
+            const int n = std::clamp(static_cast<int>(std::lround(d.aspect)), 1, kGrid);
+            cells += n + (n - 1);
+        }
+        rows_ = std::max(1, (cells + kGrid - 1) / kGrid);
+    }
+    return rows_ * kCell;
+}
 
 bool IconLibrary::Has(std::string_view name) {
     return FindPicture(name) != nullptr;
@@ -131,43 +142,30 @@ const IconLibrary::Entry& IconLibrary::Get(const std::string& name) {
     // Wide pictures need their cells in one row.
     int cell = nextCell_;
     if (cell % kGrid + cells > kGrid) cell = (cell / kGrid + 1) * kGrid;
-    if (cell + cells > kGrid * kGrid) {
+    const int height = Height();
+    if (cell + cells > kGrid * (height / kCell)) {
         return entries_[name] = e;  // the atlas is full: drawn as a plain shape
     }
     IconPainter painter(kCell * cells, kCell);
     def->paint(painter);
     nextCell_ = cell + cells;
-    const int cx = (cell % kGrid) * kCell;
-    const int cy = (cell / kGrid) * kCell;
-    const auto& src = painter.Pixels();
-    const int w = painter.Width();
-    for (int y = 0; y < kCell; ++y) {
-        std::memcpy(&pixels_[(static_cast<std::size_t>(cy + y) * kAtlasSize +
-                              static_cast<std::size_t>(cx)) *
-                             4],
-                    &src[static_cast<std::size_t>(y) * static_cast<std::size_t>(w) * 4],
-                    static_cast<std::size_t>(w) * 4);
-    }
-    const float inv = 1.0f / static_cast<float>(kAtlasSize);
+    Painted p;
+    p.x = (cell % kGrid) * kCell;
+    p.y = (cell / kGrid) * kCell;
+    p.width = painter.Width();
+    p.height = kCell;
+    p.rgba = painter.Pixels();
+    const float invW = 1.0f / static_cast<float>(kAtlasSize);
+    const float invH = 1.0f / static_cast<float>(height);
     // Half a texel in so that filtering never reaches the next cell.
     e.found = true;
-    e.uv0 = {(static_cast<float>(cx) + 0.5f) * inv, (static_cast<float>(cy + kCell) - 0.5f) * inv};
-    e.uv1 = {(static_cast<float>(cx + w) - 0.5f) * inv, (static_cast<float>(cy) + 0.5f) * inv};
-    e.aspect = static_cast<float>(w) / static_cast<float>(kCell);
-    dirty_ = true;
-    dirtyFirst_ = std::min(dirtyFirst_, cy);
-    dirtyLast_ = std::max(dirtyLast_, cy + kCell - 1);
+    e.uv0 = {(static_cast<float>(p.x) + 0.5f) * invW,
+             (static_cast<float>(p.y + kCell) - 0.5f) * invH};
+    e.uv1 = {(static_cast<float>(p.x + p.width) - 0.5f) * invW,
+             (static_cast<float>(p.y) + 0.5f) * invH};
+    e.aspect = static_cast<float>(p.width) / static_cast<float>(kCell);
+    painted_.push_back(std::move(p));
     return entries_[name] = e;
-}
-
-bool IconLibrary::TakeDirty(int& firstRow, int& lastRow) {
-    const bool d = dirty_;
-    firstRow = dirtyFirst_;
-    lastRow = dirtyLast_;
-    dirty_ = false;
-    dirtyFirst_ = kAtlasSize;
-    dirtyLast_ = -1;
-    return d;
 }
 
 }  // namespace engine

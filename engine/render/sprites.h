@@ -35,37 +35,44 @@ struct SpriteLook {
 
 SpriteLook LookOf(std::string_view sprite);
 
-// The pictures drawn in code, by name, baked on first use into one RGBA atlas of square cells
-// (wide pictures take several cells in a row).
+// The pictures drawn in code, by name, painted on first use into cells of one RGBA atlas (wide
+// pictures take several cells in a row). The atlas is as tall as the registered pictures need,
+// and the library keeps no pixels once the renderer has taken what was painted.
 class IconLibrary {
   public:
     static constexpr int kCell = 128;
     static constexpr int kGrid = 16;
-    static constexpr int kAtlasSize = kCell * kGrid;
+    static constexpr int kAtlasSize = kCell * kGrid;  // the atlas's width
 
     struct Entry {
         bool found = false;
         Vec2 uv0{0, 0}, uv1{0, 0};  // lower-left and upper-right in the atlas
         float aspect = 1;           // width over height
     };
+    // A picture painted and not yet taken: its place in the atlas, in texels from the top left,
+    // and its RGBA pixels, top row first.
+    struct Painted {
+        int x = 0, y = 0, width = 0, height = 0;
+        std::vector<std::uint8_t> rgba;
+    };
 
-    IconLibrary();
     // The picture, painted now if it is new; found is false for a name without a picture.
     const Entry& Get(const std::string& name);
     static bool Has(std::string_view name);
     static std::vector<std::string> Names();
 
-    const std::vector<std::uint8_t>& Pixels() const { return pixels_; }
-    // True once after pictures were added, with the rows of the atlas they changed.
-    bool TakeDirty(int& firstRow, int& lastRow);
+    // The atlas's height in texels: whole rows of cells, enough for every registered picture in
+    // any order of first use (fixed at the first call).
+    int Height();
+    // The pictures painted since the last call; the library keeps none of their pixels.
+    std::vector<Painted> TakePainted() { return std::move(painted_); }
     std::size_t Count() const { return entries_.size(); }
 
   private:
-    std::vector<std::uint8_t> pixels_;
-    int dirtyFirst_ = 0, dirtyLast_ = kAtlasSize - 1;
     std::unordered_map<std::string, Entry> entries_;
+    std::vector<Painted> painted_;
     int nextCell_ = 0;
-    bool dirty_ = true;
+    int rows_ = 0;  // 0 until Height is first asked
 };
 
 // A picture drawn in code: how wide it is (width over height) and how to paint it.

@@ -123,16 +123,6 @@ bool UiRenderer::Init(std::string& error) {
     glVertexAttribPointer(6, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(Vertex, clip)));
     glBindVertexArray(0);
 
-    glGenTextures(1, &iconTex_);
-    glBindTexture(GL_TEXTURE_2D, iconTex_);
-    glTexStorage2D(GL_TEXTURE_2D, kIconLevels, GL_RGBA8, IconLibrary::kAtlasSize,
-                   IconLibrary::kAtlasSize);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, kIconLevels - 1);
-
     glGenTextures(1, &glyphTex_);
     glBindTexture(GL_TEXTURE_2D, glyphTex_);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, FontAtlas::kAtlasSize, FontAtlas::kAtlasSize, 0, GL_RED,
@@ -357,13 +347,34 @@ void UiRenderer::Upload() {
             font_.Pixels().data() + static_cast<std::size_t>(first) * FontAtlas::kAtlasSize);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     }
-    if (icons_.TakeDirty(first, last) && last >= first) {
-        glBindTexture(GL_TEXTURE_2D, iconTex_);
-        glTexSubImage2D(
-            GL_TEXTURE_2D, 0, 0, first, IconLibrary::kAtlasSize, last - first + 1, GL_RGBA,
-            GL_UNSIGNED_BYTE,
-            icons_.Pixels().data() + static_cast<std::size_t>(first) * IconLibrary::kAtlasSize * 4);
-        glGenerateMipmap(GL_TEXTURE_2D);
+    const std::vector<IconLibrary::Painted> painted = icons_.TakePainted();
+    if (painted.empty()) return;
+    if (!iconTex_) CreateIconAtlas();
+    glBindTexture(GL_TEXTURE_2D, iconTex_);
+    for (const IconLibrary::Painted& p : painted) {
+        glTexSubImage2D(GL_TEXTURE_2D, 0, p.x, p.y, p.width, p.height, GL_RGBA, GL_UNSIGNED_BYTE,
+                        p.rgba.data());
+    }
+    glGenerateMipmap(GL_TEXTURE_2D);
+}
+
+void UiRenderer::CreateIconAtlas() {
+    // Made once the first picture is painted, when the game's pictures are known: as tall as
+    // they need, not the whole square.
+    const int w = IconLibrary::kAtlasSize, h = icons_.Height();
+    glGenTextures(1, &iconTex_);
+    glBindTexture(GL_TEXTURE_2D, iconTex_);
+    glTexStorage2D(GL_TEXTURE_2D, kIconLevels, GL_RGBA8, w, h);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, kIconLevels - 1);
+    // Cells not painted yet are clear: the smaller levels blend neighbouring cells.
+    const std::vector<std::uint8_t> clear(static_cast<std::size_t>(w) * IconLibrary::kCell * 4, 0);
+    for (int y = 0; y < h; y += IconLibrary::kCell) {
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y, w, IconLibrary::kCell, GL_RGBA, GL_UNSIGNED_BYTE,
+                        clear.data());
     }
 }
 

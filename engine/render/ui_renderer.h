@@ -83,6 +83,7 @@ class UiRenderer {
               Vec2 half, const float (&params)[4]);
     const SpriteLook& Look(const std::string& sprite);
     void Upload();
+    void CreateIconAtlas();
 
     // The programs by the modes they draw (see the UI shader); built on first use.
     static constexpr int kPrograms = 6;

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "engine/render/font_atlas.h"
 #include "engine/render/icon_painter.h"
@@ -97,29 +99,47 @@ TEST(IconLibrary, EveryPictureDrawsSomethingAndFitsItsCells) {
     std::string error;
     if (font.Load(error)) SetPictureFont(&font);
     IconLibrary lib;
-    for (const std::string& name : IconLibrary::Names()) {
+    // Wide pictures first, where they leave the most cells empty at the row ends.
+    std::vector<std::string> names = IconLibrary::Names();
+    std::stable_sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
+        return FindPicture(a)->aspect > FindPicture(b)->aspect;
+    });
+    for (const std::string& name : names) {
         const IconLibrary::Entry& e = lib.Get(name);
-        ASSERT_TRUE(e.found) << name;
+        ASSERT_TRUE(e.found) << name << " does not fit in the atlas";
         EXPECT_GE(e.aspect, 1.0f) << name;
-        // Sum the alpha of the picture's cells.
-        const int x0 = static_cast<int>(e.uv0.x * IconLibrary::kAtlasSize);
-        const int x1 = static_cast<int>(e.uv1.x * IconLibrary::kAtlasSize);
-        const int y0 = static_cast<int>(e.uv1.y * IconLibrary::kAtlasSize);
-        const int y1 = static_cast<int>(e.uv0.y * IconLibrary::kAtlasSize);
-        long covered = 0;
-        for (int y = y0; y < y1; ++y)
-            for (int x = x0; x < x1; ++x)
-                covered += lib.Pixels()[(static_cast<std::size_t>(y) * IconLibrary::kAtlasSize +
-                                         static_cast<std::size_t>(x)) *
-                                            4 +
-                                        3] > 128;
-        const long area = static_cast<long>(x1 - x0) * (y1 - y0);
-        EXPECT_GT(covered, area / 20) << name << " is (nearly) empty";
-        EXPECT_LT(covered, area) << name << " fills its whole cell";
     }
-    int first = 0, last = 0;
-    EXPECT_TRUE(lib.TakeDirty(first, last));
-    EXPECT_FALSE(lib.TakeDirty(first, last));
+    const int height = lib.Height();
+    EXPECT_LT(height, IconLibrary::kAtlasSize) << "the atlas is taller than its pictures need";
+    std::vector<IconLibrary::Painted> painted = lib.TakePainted();
+    ASSERT_EQ(painted.size(), names.size());
+    EXPECT_TRUE(lib.TakePainted().empty());
+    for (std::size_t i = 0; i < painted.size(); ++i) {
+        const IconLibrary::Painted& p = painted[i];
+        SCOPED_TRACE(names[i]);
+        // In the atlas and where its entry says, overlapping no other picture.
+        const IconLibrary::Entry& e = lib.Get(names[i]);
+        EXPECT_NEAR(e.uv0.x * IconLibrary::kAtlasSize, p.x + 0.5f, 0.01f);
+        EXPECT_NEAR(e.uv1.y * static_cast<float>(height), p.y + 0.5f, 0.01f);
+        EXPECT_LE(p.x + p.width, IconLibrary::kAtlasSize);
+        EXPECT_LE(p.y + p.height, height);
+        for (std::size_t j = 0; j < i; ++j) {
+            const IconLibrary::Painted& q = painted[j];
+            const bool apart = p.x >= q.x + q.width || q.x >= p.x + p.width ||
+                               p.y >= q.y + q.height || q.y >= p.y + p.height;
+            EXPECT_TRUE(apart) << "overlaps " << names[j];
+        }
+        ASSERT_EQ(p.rgba.size(), static_cast<std::size_t>(p.width) * p.height * 4);
+        long covered = 0;
+        for (std::size_t k = 3; k < p.rgba.size(); k += 4)
+            covered += p.rgba[k] > 128;
+        const long area = static_cast<long>(p.width) * p.height;
+        EXPECT_GT(covered, area / 20) << "(nearly) empty";
+        EXPECT_LT(covered, area) << "fills its whole cell";
+    }
+    // Painted once: asking again paints nothing.
+    lib.Get(names.front());
+    EXPECT_TRUE(lib.TakePainted().empty());
     EXPECT_FALSE(lib.Get("no picture by this name").found);
     SetPictureFont(nullptr);
 }

@@ -6,29 +6,73 @@
 #include <fstream>
 #include <iterator>
 
+#if defined(__unix__) || defined(__APPLE__)
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#define TRAILPARK_MAP_FILES 1
+#endif
+
 #define STBTT_STATIC
 #define STB_TRUETYPE_IMPLEMENTATION
 #include <stb_truetype.h>
 
 namespace engine {
+namespace {
+
+// A font file's bytes: mapped where the system can, so that only the tables and outlines of the
+// glyphs baked are ever read into memory; read whole otherwise.
+class FontFile {
+  public:
+    FontFile() = default;
+    FontFile(const FontFile&) = delete;
+    FontFile& operator=(const FontFile&) = delete;
+    ~FontFile() {
+#ifdef TRAILPARK_MAP_FILES
+        if (mapped_) munmap(mapped_, size_);
+#endif
+    }
+    bool Open(const std::string& path) {
+#ifdef TRAILPARK_MAP_FILES
+        const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd >= 0) {
+            struct stat st {};
+            if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
+                void* m = mmap(nullptr, static_cast<std::size_t>(st.st_size), PROT_READ,
+                               MAP_PRIVATE, fd, 0);
+                if (m != MAP_FAILED) {
+                    mapped_ = m;
+                    size_ = static_cast<std::size_t>(st.st_size);
+                }
+            }
+            close(fd);
+            if (mapped_) return true;
+        }
+#endif
+        std::ifstream in(path, std::ios::binary);
+        if (!in) return false;
+        read_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        return !read_.empty();
+    }
+    const unsigned char* Data() const {
+        return mapped_ ? static_cast<const unsigned char*>(mapped_) : read_.data();
+    }
+
+  private:
+    void* mapped_ = nullptr;
+    std::size_t size_ = 0;
+    std::vector<unsigned char> read_;
+};
+
+}  // namespace
 
 struct FontAtlas::Face {
-    std::vector<unsigned char> data;
+    FontFile data;
     stbtt_fontinfo info{};
     float scale = 1;                         // font units to baked pixels
     float ascent = 0, descent = 0, gap = 0;  // per em pixel
 };
-
-namespace {
-
-bool ReadFile(const std::string& path, std::vector<unsigned char>& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !out.empty();
-}
-
-}  // namespace
 
 FontAtlas::FontAtlas() : pixels_(static_cast<std::size_t>(kAtlasSize) * kAtlasSize, 0) {}
 FontAtlas::~FontAtlas() = default;
@@ -40,12 +84,12 @@ bool FontAtlas::Load(std::string& error) {
     for (int i = 0; i < 2; ++i) {
         auto face = std::make_unique<Face>();
         const std::string path = dir + "/" + files[i];
-        if (!ReadFile(path, face->data)) {
+        if (!face->data.Open(path)) {
             error = "cannot read the font " + path;
             return false;
         }
-        if (!stbtt_InitFont(&face->info, face->data.data(),
-                            stbtt_GetFontOffsetForIndex(face->data.data(), 0))) {
+        if (!stbtt_InitFont(&face->info, face->data.Data(),
+                            stbtt_GetFontOffsetForIndex(face->data.Data(), 0))) {
             error = "not a font: " + path;
             return false;
         }

@@ -289,16 +289,16 @@ bool SceneRenderer::EnsureSkyBox() {
         for (GLenum wrap : {GL_TEXTURE_WRAP_S, GL_TEXTURE_WRAP_T, GL_TEXTURE_WRAP_R})
             glTexParameteri(GL_TEXTURE_CUBE_MAP, wrap, GL_CLAMP_TO_EDGE);
         glBindTexture(GL_TEXTURE_CUBE_MAP, 0);
-        glGenFramebuffers(1, &skyBoxFbo_);
-        glGenRenderbuffers(1, &skyBoxCanvas_);
-        glBindRenderbuffer(GL_RENDERBUFFER, skyBoxCanvas_);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, kSkyBoxSize, kSkyBoxSize);
-        glBindFramebuffer(GL_FRAMEBUFFER, skyBoxFbo_);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
-                                  skyBoxCanvas_);
     }
     GLint previous = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+    // The canvas lives only while the faces are painted (the sky changes with the level).
+    glGenFramebuffers(1, &skyBoxFbo_);
+    glGenRenderbuffers(1, &skyBoxCanvas_);
+    glBindRenderbuffer(GL_RENDERBUFFER, skyBoxCanvas_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, kSkyBoxSize, kSkyBoxSize);
+    glBindFramebuffer(GL_FRAMEBUFFER, skyBoxFbo_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, skyBoxCanvas_);
     GLint viewport[4];
     glGetIntegerv(GL_VIEWPORT, viewport);
     glBindFramebuffer(GL_FRAMEBUFFER, skyBoxFbo_);
@@ -326,6 +326,9 @@ bool SceneRenderer::EnsureSkyBox() {
     }
     glBindTexture(GL_TEXTURE_CUBE_MAP, 0);
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
+    glDeleteFramebuffers(1, &skyBoxFbo_);
+    glDeleteRenderbuffers(1, &skyBoxCanvas_);
+    skyBoxFbo_ = skyBoxCanvas_ = 0;
     glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
     glEnable(GL_DEPTH_TEST);
     if (!ok) {

@@ -107,17 +107,20 @@ SpriteLook LookOf(std::string_view sprite) {
     return look;
 }
 
-int IconLibrary::Height() {
-    if (rows_ == 0) {
-        // A wide picture that does not fit in the rest of a row starts the next one, leaving at
-        // most its width less one cell empty.
-        int cells = 0;
-        for (const PictureDef& d : Pictures()) {
-            const int n = std::clamp(static_cast<int>(std::lround(d.aspect)), 1, kGrid);
-            cells += n + (n - 1);
-        }
-        rows_ = std::max(1, (cells + kGrid - 1) / kGrid);
+void IconLibrary::LayOut() {
+    int next = 0;
+    for (const PictureDef& d : Pictures()) {
+        const int n = std::clamp(static_cast<int>(std::lround(d.aspect)), 1, kGrid);
+        if (next % kGrid + n > kGrid) next = (next / kGrid + 1) * kGrid;  // one row each
+        cells_.push_back(next);
+        next += n;
     }
+    done_.assign(cells_.size(), false);
+    rows_ = std::max(1, (next + kGrid - 1) / kGrid);
+}
+
+int IconLibrary::Height() {
+    if (rows_ == 0) LayOut();
     return rows_ * kCell;
 }
 
@@ -137,34 +140,26 @@ const IconLibrary::Entry& IconLibrary::Get(const std::string& name) {
     Entry e;
     const PictureDef* def = FindPicture(name);
     if (!def) return entries_[name] = e;
-    const float aspect = def->aspect;
-    const int cells = std::clamp(static_cast<int>(std::lround(aspect)), 1, kGrid);
-    // Wide pictures need their cells in one row.
-    int cell = nextCell_;
-    if (cell % kGrid + cells > kGrid) cell = (cell / kGrid + 1) * kGrid;
     const int height = Height();
-    if (cell + cells > kGrid * (height / kCell)) {
-        return entries_[name] = e;  // the atlas is full: drawn as a plain shape
+    const auto index = static_cast<std::size_t>(def - Pictures().data());
+    if (index >= cells_.size()) return entries_[name] = e;  // not among those laid out
+    const int cells = std::clamp(static_cast<int>(std::lround(def->aspect)), 1, kGrid);
+    const int x = (cells_[index] % kGrid) * kCell;
+    const int y = (cells_[index] / kGrid) * kCell;
+    const int width = kCell * cells;
+    if (!done_[index]) {
+        IconPainter painter(width, kCell);
+        def->paint(painter);
+        painted_.push_back({x, y, width, kCell, painter.Pixels()});
+        done_[index] = true;
     }
-    IconPainter painter(kCell * cells, kCell);
-    def->paint(painter);
-    nextCell_ = cell + cells;
-    Painted p;
-    p.x = (cell % kGrid) * kCell;
-    p.y = (cell / kGrid) * kCell;
-    p.width = painter.Width();
-    p.height = kCell;
-    p.rgba = painter.Pixels();
     const float invW = 1.0f / static_cast<float>(kAtlasSize);
     const float invH = 1.0f / static_cast<float>(height);
     // Half a texel in so that filtering never reaches the next cell.
     e.found = true;
-    e.uv0 = {(static_cast<float>(p.x) + 0.5f) * invW,
-             (static_cast<float>(p.y + kCell) - 0.5f) * invH};
-    e.uv1 = {(static_cast<float>(p.x + p.width) - 0.5f) * invW,
-             (static_cast<float>(p.y) + 0.5f) * invH};
-    e.aspect = static_cast<float>(p.width) / static_cast<float>(kCell);
-    painted_.push_back(std::move(p));
+    e.uv0 = {(static_cast<float>(x) + 0.5f) * invW, (static_cast<float>(y + kCell) - 0.5f) * invH};
+    e.uv1 = {(static_cast<float>(x + width) - 0.5f) * invW, (static_cast<float>(y) + 0.5f) * invH};
+    e.aspect = static_cast<float>(cells);
     return entries_[name] = e;
 }
 

@@ -36,8 +36,9 @@ struct SpriteLook {
 SpriteLook LookOf(std::string_view sprite);
 
 // The pictures drawn in code, by name, painted on first use into cells of one RGBA atlas (wide
-// pictures take several cells in a row). The atlas is as tall as the registered pictures need,
-// and the library keeps no pixels once the renderer has taken what was painted.
+// pictures take several cells in a row; names for the same picture share its cells). The atlas
+// is as tall as the registered pictures need, and the library keeps no pixels once the renderer
+// has taken what was painted.
 class IconLibrary {
   public:
     static constexpr int kCell = 128;
@@ -61,18 +62,22 @@ class IconLibrary {
     static bool Has(std::string_view name);
     static std::vector<std::string> Names();
 
-    // The atlas's height in texels: whole rows of cells, enough for every registered picture in
-    // any order of first use (fixed at the first call).
+    // The atlas's height in texels: the rows of cells the registered pictures take, each in a
+    // cell of its own laid out in their order (fixed at the first call).
     int Height();
     // The pictures painted since the last call; the library keeps none of their pixels.
     std::vector<Painted> TakePainted() { return std::move(painted_); }
     std::size_t Count() const { return entries_.size(); }
 
   private:
+    void LayOut();
+
     std::unordered_map<std::string, Entry> entries_;
     std::vector<Painted> painted_;
-    int nextCell_ = 0;
-    int rows_ = 0;  // 0 until Height is first asked
+    // Each registered picture's first cell and whether it is painted, in the order of Pictures.
+    std::vector<int> cells_;
+    std::vector<bool> done_;
+    int rows_ = 0;  // 0 until laid out
 };
 
 // A picture drawn in code: how wide it is (width over height) and how to paint it.

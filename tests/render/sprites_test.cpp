@@ -99,11 +99,9 @@ TEST(IconLibrary, EveryPictureDrawsSomethingAndFitsItsCells) {
     std::string error;
     if (font.Load(error)) SetPictureFont(&font);
     IconLibrary lib;
-    // Wide pictures first, where they leave the most cells empty at the row ends.
+    // In the reverse order of their list: the places do not depend on the order of first use.
     std::vector<std::string> names = IconLibrary::Names();
-    std::stable_sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
-        return FindPicture(a)->aspect > FindPicture(b)->aspect;
-    });
+    std::reverse(names.begin(), names.end());
     for (const std::string& name : names) {
         const IconLibrary::Entry& e = lib.Get(name);
         ASSERT_TRUE(e.found) << name << " does not fit in the atlas";
@@ -137,8 +135,11 @@ TEST(IconLibrary, EveryPictureDrawsSomethingAndFitsItsCells) {
         EXPECT_GT(covered, area / 20) << "(nearly) empty";
         EXPECT_LT(covered, area) << "fills its whole cell";
     }
-    // Painted once: asking again paints nothing.
+    // Painted once: asking again, or by another name of the same picture, paints nothing.
     lib.Get(names.front());
+    const IconLibrary::Entry alias = lib.Get("icon_" + names.front());
+    EXPECT_TRUE(alias.found);
+    EXPECT_EQ(alias.uv0, lib.Get(names.front()).uv0);
     EXPECT_TRUE(lib.TakePainted().empty());
     EXPECT_FALSE(lib.Get("no picture by this name").found);
     SetPictureFont(nullptr);

@@ -8,6 +8,7 @@
 //   pages                         main menu, settings, level cards and page, vehicle page,
 //                                 store, offers, exit page, loading page, showroom models
 //   the scene                     BuildMenuScene: what the scene holds and in what order
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -105,6 +106,15 @@ class ShownVehicleName : public engine::Component {
         text->text = v ? v->name
                        : std::string(mode == 1 ? "RALLY " : "RETRO ") +
                              std::to_string(menu->GetCurrentPlayerIndex());
+    }
+};
+
+// Keeps its object at the scale of another one, so that it comes and goes with it.
+class FollowScale : public engine::Component {
+  public:
+    engine::Ref<Object> leader;
+    void LateUpdate() override {
+        if (leader) GetObject().SetLocalScale(leader->LocalScale());
     }
 };
 
@@ -261,7 +271,13 @@ void BuildMainMenu(Object& canvas, Menu& menu) {
     title.GetObject().SetLocalScale({0, 0, 0});
     menu.title_Menu = &title.GetObject();
 
-    menu.coinsTxt.push_back(&CoinsCounter(page, "MenuCoins", {-200, -70}, {1, 1}));
+    // The main menu's counter leaves with the title, so that it does not show through the other
+    // pages' top bars.
+    engine::Text& coins = CoinsCounter(page, "MenuCoins", {-200, -70}, {1, 1});
+    menu.coinsTxt.push_back(&coins);
+    Object& coinsBar = *coins.GetObject().Parent();
+    coinsBar.SetLocalScale({0, 0, 0});
+    coinsBar.AddComponent<FollowScale>().leader = &title.GetObject();
 
     Object& bottom = kit::Widget(page, "BottomBar", {0, 150}, {1800, 240}, {0.5f, 0});
     bottom.SetLocalPosition({0, -450, 0});
@@ -363,7 +379,28 @@ void AddLevelRecordCaption(Object& open, int level) {
     caption.chip = &chip;
 }
 
-void BuildLevelCard(Object& content, int level) {
+// The card's star slots: one for each star the level can earn (the three it starts with and
+// its star pickups), in one row up to four, else in two.
+void StarSlots(Object& open, LevelButtons& lb, int slots) {
+    const int rows = slots > 4 ? 2 : 1;
+    const int perRow = (slots + rows - 1) / rows;
+    const float spacing = std::min(60.0f, 196.0f / static_cast<float>(perRow));
+    const float size = std::min(rows == 1 ? 56.0f : 40.0f, spacing - 4);
+    for (int s = 0; s < slots; ++s) {
+        const int row = s / perRow;
+        const int inRow = row == 0 ? perRow : slots - perRow;
+        const float x =
+            (static_cast<float>(s % perRow) - static_cast<float>(inRow - 1) * 0.5f) * spacing;
+        const Vec2 at{x, rows == 1 ? -80.0f : -72.0f - 42.0f * static_cast<float>(row)};
+        kit::Picture(open, "StarSlot" + std::to_string(s + 1), at, {size, size}, "icon_star",
+                     pal::dark.WithAlpha(0.25f));
+        engine::Image& star = kit::Picture(open, "Star" + std::to_string(s + 1), at, {size, size},
+                                           "icon_star", pal::yellow);
+        lb.stars.push_back(&star.GetObject());
+    }
+}
+
+void BuildLevelCard(Object& content, int level, int starSlots) {
     const float x = kContentPadding + static_cast<float>(level - 1) * kCardSpacing + 105;
     engine::Button& card = kit::MakeButton(content, "Level" + std::to_string(level), {x, 0},
                                            {210, 440}, "card_level", pal::white, {}, 40, {0, 0.5f});
@@ -372,23 +409,13 @@ void BuildLevelCard(Object& content, int level) {
     lb.levelNo = level;
     lb.playBtn = &card;
 
-    engine::Image& head =
-        kit::Picture(c, "Head", {0, 170}, {190, 80}, "panel_round", pal::deepBlue);
-    lb.levelText = &kit::Label(head.GetObject(), "LevelText", {0, 0}, {190, 70}, "", 38);
-
     Object& open = kit::Fill(c, "Unlock");
     lb.unlockObj = &open;
     kit::Label(open, "Number", {0, 40}, {190, 150}, std::to_string(level), 120, pal::deepBlue);
-    for (int s = 0; s < 3; ++s) {
-        const Vec2 at{-60.0f + 60.0f * static_cast<float>(s), -80};
-        kit::Picture(open, "StarSlot" + std::to_string(s + 1), at, {56, 56}, "icon_star",
-                     pal::dark.WithAlpha(0.25f));
-        engine::Image& star = kit::Picture(open, "Star" + std::to_string(s + 1), at, {56, 56},
-                                           "icon_star", pal::yellow);
-        lb.stars.push_back(&star.GetObject());
-    }
-    kit::Label(open, "BestLabel", {0, -140}, {190, 40}, "BEST", 26, pal::dark);
-    lb.levelBest = &kit::Label(open, "Best", {0, -180}, {190, 44}, "0", 34, pal::orange);
+    StarSlots(open, lb, starSlots);
+    const float bestY = starSlots > 4 ? -150.0f : -140.0f;
+    kit::Label(open, "BestLabel", {0, bestY}, {190, 36}, "BEST", 26, pal::dark);
+    lb.levelBest = &kit::Label(open, "Best", {0, bestY - 38}, {190, 44}, "0", 34, pal::orange);
     AddLevelRecordCaption(open, level);
 
     Object& locked = kit::Fill(c, "Lock");
@@ -400,6 +427,11 @@ void BuildLevelCard(Object& content, int level) {
     lb.watchbtn = &watch;
     kit::Picture(watch.GetObject(), "Video", {-55, 0}, {50, 50}, "icon_video", pal::white);
     lb.watchText = &kit::Label(watch.GetObject(), "WatchText", {20, 0}, {130, 80}, "", 28);
+
+    // The caption goes over the locked shade, so that it reads as well on a locked card.
+    engine::Image& head =
+        kit::Picture(c, "Head", {0, 170}, {190, 80}, "panel_round", pal::deepBlue);
+    lb.levelText = &kit::Label(head.GetObject(), "LevelText", {0, 0}, {190, 70}, "", 38);
 }
 
 // A card for a level whose file is missing or damaged: shown, greyed and not playable; why is
@@ -447,8 +479,8 @@ void BuildLevelPage(Object& canvas, Menu& menu) {
     menu.contentLevelSelection = &kit::Rect(content);
     const LevelLibrary& levels = LevelLibrary::Get();
     for (int level = 1; level <= kLevelSlots; ++level) {
-        if (levels.Level(level)) {
-            BuildLevelCard(content, level);
+        if (const LevelData* data = levels.Level(level)) {
+            BuildLevelCard(content, level, 3 + static_cast<int>(data->stars.size()));
         } else {
             BuildUnavailableCard(content, level, levels.Problem(level));
         }

@@ -74,24 +74,45 @@ TEST_F(MenuLevelsTest, ALevelWithoutContentIsNeverStoredToPlay) {
         "Menu: level 40 is not available: level_40.json: (file): expected a level file"));
 }
 
-TEST_F(MenuLevelsTest, ButtonsShowBestScoresAndStars) {
+// A card has a slot for every star its level can earn: the three it starts with and its star
+// pickups; the stored count lights that many, so a stored 5 and a stored 3 differ.
+TEST_F(MenuLevelsTest, ButtonsShowBestScoresAndAStarSlotForEveryStarTheLevelCanEarn) {
+    struct Case {
+        int level, stored, lit;
+    };
+    const Case cases[] = {
+        {1, 5, 5}, {2, 3, 3}, {3, 9, 5} /* more than it can earn */, {19, 7, 7}, {4, 0, 0}};
     engine::Prefs::SetInt("LevelBest1OffMode1", 1234);
-    GameData::SetCurrentLevelStar(1, 2, 1);
-    GameData::SetCurrentLevelStar(2, 7, 1);  // more than the button has: all of them
-    GameData::UnlockLevel(2, 1);
+    for (const Case& c : cases) {
+        GameData::SetCurrentLevelStar(c.level, c.stored, 1);
+        GameData::UnlockLevel(c.level, 1);
+    }
     LoadMenu();
     EXPECT_EQ(LevelButton(1).levelBest->text, "1234");
     EXPECT_EQ(LevelButton(2).levelBest->text, "0");
-    const auto lit = [&](int level) {
-        int n = 0;
-        for (const auto& s : LevelButton(level).stars)
-            n += s->ActiveSelf() ? 1 : 0;
-        return n;
-    };
-    EXPECT_EQ(lit(1), 2);
-    EXPECT_EQ(lit(2), 3);
-    EXPECT_EQ(lit(3), 0);
-    EXPECT_FALSE(Locked(2));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.level);
+        const LevelData* data = LevelLibrary::Get().Level(c.level);
+        ASSERT_NE(data, nullptr);
+        const std::vector<engine::Ref<engine::Object>>& stars = LevelButton(c.level).stars;
+        EXPECT_EQ(stars.size(), 3 + data->stars.size());
+        int lit = 0;
+        for (const auto& s : stars)
+            lit += s->ActiveSelf() ? 1 : 0;
+        EXPECT_EQ(lit, c.lit);
+        EXPECT_FALSE(Locked(c.level));
+    }
+}
+
+// The main menu's coin counter leaves with the main menu: it does not show through the level
+// page's top bar.
+TEST_F(MenuLevelsTest, TheMainMenuCounterIsGoneBehindTheLevelPage) {
+    LoadMenu();
+    Run(1);
+    engine::Object& counter = *Obj("MenuCoins").Parent();
+    EXPECT_EQ(counter.LocalScale().x, 1);
+    OpenLevelPage();
+    EXPECT_EQ(counter.LocalScale().x, 0);
 }
 
 TEST_F(MenuLevelsTest, TappingAnOpenLevelStoresItAndOpensTheVehiclePage) {

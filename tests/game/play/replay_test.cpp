@@ -1,9 +1,18 @@
 // Recording a run, the stored best run as a ghost in the next attempt, the replay after a
 // completion with its controls and camera, and the level's records on the page.
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <vector>
 
 #include "engine/physics/collider.h"
+#include "engine/prefs/prefs_store.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/ui/text.h"
 #include "game/play/run_director.h"
@@ -16,6 +25,7 @@
 namespace game {
 namespace {
 
+namespace fs = std::filesystem;
 using Poses = std::vector<RunPose>;
 
 bool SameBits(const RunPose& a, const RunPose& b) {
@@ -274,6 +284,84 @@ TEST_F(ReplayTest, ThePageShowsTheRecordsAndANewRecordOnlyWhenOneIsBeaten) {
     ASSERT_TRUE(CompleteLevel());
     EXPECT_TRUE(Runs()->News().time);
     EXPECT_TRUE(Runs()->newRecord->ActiveSelf());
+}
+
+// A game killed in the middle of a run: the run in progress is lost, the runs stored before it
+// are intact bit for bit and the file passes SQLite's integrity check.
+TEST(ReplayKillTest, AGameKilledDuringARunKeepsTheEarlierRuns) {
+    const fs::path dir =
+        fs::temp_directory_path() / ("trailpark_replay_kill_" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    const fs::path db = dir / "prefs.db";
+    const fs::path stored = dir / "level1.run";
+    const pid_t child = fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) {
+        auto store = engine::PrefsStore::Open(db);
+        engine::Prefs::Use(store.get());
+        GameData::ResetStaticsForTests();
+        engine::Engine engine;
+        RegisterScenes(engine);
+        const auto frames = [&](int n) {
+            for (int i = 0; i < n; ++i)
+                engine.Frame(1.0 / 60);
+        };
+        GameData::SetLevel(1);
+        engine.LoadSceneNow(kInGameSceneIndex);
+        frames(3);
+        GameManager* gm = GameManager::instance.Get();
+        auto& pilot = gm->player->AddComponent<Autopilot>();
+        pilot.FollowSolution(*LevelLibrary::Get().Level(1));
+        for (int i = 0; i < 60 * 200 && !pilot.Done(); ++i)
+            frames(1);
+        engine.Destroy(pilot);
+        frames(3);
+        engine.FindObjectOfType<GearManager>()->OnDrive();
+        frames(20);
+        engine.FindObjectOfType<GearManager>()->OnParkPadal();
+        for (int i = 0; i < 60 * 6 && !gm->isPageThere; ++i)
+            frames(1);
+        const auto bytes = engine::Prefs::Store().GetBlob(RunStore::BestKey(1, 1));
+        if (!gm->isPageThere || !bytes) _exit(3);
+        {
+            std::ofstream out(stored, std::ios::binary);
+            out.write(reinterpret_cast<const char*>(bytes->data()),
+                      static_cast<std::streamsize>(bytes->size()));
+        }
+        // The next level, driven for a while, then the process is killed.
+        GameData::SetLevel(6);
+        engine.LoadSceneNow(kInGameSceneIndex);
+        frames(3);
+        gm = GameManager::instance.Get();
+        gm->player->AddComponent<Autopilot>().FollowSolution(*LevelLibrary::Get().Level(6));
+        frames(600);
+        if (RunDirector::instance->Recorded().size() < 400) _exit(4);
+        kill(getpid(), SIGKILL);
+        _exit(2);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the game exited with " << WEXITSTATUS(status);
+
+    sqlite3* conn = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(db.c_str(), &conn, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    sqlite3_stmt* check = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(conn, "PRAGMA integrity_check", -1, &check, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(check), SQLITE_ROW);
+    EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(check, 0)), "ok");
+    sqlite3_finalize(check);
+    sqlite3_close(conn);
+
+    auto store = engine::PrefsStore::Open(db);
+    std::ifstream in(stored, std::ios::binary);
+    const std::vector<std::uint8_t> before{std::istreambuf_iterator<char>(in),
+                                           std::istreambuf_iterator<char>()};
+    EXPECT_EQ(store->GetBlob(RunStore::BestKey(1, 1)), before);
+    EXPECT_TRUE(DecodeRun(before));
+    EXPECT_FALSE(store->GetBlob(RunStore::BestKey(1, 6)));  // the run in progress is lost
+    EXPECT_TRUE(store->HasKey("tp.records.1.1.score"));
+    store.reset();
+    fs::remove_all(dir);
 }
 
 }  // namespace

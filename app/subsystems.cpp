@@ -4,6 +4,7 @@
 #include "app/play_subsystem.h"
 #include "app/rewards_subsystem.h"
 #include "app/ride_subsystem.h"
+#include "app/runs_subsystem.h"
 #include "app/scenario.h"
 #include "app/touch_subsystem.h"
 #include "app/window_subsystem.h"
@@ -28,6 +29,7 @@ void RegisterSubsystems() {
     RegisterRewardsSubsystem();
     RegisterWindowSubsystem();
     RegisterAidsSubsystem();
+    RegisterRunsSubsystem();
 }
 
 }  // namespace app

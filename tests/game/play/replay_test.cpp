@@ -11,6 +11,8 @@
 #include <iterator>
 #include <vector>
 
+#include "app/runs_subsystem.h"
+#include "app/state_dump.h"
 #include "engine/physics/collider.h"
 #include "engine/prefs/prefs_store.h"
 #include "engine/render/mesh_renderer.h"
@@ -275,6 +277,20 @@ TEST_F(ReplayTest, ThePageShowsTheRecordsAndANewRecordOnlyWhenOneIsBeaten) {
         std::string::npos)
         << Runs()->recordText->text;
     EXPECT_FALSE(Runs()->newRecord->ActiveSelf());  // nothing to beat the first time
+
+    app::RegisterRunsSubsystem();
+    auto dump = app::StateDump::Build();
+    ASSERT_TRUE(dump.contains("runs"));
+    EXPECT_EQ(dump["runs"]["record"]["stars"], 5);
+    EXPECT_EQ(dump["runs"]["record"]["timeMs"], first.timeMs);
+    EXPECT_EQ(dump["runs"]["recordedSteps"], Runs()->Recorded().size());
+    EXPECT_TRUE(dump["runs"]["ghost"].is_null());
+    Runs()->StartReplay();
+    Frames(10);
+    dump = app::StateDump::Build();
+    EXPECT_EQ(dump["runs"]["replay"]["step"], Runs()->ReplayModel()->Step());
+    EXPECT_EQ(dump["runs"]["replay"]["paused"], false);
+    Runs()->StopReplay();
 
     // A stored record that this run beats.
     engine::Prefs::SetInt("tp.records.1.1.timeMs", first.timeMs + 5000);

@@ -1,5 +1,6 @@
 #include "content/json_reader.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -262,6 +263,32 @@ int JsonReader::Choice(const char* key, const std::vector<std::string>& choices,
                            s + "\"");
     }
     Fail(key, "one of " + list);
+}
+
+std::vector<int> JsonReader::Choices(const char* key,
+                                     const std::vector<std::string>& choices) const {
+    std::vector<int> out;
+    if (!Has(key)) return out;
+    std::string list;
+    for (const auto& c : choices)
+        list += (list.empty() ? "\"" : ", \"") + c + "\"";
+    const auto& a = Field(key);
+    if (!a.is_array()) Fail(key, "an array of texts, each one of " + list);
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        const std::string at = Where(key) + "[" + std::to_string(i) + "]";
+        if (!a[i].is_string()) {
+            throw ContentError(file_ + ": " + at + ": expected one of " + list + ", found " +
+                               Kind(a[i]));
+        }
+        const std::string s = a[i].get<std::string>();
+        const auto it = std::find(choices.begin(), choices.end(), s);
+        if (it == choices.end()) {
+            throw ContentError(file_ + ": " + at + ": expected one of " + list + ", found \"" + s +
+                               "\"");
+        }
+        out.push_back(static_cast<int>(it - choices.begin()));
+    }
+    return out;
 }
 
 JsonReader JsonReader::Object(const char* key) const {

@@ -76,6 +76,9 @@ class JsonReader {
     engine::Color Colour(const char* key, engine::Color fallback) const;
     // One of the texts in `choices`; its index.
     int Choice(const char* key, const std::vector<std::string>& choices, int fallback) const;
+    // An array of texts each one of `choices`: their indices in order (empty when the field is
+    // absent).
+    std::vector<int> Choices(const char* key, const std::vector<std::string>& choices) const;
 
     JsonReader Object(const char* key) const;
     std::optional<JsonReader> OptionalObject(const char* key) const;

@@ -7,6 +7,12 @@
 #include "engine/core/log.h"
 
 namespace game {
+
+const std::vector<std::string> kVehicleExtraNames{
+    "roofRack",   "lightBar", "bullBar", "snorkel",   "spareWheel", "rollCage",  "spoiler",
+    "mudFlaps",   "ladder",   "roofBox", "sideSteps", "logs",       "tipper",    "fins",
+    "woodPanels", "fenders",  "softTop", "hoodScoop", "rallyLamps", "whitewalls"};
+
 namespace {
 
 const std::vector<std::string> kBases{"compact", "truck", "sporty"};
@@ -57,6 +63,8 @@ VehicleEntry ReadVehicle(const JsonReader& r, std::size_t number) {
     }
     v.setup.name = v.name;
     v.style = static_cast<VehicleStyle>(r.Choice("style", kStyles, 0));
+    for (int extra : r.Choices("parts", kVehicleExtraNames))
+        v.extras.push_back(static_cast<VehicleExtra>(extra));
     sdk::drive::VehicleSetup& s = v.setup;
     s.bodySize = r.Vector("body", kSizeRange);
     if (s.bodySize.x < 1 || s.bodySize.y < 0.8f || s.bodySize.z < 2.5f || s.bodySize.z > 12) {
@@ -94,8 +102,10 @@ VehicleCatalogue::Sets ReadCatalogue(const nlohmann::json& j, const std::string&
     VehicleCatalogue::Sets sets;
     for (const JsonReader& v : r.Objects("rally", true))
         sets.rally.push_back(ReadVehicle(v, sets.rally.size() + 1));
-    for (const JsonReader& v : r.Objects("retro", true))
+    for (const JsonReader& v : r.Objects("retro", true)) {
         sets.retro.push_back(ReadVehicle(v, sets.retro.size() + 1));
+        sets.retro.back().retro = true;
+    }
     if (sets.rally.empty()) r.Fail("rally", "at least one vehicle");
     if (sets.retro.empty()) r.Fail("retro", "at least one vehicle");
     return sets;

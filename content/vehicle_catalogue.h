@@ -19,9 +19,37 @@ inline constexpr const char* kParkMiddleCollider = "parkMiddle";
 // The look of a vehicle: its body style and colours.
 enum class VehicleStyle { Jeep, Buggy, Pickup, Truck, Van, Coupe };
 
+// The fittings a vehicle's model may carry beyond its style's body ("parts" in vehicles.json,
+// by the names in kVehicleExtraNames).
+enum class VehicleExtra {
+    RoofRack,
+    LightBar,
+    BullBar,
+    Snorkel,
+    SpareWheel,
+    RollCage,
+    Spoiler,
+    MudFlaps,
+    Ladder,
+    RoofBox,
+    SideSteps,
+    Logs,
+    Tipper,
+    Fins,
+    WoodPanels,
+    Fenders,
+    SoftTop,
+    HoodScoop,
+    RallyLamps,
+    Whitewalls,
+};
+extern const std::vector<std::string> kVehicleExtraNames;
+
 struct VehicleEntry {
     std::string name;
     VehicleStyle style = VehicleStyle::Jeep;
+    bool retro = false;  // of the retro set: built in the older manner (chrome, round lamps)
+    std::vector<VehicleExtra> extras;
     sdk::drive::VehicleSetup setup;  // size, mass, engine, top speed, steering lock, wheels
     engine::Color body = engine::Color::white;
     engine::Color cabin = engine::Color::white;

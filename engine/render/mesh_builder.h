@@ -13,10 +13,22 @@ struct MeshVertex {
     Vec2 uv{0, 0};
 };
 
+// How one vertex of a painted model looks: a factor on the shape's colour, its own gloss (0
+// matte to 1 polished; below 0 the shape's) and how much it lights itself (0 not at all; 1 shows
+// its colour at full strength in the dark: lamps). A mesh may hold several parts drawn apart
+// (MeshRenderer::part): the vertex's part.
+struct VertexPaint {
+    Vec3 color{1, 1, 1};
+    float gloss = -1;
+    float glow = 0;
+    float part = 0;
+};
+
 // A triangle mesh. Triangles wind so that (b - a) × (c - a) points out of the shape.
 struct MeshData {
     std::vector<MeshVertex> vertices;
     std::vector<std::uint32_t> indices;
+    std::vector<VertexPaint> paint;  // empty, or one per vertex
 
     std::size_t TriangleCount() const { return indices.size() / 3; }
 };

@@ -1,6 +1,7 @@
 #include "engine/render/mesh_renderer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <limits>
 
@@ -88,6 +89,55 @@ bool MeshRenderer::IsVisible() const {
         if (IsVisibleFrom(*c)) return true;
     }
     return false;
+}
+
+std::shared_ptr<const ModelMesh> ModelMesh::Fit(MeshData mesh) {
+    if (mesh.indices.empty() || mesh.vertices.empty()) return nullptr;
+    if (!mesh.paint.empty() && mesh.paint.size() != mesh.vertices.size()) return nullptr;
+    Bounds b{Vec3(std::numeric_limits<float>::max()), Vec3(-std::numeric_limits<float>::max())};
+    for (const MeshVertex& v : mesh.vertices) {
+        if (!std::isfinite(v.position.x) || !std::isfinite(v.position.y) ||
+            !std::isfinite(v.position.z))
+            return nullptr;
+        b.min = glm::min(b.min, v.position);
+        b.max = glm::max(b.max, v.position);
+    }
+    for (std::uint32_t i : mesh.indices)
+        if (i >= mesh.vertices.size()) return nullptr;
+    // A flat mesh keeps a sliver of thickness, so that the scale back stays invertible.
+    const Vec3 size = glm::max(b.max - b.min, Vec3(1e-4f));
+    const Vec3 centre = b.Center();
+    b.min = centre - size * 0.5f;
+    b.max = centre + size * 0.5f;
+    for (MeshVertex& v : mesh.vertices) {
+        v.position = (v.position - centre) / size;
+        // A normal goes with the inverse transpose: the squeeze scales it by the size.
+        const Vec3 n = v.normal * size;
+        const float len = glm::length(n);
+        v.normal = len > 1e-12f ? n / len : Vec3(0, 1, 0);
+    }
+    auto model = std::make_shared<ModelMesh>();
+    std::uint64_t h = kHashSeed;
+    h = HashBytes(h, mesh.vertices.data(), mesh.vertices.size() * sizeof(MeshVertex));
+    h = HashBytes(h, mesh.indices.data(), mesh.indices.size() * sizeof(std::uint32_t));
+    if (!mesh.paint.empty())
+        h = HashBytes(h, mesh.paint.data(), mesh.paint.size() * sizeof(VertexPaint));
+    h = HashBytes(h, &b, sizeof b);
+    model->unit = std::move(mesh);
+    model->bounds = b;
+    model->key = h;
+    return model;
+}
+
+void MeshRenderer::SetModel(std::shared_ptr<const ModelMesh> mesh) {
+    primitive = Primitive::Model;
+    model = std::move(mesh);
+    if (model) {
+        size = model->bounds.max - model->bounds.min;
+        offset = model->bounds.Center();
+    } else {
+        size = Vec3(0);
+    }
 }
 
 std::uint64_t MeshRenderer::ConvexKey() const {

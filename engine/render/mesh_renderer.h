@@ -1,10 +1,12 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "engine/core/component.h"
 #include "engine/core/math.h"
+#include "engine/render/mesh_builder.h"
 #include "engine/ui/color.h"
 
 namespace engine {
@@ -23,7 +25,8 @@ class Camera;
 //             edge (-y, +z), so it climbs towards -z
 //   Torus     outer diameter x and z, tube thickness y, around `axis`
 //   Convex    the hull of `convexPoints` (local units, scaled by `size`)
-enum class Primitive { Box, Cylinder, Cone, Capsule, Sphere, Plane, Wedge, Torus, Convex };
+//   Model     the painted mesh of `model`, fitted into the unit box (SetModel puts it back)
+enum class Primitive { Box, Cylinder, Cone, Capsule, Sphere, Plane, Wedge, Torus, Convex, Model };
 
 enum class Axis { X, Y, Z };
 
@@ -47,6 +50,19 @@ struct Bounds {
     Vec3 Extents() const { return (max - min) * 0.5f; }
 };
 
+// A mesh made once in code and shared by every renderer that draws it (a vehicle's body, a
+// coin), squeezed into the unit box the renderer's shapes share, so that culling, shadows and
+// merging treat it as any other shape: `bounds` is the box it came from.
+struct ModelMesh {
+    MeshData unit;
+    Bounds bounds;
+    std::uint64_t key = 0;  // from the content: equal meshes share their uploaded copy
+
+    // The mesh fitted into the unit box (normals kept true under the scale back); null for a
+    // mesh without triangles or with a number that is not finite.
+    static std::shared_ptr<const ModelMesh> Fit(MeshData mesh);
+};
+
 // Draws its object as one lit primitive. Objects without a MeshRenderer are not drawn. Headless
 // runs build the same component and never draw it; its bounds and visibility still work there.
 class MeshRenderer : public Component {
@@ -65,6 +81,14 @@ class MeshRenderer : public Component {
     bool castShadows = true;
     // The hull of a convex shape, in local units before `size`.
     std::vector<Vec3> convexPoints;
+    // The mesh of a Model shape, and which of its parts this renderer draws (a mesh of several
+    // parts draws them all in one call).
+    std::shared_ptr<const ModelMesh> model;
+    int part = 0;
+
+    // Draws the model as it was built (a Model shape, sized and placed by its bounds); none
+    // draws nothing.
+    void SetModel(std::shared_ptr<const ModelMesh> mesh);
 
     // The shape's corners, before the object's transform: the local box it fills.
     Bounds LocalBounds() const;

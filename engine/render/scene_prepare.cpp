@@ -33,6 +33,10 @@ void SetShapeParam(MeshInstance& m, const MeshRenderer& r) {
     if (r.primitive == Primitive::Convex) {
         m.convexPoints = &r.convexPoints;
         m.convexKey = r.ConvexKey();
+    } else if (r.primitive == Primitive::Model) {
+        m.model = r.model.get();
+        m.part = static_cast<float>(r.part);
+        m.convexKey = r.model ? r.model->key : 0;
     } else if (r.primitive == Primitive::Capsule) {
         const float len = glm::length(Vec3(m.world[1]));
         const float dia = (glm::length(Vec3(m.world[0])) + glm::length(Vec3(m.world[2]))) / 2;
@@ -190,7 +194,7 @@ void SceneRenderer::PushInstance(const MeshInstance& m) {
     f[37] = static_cast<float>(m.pattern);
     f[38] = m.patternScale;
     f[39] = m.glossiness;
-    f[40] = 0;
+    f[40] = m.part;
 }
 
 GLint SceneRenderer::InstanceCount() const {

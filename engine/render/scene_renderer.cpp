@@ -45,7 +45,7 @@ constexpr int kParticleFloats = 10;  // position and size 4, colour 4, angle and
 
 std::uint64_t MeshKeyOf(const MeshInstance& m) {
     const auto kind = static_cast<std::uint64_t>(m.primitive);
-    if (m.primitive == Primitive::Convex)
+    if (m.primitive == Primitive::Convex || m.primitive == Primitive::Model)
         return (kind << 56) ^ (m.convexKey & 0x00ffffffffffffffull);
     if (m.primitive == Primitive::Capsule || m.primitive == Primitive::Torus) {
         return (kind << 56) | static_cast<std::uint64_t>(std::lround(m.shapeParam * 50));
@@ -76,6 +76,8 @@ MeshData BuildMeshOf(const MeshInstance& m, bool coarse) {
             return coarse ? meshes::Torus(m.shapeParam, 14, 6) : meshes::Torus(m.shapeParam);
         case Primitive::Convex:
             return m.convexPoints ? meshes::ConvexHull(*m.convexPoints) : MeshData{};
+        case Primitive::Model:
+            return m.model ? m.model->unit : MeshData{};
     }
     return {};
 }
@@ -112,6 +114,7 @@ SceneRenderer::~SceneRenderer() {
         glDeleteVertexArrays(1, &m.vao);
         glDeleteBuffers(1, &m.vbo);
         glDeleteBuffers(1, &m.ibo);
+        if (m.paintVbo) glDeleteBuffers(1, &m.paintVbo);
     };
     for (auto& [key, m] : meshes_)
         release(m);
@@ -239,6 +242,22 @@ SceneRenderer::GpuMesh SceneRenderer::Upload(const MeshData& data) {
                  static_cast<GLsizeiptr>(data.indices.size() * sizeof(std::uint32_t)),
                  data.indices.data(), GL_STATIC_DRAW);
     m.indexCount = static_cast<GLsizei>(data.indices.size());
+    // A painted model's colours, gloss and glow by the vertex; other meshes take the
+    // attributes' constant values (no change to the shape's own).
+    if (!data.paint.empty()) {
+        glGenBuffers(1, &m.paintVbo);
+        glBindBuffer(GL_ARRAY_BUFFER, m.paintVbo);
+        glBufferData(GL_ARRAY_BUFFER,
+                     static_cast<GLsizeiptr>(data.paint.size() * sizeof(VertexPaint)),
+                     data.paint.data(), GL_STATIC_DRAW);
+        const GLsizei paintStride = sizeof(VertexPaint);
+        glEnableVertexAttribArray(shaders::kPaint);
+        glVertexAttribPointer(shaders::kPaint, 4, GL_FLOAT, GL_FALSE, paintStride,
+                              reinterpret_cast<const void*>(offsetof(VertexPaint, color)));
+        glEnableVertexAttribArray(shaders::kGlowPart);
+        glVertexAttribPointer(shaders::kGlowPart, 2, GL_FLOAT, GL_FALSE, paintStride,
+                              reinterpret_cast<const void*>(offsetof(VertexPaint, glow)));
+    }
     // Per-instance attributes come from the shared instance buffer.
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
     for (GLuint a = shaders::kModel0; a <= shaders::kParams; ++a) {
@@ -375,6 +394,10 @@ void SceneRenderer::Submit() {
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceData_.size() * sizeof(float)),
                  instanceData_.data(), GL_STREAM_DRAW);
+    // Meshes without paint draw as they are (the values are the context's, not a vertex
+    // array's: set once a frame).
+    glVertexAttrib4fv(shaders::kPaint, shaders::kNoPaint);
+    glVertexAttrib2f(shaders::kGlowPart, 0, 0);
     if (StartShadows(plan)) DrawShadowMap(plan);
     SetLighting(plan);
     DrawOpaque(plan);

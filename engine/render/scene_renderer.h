@@ -32,7 +32,9 @@ struct MeshInstance {
     float glossiness = 0.3f;
     bool castShadows = true;
     const std::vector<Vec3>* convexPoints = nullptr;  // Convex only
-    std::uint64_t convexKey = 0;
+    const ModelMesh* model = nullptr;                 // Model only
+    float part = 0;                                   // the model's part drawn
+    std::uint64_t convexKey = 0;                      // the hull's or the model's key
     float shapeParam = 0;          // capsule length over diameter, torus thickness share
     const void* source = nullptr;  // the MeshRenderer it comes from, if any
     bool movable = false;          // rides on a dynamic body
@@ -93,6 +95,7 @@ class SceneRenderer {
   private:
     struct GpuMesh {
         GLuint vao = 0, vbo = 0, ibo = 0;
+        GLuint paintVbo = 0;  // a painted model's colours by the vertex
         GLsizei indexCount = 0;
     };
     struct Batch {

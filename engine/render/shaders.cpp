@@ -26,7 +26,12 @@ layout(location = 10) in vec4 iColor;
 layout(location = 11) in vec4 iColor2;
 layout(location = 12) in vec4 iEmissive;
 layout(location = 13) in vec4 iParams;
+layout(location = 14) in vec4 aPaint;
+layout(location = 15) in vec2 aGlowPart;
 uniform mat4 uViewProj;
+// The vertex moved out of the view when it belongs to another part of its mesh than the one
+// the instance draws: its triangles shrink to nothing.
+vec4 inPart(vec4 world) { return abs(aGlowPart.y - iParams.w) < 0.5 ? world : vec4(0.0); }
 )";
 
 const char* const kSceneVertex = R"(
@@ -40,10 +45,14 @@ flat out vec4 vColor2;
 flat out vec4 vEmissive;
 flat out vec4 vParams;
 flat out vec2 vSize;
+out vec3 vPaint;
+out vec2 vGlossGlow;
 void main() {
     mat4 model = mat4(iM0, iM1, iM2, iM3);
     vec4 world = model * vec4(aPos, 1.0);
     vWorld = world.xyz;
+    vPaint = aPaint.rgb;
+    vGlossGlow = vec2(aPaint.a, aGlowPart.x);
     vNormal = normalize(mat3(iN0, iN1, iN2) * aNormal);
     vUv = aUv;
     vShadow = uShadowMatrix * world;
@@ -52,7 +61,7 @@ void main() {
     vEmissive = iEmissive;
     vParams = iParams;
     vSize = vec2(length(iM0.xyz), length(iM2.xyz));
-    gl_Position = uViewProj * world;
+    gl_Position = inPart(uViewProj * world);
 }
 )";
 
@@ -162,6 +171,8 @@ vec3 albedo(out float gloss) {
 const char* const kSceneFragment = R"(
 in vec4 vShadow;
 in vec3 vNormal;
+in vec3 vPaint;
+in vec2 vGlossGlow;
 flat in vec4 vEmissive;
 uniform vec3 uSunDir;
 uniform vec3 uSunColor;
@@ -173,7 +184,8 @@ out vec4 outColor;
 
 void main() {
     float gloss;
-    vec3 base = albedo(gloss);
+    vec3 base = albedo(gloss) * toLinear(vPaint);
+    if (vGlossGlow.x >= 0.0) gloss = vGlossGlow.x;  // a painted model's own
     float shadow = 1.0;
     if (uShadowOn > 0.5) {
         vec3 sc = vShadow.xyz / vShadow.w;
@@ -194,7 +206,7 @@ void main() {
     vec3 specular = uSunColor * exp2(specPow * log2(max(dot(n, h), 1e-4))) * (0.15 + gloss) * shadow * ndl;
     vec3 rim = uSkyAmbient * fres * gloss * 0.6;
     vec3 c = base * (ambient + uSunColor * ndl * shadow) + specular + rim;
-    c += toLinear(vEmissive.rgb) * vEmissive.a;
+    c += toLinear(vEmissive.rgb) * vEmissive.a + base * vGlossGlow.y;
     outColor = vec4(finish(c, vWorld), vColor.a);
 }
 )";
@@ -224,24 +236,25 @@ void main() {
     vec3 n = normalize(mat3(iN0, iN1, iN2) * aNormal);
     vec3 v = normalize(uCameraPos - world.xyz);
     float ndl = max(dot(n, uSunDir), 0.0);
-    float gloss = iParams.z;
+    float gloss = aPaint.a < 0.0 ? iParams.z : aPaint.a;
+    vec3 color = iColor.rgb * aPaint.rgb;
     vec3 h = normalize(uSunDir + v);
     float k = 1.0 - max(dot(n, v), 0.0);
     float k2 = k * k;
     vec3 light = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5) + uSunColor * ndl;
     vec3 add = uSunColor * pow(max(dot(n, h), 1e-4), mix(12.0, 120.0, gloss)) * (0.15 + gloss) * ndl +
                uSkyAmbient * (0.04 + 0.96 * k2 * k2 * k) * gloss * 0.6 +
-               toLinear(iEmissive.rgb) * iEmissive.a;
+               toLinear(iEmissive.rgb) * iEmissive.a + toLinear(color) * aGlowPart.x;
     vWorld = world.xyz;
     vUv = aUv;
-    vShade = finish(toLinear(iColor.rgb) * light + add, world.xyz);
+    vShade = finish(toLinear(color) * light + add, world.xyz);
     vec3 ref = max(max(iColor.rgb, iColor2.rgb), vec3(0.05));
     vMul = finish(toLinear(ref) * light + add, world.xyz) / ref;
     vColor = iColor;
     vColor2 = iColor2;
     vParams = iParams;
     vSize = vec2(length(iM0.xyz), length(iM2.xyz));
-    gl_Position = uViewProj * world;
+    gl_Position = inPart(uViewProj * world);
 }
 )";
 
@@ -286,9 +299,12 @@ layout(location = 3) in vec4 iM0;
 layout(location = 4) in vec4 iM1;
 layout(location = 5) in vec4 iM2;
 layout(location = 6) in vec4 iM3;
+layout(location = 13) in vec4 iParams;
+layout(location = 15) in vec2 aGlowPart;
 uniform mat4 uLightViewProj;
 void main() {
     gl_Position = uLightViewProj * mat4(iM0, iM1, iM2, iM3) * vec4(aPos, 1.0);
+    if (abs(aGlowPart.y - iParams.w) >= 0.5) gl_Position = vec4(0.0);
 }
 )";
 

@@ -37,6 +37,11 @@ enum SceneAttrib {
     kColor2 = 11,
     kEmissive = 12,
     kParams = 13,
+    kPaint = 14,     // a painted model's vertex: colour factor and gloss
+    kGlowPart = 15,  // its glow and its part
 };
+
+// The constant values of the paint attributes for meshes without paint: the shape as it is.
+inline constexpr float kNoPaint[4] = {1, 1, 1, -1};
 
 }  // namespace engine::shaders

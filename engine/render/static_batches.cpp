@@ -128,7 +128,7 @@ std::uint64_t StaticBatches::Hash(const MeshInstance& m) {
     h = HashBytes(h, &m.emissive, sizeof m.emissive);
     const int kind[3] = {static_cast<int>(m.primitive), static_cast<int>(m.pattern), m.castShadows};
     h = HashBytes(h, kind, sizeof kind);
-    const float f[3] = {m.patternScale, m.glossiness, m.shapeParam};
+    const float f[4] = {m.patternScale, m.glossiness, m.shapeParam, m.part};
     h = HashBytes(h, f, sizeof f);
     return HashBytes(h, &m.convexKey, sizeof m.convexKey);
 }
@@ -189,7 +189,9 @@ struct Building {
 void AddShape(Building& b, const MeshInstance& m, const MeshData& mesh) {
     const auto base = static_cast<std::uint32_t>(b.vertices.size());
     const glm::mat3 normalMatrix = glm::inverseTranspose(glm::mat3(m.world));
-    for (const MeshVertex& v : mesh.vertices) {
+    const bool painted = mesh.paint.size() == mesh.vertices.size();
+    for (std::size_t i = 0; i < mesh.vertices.size(); ++i) {
+        const MeshVertex& v = mesh.vertices[i];
         Vertex out{};
         const Vec3 p = Vec3(m.world * Vec4(v.position, 1));
         const Vec3 n = glm::normalize(normalMatrix * v.normal);
@@ -204,10 +206,23 @@ void AddShape(Building& b, const MeshInstance& m, const MeshData& mesh) {
         out.params[1] = m.patternScale;
         out.params[2] = m.glossiness;
         out.params[3] = 0;
+        if (painted) {
+            // What the programs do with a painted vertex, baked in.
+            const VertexPaint& p = mesh.paint[i];
+            const Color c{m.color.r * p.color.x, m.color.g * p.color.y, m.color.b * p.color.z,
+                          m.color.a};
+            Put(out.color, c);
+            if (p.gloss >= 0) out.params[2] = p.gloss;
+            if (p.glow > 0 && m.emissive.a <= 0) Put(out.emissive, Color{c.r, c.g, c.b, p.glow});
+        }
         b.vertices.push_back(out);
     }
-    for (std::uint32_t index : mesh.indices)
-        b.indices.push_back(base + index);
+    for (std::size_t t = 0; t + 2 < mesh.indices.size(); t += 3) {
+        // Only the part the shape draws.
+        if (painted && std::abs(mesh.paint[mesh.indices[t]].part - m.part) >= 0.5f) continue;
+        for (std::size_t k = 0; k < 3; ++k)
+            b.indices.push_back(base + mesh.indices[t + k]);
+    }
 }
 
 // The group's buffers and vertex array.

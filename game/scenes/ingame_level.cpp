@@ -9,6 +9,7 @@
 #include "engine/nav/nav_agent.h"
 #include "engine/physics/colliders.h"
 #include "engine/render/mesh_renderer.h"
+#include "game/kit/pickup_models.h"
 #include "game/level/button_controller.h"
 #include "game/level/coin_handler.h"
 #include "game/level/controller.h"
@@ -31,8 +32,6 @@ using engine::Object;
 using engine::Primitive;
 using engine::Vec3;
 
-constexpr Color kGold{1.0f, 0.78f, 0.1f, 1};
-constexpr Color kStarYellow{1.0f, 0.9f, 0.2f, 1};
 constexpr Color kSaveGreen{0.2f, 0.85f, 0.45f, 1};
 constexpr Color kWhite{1, 1, 1, 1};
 constexpr Color kDark{0.15f, 0.15f, 0.18f, 1};
@@ -159,21 +158,14 @@ Object& Pickup(Object& root, std::string name, const Vec3& at, float radius) {
 void BuildStar(Object& root, const Vec3& at, int i) {
     Object& star = Pickup(root, "Star " + std::to_string(i), at, 1.1f);
     star.AddComponent<CoinHandler>();
-    auto& look = Draw(star, Primitive::Cone, {0.9f, 0.7f, 0.9f}, kStarYellow);
-    look.emissive = {1, 0.85f, 0.2f, 0.8f};
-    auto& lower =
-        Draw(Child(star, "Tip", {0, -0.6f, 0}), Primitive::Cone, {0.9f, 0.5f, 0.9f}, kStarYellow);
-    lower.emissive = look.emissive;
+    kit::DrawPickup(star, kit::kStarPart).emissive = {1, 0.85f, 0.2f, 0.5f};
     star.AddComponent<Spinner>().degreesPerSecond = 120;
 }
 
 void BuildCoin(Object& root, const Vec3& at, int i) {
     Object& coin = Pickup(root, "Coin " + std::to_string(i), at, 0.9f);
     coin.AddComponent<DollarHandler>();
-    auto& look = Draw(coin, Primitive::Cylinder, {0.9f, 0.14f, 0.9f}, kGold);
-    look.axis = engine::Axis::Z;
-    look.glossiness = 0.9f;
-    look.emissive = {1, 0.7f, 0.1f, 0.35f};
+    kit::DrawPickup(coin, kit::kCoinPart).emissive = {1, 0.7f, 0.1f, 0.25f};
     coin.AddComponent<Spinner>().degreesPerSecond = 180;
 }
 

@@ -8,6 +8,7 @@ void RegisterScenes(engine::Engine& engine) {
     engine.RegisterScene(kBootSceneIndex, "Boot", BuildBootScene);
     engine.RegisterScene(kMenuSceneIndex, "Menu", BuildMenuScene);
     engine.RegisterScene(kInGameSceneIndex, "InGame", BuildInGameScene);
+    engine.RegisterScene(kShowcaseSceneIndex, "Showcase", BuildShowcaseScene);
 }
 
 }  // namespace game

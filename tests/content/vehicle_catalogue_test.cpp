@@ -90,6 +90,30 @@ TEST(VehicleCatalogue, VehiclesFeelDifferent) {
     EXPECT_GT(fastest, 1.5f * slowest);
 }
 
+// Each vehicle's fittings come from its "parts" in order; the retro set's vehicles are built
+// in the older manner, the rally set's not; every shipped vehicle has a look of its own.
+TEST(VehicleCatalogue, PartsAndSetShapeTheLook) {
+    const std::string a = R"({"name": "A", "body": [2, 1.5, 4], "mass": 1000,
+        "engineForce": 5000, "topSpeed": 100, "steeringLock": 30, "colors": {"body": "#FFFFFF"})";
+    const std::string text =
+        R"({"rally": [)" + a + R"(, "parts": ["ladder", "fins"]}], "retro": [)" + a + "}]}";
+    std::string error;
+    const auto c = VehicleCatalogue::Parse(text, "vehicles.json", error);
+    ASSERT_TRUE(c) << error;
+    EXPECT_EQ(c->Rally()[0].extras,
+              (std::vector<VehicleExtra>{VehicleExtra::Ladder, VehicleExtra::Fins}));
+    EXPECT_FALSE(c->Rally()[0].retro);
+    EXPECT_TRUE(c->Retro()[0].extras.empty());
+    EXPECT_TRUE(c->Retro()[0].retro);
+    EXPECT_EQ(kVehicleExtraNames.size(), static_cast<std::size_t>(VehicleExtra::Whitewalls) + 1);
+
+    std::set<std::pair<VehicleStyle, std::vector<VehicleExtra>>> looks;
+    for (int mode : {1, 2})
+        for (const VehicleEntry& v : VehicleCatalogue::Get().Set(mode))
+            looks.insert({v.style, v.extras});
+    EXPECT_EQ(looks.size(), 15u);
+}
+
 TEST(VehicleCatalogue, FaultsNameTheFileTheFieldAndWhatWasExpected) {
     const std::pair<std::string, const char*> cases[] = {
         {R"({"rally": []})", "vehicles.json: retro: expected an array of objects, missing"},
@@ -112,6 +136,13 @@ TEST(VehicleCatalogue, FaultsNameTheFileTheFieldAndWhatWasExpected) {
          "vehicles.json: rally[0].price: expected a whole number"},
         {R"({"rally": [{"name": "A", "videos": 101}], "retro": []})",
          "vehicles.json: rally[0].videos: expected a count from 0 to 100 videos"},
+        {R"({"rally": [{"name": "A", "style": "jeep", "parts": ["roofRack", "wings"]}],
+              "retro": []})",
+         "vehicles.json: rally[0].parts[1]: expected one of \"roofRack\", "},
+        {R"({"rally": [{"name": "A", "parts": "roofRack"}], "retro": []})",
+         "vehicles.json: rally[0].parts: expected an array of texts, each one of"},
+        {R"({"rally": [{"name": "A", "parts": [3]}], "retro": []})",
+         "vehicles.json: rally[0].parts[0]: expected one of"},
     };
     for (const auto& [text, message] : cases) {
         std::string error;

@@ -244,6 +244,55 @@ TEST_F(GlRenderTest, StillShapesMergedLookAsTheyDidDrawnOneByOne) {
     EXPECT_GT(changed, 50);
 }
 
+// A model painted by the vertex: its left half red, its right half blue, drawn as one shape.
+std::shared_ptr<const ModelMesh> TwoToneModel() {
+    MeshData m;
+    for (float side : {-1.0f, 1.0f}) {
+        MeshData half = meshes::Box();
+        const auto base = static_cast<std::uint32_t>(m.vertices.size());
+        for (MeshVertex& v : half.vertices) {
+            v.position = v.position * Vec3(1, 1, 1) + Vec3(side * 0.5f, 0, 0);
+            m.vertices.push_back(v);
+            m.paint.push_back({side < 0 ? Vec3(1, 0.1f, 0.1f) : Vec3(0.1f, 0.2f, 1), 0.3f, 0});
+        }
+        for (std::uint32_t i : half.indices)
+            m.indices.push_back(base + i);
+    }
+    return ModelMesh::Fit(m);
+}
+
+// The vertices' paint shows in the picture, drawn alone or merged with the still geometry, by
+// both renderers, and a shape without paint next to it keeps its own colour.
+TEST_F(GlRenderTest, AModelIsDrawnInItsVertexColours) {
+    MakeCamera();
+    Object& model = Object::Create("Model");
+    model.SetPosition({0, 1, 0});
+    auto& r = model.AddComponent<MeshRenderer>();
+    r.SetModel(TwoToneModel());
+    Object& plain = Object::Create("Plain");
+    plain.SetPosition({0, 2.2f, 0});
+    auto& box = plain.AddComponent<MeshRenderer>();
+    box.size = {0.6f, 0.6f, 0.6f};
+    box.color = {0.1f, 0.9f, 0.1f, 1};
+    for (Renderer* renderer : {renderer_, liteRenderer_}) {
+        for (int frame = 0; frame <= StaticBatches::kStableFrames + 1; frame += 16) {
+            SCOPED_TRACE(std::string(renderer == renderer_ ? "full" : "lite") +
+                         (frame > StaticBatches::kStableFrames ? ", merged" : ", alone"));
+            std::vector<std::uint8_t> px;
+            for (int i = 0; i < 16 && frame + i <= StaticBatches::kStableFrames + 1; ++i)
+                px = DrawWith(*renderer);
+            // The camera looks along +z: the model's -x half is on the screen's left.
+            const std::uint8_t* left = Px(px, kW / 2 - 20, kH / 2 + 10);
+            const std::uint8_t* right = Px(px, kW / 2 + 20, kH / 2 + 10);
+            EXPECT_GT(left[0], left[2] + 40);
+            EXPECT_GT(right[2], right[0] + 40);
+            const std::uint8_t* green = Px(px, kW / 2, kH / 2 - 30);
+            EXPECT_GT(green[1], green[0] + 40);
+        }
+    }
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
 // A field with a few shapes on it, seen from a little above.
 void MakeField(Pattern pattern) {
     Object& field = Object::Create("Field");

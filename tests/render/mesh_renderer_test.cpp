@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 
 #include "engine/core/camera.h"
@@ -91,6 +92,63 @@ TEST_F(MeshRendererTest, ConvexKeyChangesWithThePoints) {
     EXPECT_EQ(k, r.ConvexKey());
     r.convexPoints[3].z = 2;
     EXPECT_NE(k, r.ConvexKey());
+}
+
+// A mesh made in code is squeezed into the unit box and put back by its renderer: the bounds,
+// the faces' directions and what tells two meshes apart survive the trip.
+TEST_F(MeshRendererTest, AModelMeshIsDrawnWhereAndAsItWasBuilt) {
+    MeshData tilted;
+    // One triangle leaning 45 degrees, from (1, 0, 2) to (3, 4, 2) and (1, 0, 8).
+    const Vec3 a{1, 0, 2}, b{3, 4, 2}, c{1, 0, 8};
+    const Vec3 n = glm::normalize(glm::cross(b - a, c - a));
+    tilted.vertices = {{a, n, {0, 0}}, {b, n, {0, 0}}, {c, n, {0, 0}}};
+    tilted.indices = {0, 1, 2};
+    const auto model = ModelMesh::Fit(tilted);
+    ASSERT_NE(model, nullptr);
+    for (const MeshVertex& v : model->unit.vertices)
+        for (int k = 0; k < 3; ++k)
+            EXPECT_LE(std::abs(v.position[k]), 0.5f + 1e-5f);
+
+    Object& o = Object::Create("Model");
+    auto& r = o.AddComponent<MeshRenderer>();
+    r.SetModel(model);
+    EXPECT_EQ(r.primitive, Primitive::Model);
+    const Bounds local = r.LocalBounds();
+    EXPECT_NEAR(glm::length(local.min - Vec3(1, 0, 2)), 0, 1e-3f);
+    EXPECT_NEAR(glm::length(local.max - Vec3(3, 4, 8)), 0, 1e-3f);
+    // Back through the shape matrix, the squeezed normal is the built one.
+    const Mat4 m = r.ShapeMatrix();
+    const Vec3 back =
+        glm::normalize(glm::transpose(glm::inverse(glm::mat3(m))) * model->unit.vertices[0].normal);
+    EXPECT_NEAR(glm::dot(back, n), 1, 1e-4f);
+
+    // Equal meshes share a key; a change of paint makes another.
+    EXPECT_EQ(ModelMesh::Fit(tilted)->key, model->key);
+    MeshData painted = tilted;
+    painted.paint.assign(3, VertexPaint{{1, 0, 0}, 0.5f, 0});
+    EXPECT_NE(ModelMesh::Fit(painted)->key, model->key);
+    // None at all draws nothing.
+    r.SetModel(nullptr);
+    EXPECT_EQ(r.size, Vec3(0));
+}
+
+TEST_F(MeshRendererTest, AModelMeshRefusesBrokenData) {
+    MeshData good;
+    good.vertices = {{{0, 0, 0}, {0, 1, 0}, {0, 0}},
+                     {{1, 0, 0}, {0, 1, 0}, {0, 0}},
+                     {{0, 0, 1}, {0, 1, 0}, {0, 0}}};
+    good.indices = {0, 2, 1};
+    ASSERT_NE(ModelMesh::Fit(good), nullptr);  // flat: kept, with a sliver of height
+    MeshData noTriangles = good;
+    noTriangles.indices.clear();
+    MeshData farIndex = good;
+    farIndex.indices[1] = 3;
+    MeshData notFinite = good;
+    notFinite.vertices[1].position.x = std::nanf("");
+    MeshData shortPaint = good;
+    shortPaint.paint.resize(2);
+    for (const MeshData& bad : {noTriangles, farIndex, notFinite, shortPaint})
+        EXPECT_EQ(ModelMesh::Fit(bad), nullptr);
 }
 
 }  // namespace

@@ -44,6 +44,13 @@ void AdController::ShowRewardAd(int count) {
     rewardType = count;
     WithManager([](AdmobManager& m) { m.ShowRewardAd(); });
 }
+bool AdController::HasAdManager() const {
+    return AdmobManager::instance.Alive();
+}
+bool AdController::RewardAdReady() const {
+    const AdmobManager* m = AdmobManager::instance.Get();
+    return m && m->isRewardLoaded();
+}
 void AdController::LoadBannerAd() {
     WithManager([](AdmobManager& m) { m.LoadBannerAd(); });
 }

@@ -71,6 +71,10 @@ class AdController : public engine::Component {
     void ShowInterstitialAd();
     void LoadRewardlAd();
     void ShowRewardAd(int count);
+    // Whether an ad manager is alive, and whether it holds a rewarded video that may be shown
+    // now (false while none is alive).
+    bool HasAdManager() const;
+    bool RewardAdReady() const;
     void LoadBannerAd();
     void ShowBannerAd();
     void HideBannerAd();

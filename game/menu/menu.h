@@ -203,6 +203,12 @@ class Menu : public engine::Component {
     // Grants what rewardFor names after a rewarded video was watched to the end.
     void OnCallBackVideo();
     void ShowRewardVideo();
+    // The next video of a multi-video unlock, 0.5 s after a reward: the network has seldom
+    // loaded it by then, so the please-wait popup shows until it has and the video starts at
+    // once; after kNextVideoWaitSeconds (or when the player closes the popup) the popup's retry
+    // button is the way on.
+    void ShowNextRewardVideo();
+    static constexpr double kNextVideoWaitSeconds = 10;
     void OnWatchForDouble();
     void OnWatchToGetCoins();
 
@@ -217,14 +223,16 @@ class Menu : public engine::Component {
                     CallBackUnlockAllVehiclePurchased, OnShop, OnShopClose, TweenStore,
                     DeTweenStore, PurchaseItem, RestorePurchases, OnCallBackPurchasedItem,
                     CallBackPurchasedCoins, CallBackOnYouTubeSubscripe, LoadInAppPopup,
-                    CheckForOffer, OnCallBackVideo, ShowRewardVideo, OnWatchForDouble,
-                    OnWatchToGetCoins)
+                    CheckForOffer, OnCallBackVideo, ShowRewardVideo, ShowNextRewardVideo,
+                    OnWatchForDouble, OnWatchToGetCoins)
 
     // A page change is under way: an in-operation is scheduled, or the game is loading. Page
     // actions started meanwhile are ignored, so that two pages never end up on screen at once.
     bool InTransition() const;
 
   private:
+    engine::Routine WaitForNextRewardVideo(double giveUpAt);
+    engine::RoutineHandle nextVideoWait_;
     // The in-operations' first step: currentPage = the page's name.
     void EnterPage(MenuPageId page);
     // A page change: from's out-tweens now, to's in-operation (by name) after delay.

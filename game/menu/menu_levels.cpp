@@ -96,7 +96,7 @@ void Menu::OnLevelVideoWatched() {
         engine::SaturatingAdd(GameData::AlreadyWatchVideo(levelToUnlock, "Level"), 1), "Level");
     if (auto* b = CurrentlevelBtn.Get()) b->CheckLock();
     if (watchCount < CountAt(levelWatchCount, levelToUnlock)) {
-        Invoke("ShowRewardVideo", 0.5f);
+        Invoke("ShowNextRewardVideo", 0.5f);
     } else {
         CallBackUnlockLevelByVideo();
     }

@@ -210,7 +210,7 @@ void Menu::OnCarVideoWatched() {
     if (watchCount < watchCount_) {
         GameData::SetAlreadyWatchVideo(
             i, engine::SaturatingAdd(GameData::AlreadyWatchVideo(i, "Car"), 1), "Car");
-        Invoke("ShowRewardVideo", 0.5f);
+        Invoke("ShowNextRewardVideo", 0.5f);
     } else {
         auto* popup = PopUpManager::instance.Get();
         if (popup) popup->OnClosePopUP();

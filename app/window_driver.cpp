@@ -25,6 +25,7 @@
 #include "app/adaptive_scale.h"
 #include "app/frame_pacer.h"
 #include "app/game_session.h"
+#include "app/graphics_quality.h"
 #include "app/options.h"
 #include "app/parse.h"
 #include "app/run_game.h"
@@ -134,6 +135,10 @@ struct WindowRun {
     long triangles = 0;
     Clock::time_point firstFrame{}, steadyStart{}, last{};
     bool presentPending = false;  // a frame submitted and not yet presented
+    // The renderer's settings, and what the player's graphics choice is worked out from.
+    engine::Renderer::Options rendererOptions;
+    bool software = false;
+    bool fullLightingOption = false;
     int status = 0;
 };
 
@@ -165,7 +170,10 @@ bool OpenWindow(WindowRun& run) {
     // A software rasteriser gets the lighter settings.
     ro.msaaSamples = software ? 0 : 4;
     ro.shadowMapSize = software ? 512 : 2048;
-    ro.lite = software && !options.Extra("--full-lighting");
+    run.software = software;
+    run.fullLightingOption = options.Extra("--full-lighting").has_value();
+    ro.lite = LiteLighting(game::GameSettings::GraphicsQuality(), software, run.fullLightingOption);
+    run.rendererOptions = ro;
     if (software) KeepFreedMemory();
     run.renderer = std::make_unique<engine::Renderer>();
     if (!run.renderer->Init(ro, error)) {
@@ -276,6 +284,26 @@ void StartAudioLate(WindowRun& run) {
     }
 }
 
+// The player's graphics choice takes effect at once: a change of lighting makes the renderer
+// anew with the other settings (the first frame after it uploads the shapes again).
+void FollowGraphicsQuality(WindowRun& run) {
+    const bool lite =
+        LiteLighting(game::GameSettings::GraphicsQuality(), run.software, run.fullLightingOption);
+    if (lite == run.rendererOptions.lite) return;
+    engine::Renderer::Options ro = run.rendererOptions;
+    ro.lite = lite;
+    run.rendererOptions = ro;  // tried once, kept either way
+    auto next = std::make_unique<engine::Renderer>();
+    std::string error;
+    if (!next->Init(ro, error)) {
+        engine::Log::Error("The renderer cannot change its lighting: " + error);
+        return;
+    }
+    next->SetRenderScale(run.renderer->RenderScale());
+    run.renderer = std::move(next);
+    run.context.renderer = run.renderer.get();
+}
+
 // One frame of the run; false when the run is over.
 bool StepFrame(WindowRun& run) {
     const Clock::time_point frameStart = Clock::now();
@@ -292,6 +320,7 @@ bool StepFrame(WindowRun& run) {
     run.last = frameStart;
     dt = run.fixedStep ? run.options.frameTime : std::clamp(dt, 0.0, 0.1);
     run.session.Frame(dt);
+    FollowGraphicsQuality(run);
     if (run.session.Engine().QuitRequested()) return false;
     if (window.Minimized()) {
         if (std::exchange(run.presentPending, false)) window.Swap();

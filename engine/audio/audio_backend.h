@@ -7,6 +7,10 @@
 
 namespace engine {
 
+// The volume groups sources play in, each with a volume of its own (AudioSystem::SetBusVolume).
+enum class AudioBus { Effects, Music };
+inline constexpr int kAudioBusCount = 2;
+
 // Identifies one audio source to the backend for its whole life.
 using AudioHandle = std::uint32_t;
 

@@ -14,11 +14,16 @@ AudioHandle AudioSource::Handle() {
     return handle_;
 }
 
+float AudioSource::HeardVolume() const {
+    const AudioSystem* sys = AudioSystem::Find();
+    return ClampVolume(volume_ * (sys ? sys->BusVolume(bus) : 1.0f));
+}
+
 void AudioSource::SetVolume(float volume) {
     const float v = ClampVolume(volume);
     if (v == volume_) return;
     volume_ = v;
-    if (playing_) AudioSystem::Get().Backend().SetVolume(Handle(), volume_);
+    if (playing_) AudioSystem::Get().Backend().SetVolume(Handle(), HeardVolume());
 }
 
 void AudioSource::SetPitch(float pitch) {
@@ -36,7 +41,7 @@ void AudioSource::Play() {
     time_ = 0;
     startFrame_ = Time::FrameCount();
     sys.Track(*this);
-    sys.Backend().Play({Handle(), clip, Name(), volume_, pitch_, loop, false});
+    sys.Backend().Play({Handle(), clip, Name(), HeardVolume(), pitch_, loop, false});
 }
 
 void AudioSource::Stop() {
@@ -65,7 +70,7 @@ void AudioSource::UnPause() {
 void AudioSource::PlayOneShot(const AudioClipPtr& oneShot, float volumeScale) {
     if (!oneShot || !IsActiveAndEnabled()) return;
     oneShots_ = true;
-    const float v = ClampVolume(volume_ * volumeScale);
+    const float v = ClampVolume(HeardVolume() * volumeScale);
     AudioSystem::Get().Backend().Play({Handle(), oneShot, Name(), v, pitch_, false, true});
 }
 

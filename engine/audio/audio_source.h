@@ -15,6 +15,8 @@ namespace engine {
 class AudioSource : public Component {
   public:
     AudioClipPtr clip;
+    // The volume group it plays in: its volume is heard times the group's (AudioSystem).
+    AudioBus bus = AudioBus::Effects;
     bool loop = false;
     bool playOnAwake = true;
 
@@ -38,6 +40,9 @@ class AudioSource : public Component {
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;
+
+    // The volume handed to the backend: the source's times its bus's.
+    float HeardVolume() const;
 
   private:
     friend class AudioSystem;

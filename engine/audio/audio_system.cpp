@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "engine/audio/audio_source.h"
 #include "engine/audio/silent_audio_backend.h"
@@ -41,6 +42,23 @@ void AudioSystem::SetBackend(std::unique_ptr<AudioBackend> backend) {
 void AudioSystem::SetListenerVolume(float volume) {
     listenerVolume_ = ClampVolume(volume);
     backend_->SetMasterVolume(listenerVolume_);
+}
+
+float AudioSystem::BusVolume(AudioBus bus) const {
+    const auto i = static_cast<std::size_t>(bus);
+    return i < std::size(busVolumes_) ? busVolumes_[i] : 1.0f;
+}
+
+void AudioSystem::SetBusVolume(AudioBus bus, float volume) {
+    const auto i = static_cast<std::size_t>(bus);
+    if (i >= std::size(busVolumes_)) return;
+    const float v = ClampVolume(volume);
+    if (v == busVolumes_[i]) return;
+    busVolumes_[i] = v;
+    for (const auto& r : playing_) {
+        AudioSource* s = r.Get();
+        if (s && s->bus == bus && s->Tracked()) backend_->SetVolume(s->Handle(), s->HeardVolume());
+    }
 }
 
 void AudioSystem::Track(AudioSource& source) {

@@ -32,6 +32,11 @@ class AudioSystem {
     float ListenerVolume() const { return listenerVolume_; }
     void SetListenerVolume(float volume);
 
+    // The volume of a bus (0 to 1, 1 at first): sources on it are heard at their own volume
+    // times this; a change reaches the sources playing on it at once.
+    float BusVolume(AudioBus bus) const;
+    void SetBusVolume(AudioBus bus, float volume);
+
     AudioHandle NewHandle() { return nextHandle_++; }
     void Track(AudioSource& source);
     void Advance(float seconds);
@@ -40,6 +45,7 @@ class AudioSystem {
     std::unique_ptr<AudioBackend> backend_;
     std::vector<Ref<AudioSource>> playing_;
     float listenerVolume_ = 1;
+    float busVolumes_[kAudioBusCount] = {1, 1};
     AudioHandle nextHandle_ = 1;
     Engine* engine_;
     int hook_ = 0;

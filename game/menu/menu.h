@@ -44,6 +44,7 @@ class Menu : public engine::Component {
     engine::Ref<engine::Object> title_Menu;
     engine::Ref<engine::Object> bottom_Menu;
     engine::Ref<engine::Object> settingPanel;
+    engine::Ref<engine::Object> optionsPanel;  // the settings page (menu_options.cpp)
     engine::Ref<engine::Object> exitPage;
     std::string moreGamesUrl;  // empty: the developer page setting (game/progress/store_links.h)
 
@@ -114,6 +115,11 @@ class Menu : public engine::Component {
     void DeTweenSettings();
     void OnSettingOpen();
     void OnSettingsClose();
+    // The settings page ("Options", menu_options.cpp): from the settings panel and back.
+    void TweenOptions();
+    void DeTweenOptions();
+    void OnOptionsOpen();
+    void OnOptionsClose();
     void HandleBackEvent();
     void HandleExitPage();
     void ShowExitPage();
@@ -213,8 +219,9 @@ class Menu : public engine::Component {
     void OnWatchToGetCoins();
 
     ENGINE_CALLABLE(Menu, TweenMenu, DeTweenMenu, TweenSettings, DeTweenSettings, OnSettingOpen,
-                    OnSettingsClose, HandleBackEvent, HandleExitPage, ShowExitPage, HideExitPage,
-                    OnQuit, OnClaimDailyReward, OnMoreGame, OnClick, UpdateCurrency, CheckBgMusic,
+                    OnSettingsClose, TweenOptions, DeTweenOptions, OnOptionsOpen, OnOptionsClose,
+                    HandleBackEvent, HandleExitPage, ShowExitPage, HideExitPage, OnQuit,
+                    OnClaimDailyReward, OnMoreGame, OnClick, UpdateCurrency, CheckBgMusic,
                     ShowAdvanceAd, OnPlayAtMenu, TweenLevelSelection, DeTweenLevelSelection,
                     OnLevelSeletionClose, CallBackUnlockLevelByVideo, TweenPlayerSelection,
                     DeTweenPlayerSelection, CheckPlayerDetail, OnNextPlayer, OnPrePlayer, OnTapCars,

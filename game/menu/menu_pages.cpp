@@ -15,6 +15,9 @@ constexpr MenuPage kPages[] = {
     {MenuPageId::PlayerSelection, "PlayerSelection", "TweenPlayerSelection",
      &Menu::DeTweenPlayerSelection, &Menu::OnPlayerSelectionClose, 0.3f},
     {MenuPageId::Shop, "Shop", "TweenStore", &Menu::DeTweenStore, &Menu::OnShopClose, 0},
+    // The player's settings, opened from the settings panel and closed back to it.
+    {MenuPageId::Options, "Options", "TweenOptions", &Menu::DeTweenOptions, &Menu::OnOptionsClose,
+     0},
 };
 
 constexpr bool InIdOrder() {

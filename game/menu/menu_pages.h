@@ -7,7 +7,7 @@ namespace game {
 
 class Menu;
 
-enum class MenuPageId { Menu, Settings, LevelSelection, PlayerSelection, Shop };
+enum class MenuPageId { Menu, Settings, LevelSelection, PlayerSelection, Shop, Options };
 
 // One page of the menu. A page change plays the leaving page's out-tweens and calls the next
 // page's in-operation by name after a delay; the in-operation puts the page's name in
@@ -21,7 +21,7 @@ struct MenuPage {
     float fromStore;  // delay of `in` when the store closes back to it; 0: it is not returned to
 };
 
-// The five pages, in one table (menu_pages.cpp).
+// The pages, in one table (menu_pages.cpp).
 std::span<const MenuPage> MenuPages();
 const MenuPage& PageOf(MenuPageId id);
 // The page of that name; null for any other text.

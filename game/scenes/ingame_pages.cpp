@@ -34,6 +34,7 @@
 #include "game/scenes/controls_choice.h"
 #include "game/scenes/ingame_builders.h"
 #include "game/scenes/ingame_props.h"
+#include "game/scenes/settings_page.h"
 #include "game/vehicle/gear_manager.h"
 
 namespace game {
@@ -474,6 +475,7 @@ Object& BuildInGameCanvas(GameManager& gm) {
     canvas.AddComponent<engine::Canvas>().scaleMode = engine::Canvas::ScaleMode::FitReference;
     BuildHud(canvas, gm);
     BuildPausePage(canvas, gm);
+    BuildPauseSettingsPage(canvas, gm);
     BuildLevelBanner(canvas);
     BuildTimeUpPage(canvas, gm);
     BuildCrashPage(canvas, gm);
@@ -483,6 +485,7 @@ Object& BuildInGameCanvas(GameManager& gm) {
     BuildLuckyPanel(canvas, gm);
     BuildPopUp(canvas);
     BuildLoadingPage(canvas, gm);
+    BuildFpsCounter(canvas);
     return canvas;
 }
 

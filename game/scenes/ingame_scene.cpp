@@ -20,6 +20,7 @@
 #include "game/scenes/scenes.h"
 #include "game/vehicle/input_controller_mobile.h"
 #include "game/vehicle/rotation_controller.h"
+#include "game/vehicle/settings_effects.h"
 #include "game/vehicle/vehicle_factory.h"
 #include "sdk/drive/camera_rig.h"
 
@@ -104,6 +105,7 @@ engine::Template CelebrationEffect() {
 
 void BuildInGameScene() {
     RegisterLevelSounds();
+    SettingsEffects::ApplyAll();
     RegisterClickSound();
 
     Object& gmObj = Object::Create("GameManager");

@@ -41,8 +41,10 @@
 #include "game/progress/game_data.h"
 #include "game/scenes/controls_choice.h"
 #include "game/scenes/scenes.h"
+#include "game/scenes/settings_page.h"
 #include "game/vehicle/input_controller_mobile.h"
 #include "game/vehicle/rotation_controller.h"
+#include "game/vehicle/settings_effects.h"
 #include "sdk/billing/products.h"
 
 namespace game {
@@ -764,11 +766,13 @@ void BuildModels(Menu& menu, Object& turntable) {
 
 void BuildMenuScene() {
     RegisterClickSound();
+    SettingsEffects::ApplyAll();
     const Showroom showroom = BuildShowroom();
 
     Object& music = Object::Create("MenuMusic");
     auto& source = music.AddComponent<engine::AudioSource>();
     source.clip = MenuMusicClip();
+    source.bus = engine::AudioBus::Music;
     source.loop = true;
     source.playOnAwake = true;
     music.AddComponent<SoundBaseOnSlider>();
@@ -784,6 +788,7 @@ void BuildMenuScene() {
     canvas.AddComponent<engine::Canvas>().scaleMode = engine::Canvas::ScaleMode::FitReference;
     BuildMainMenu(canvas, menu);
     BuildSettings(canvas, menu, music);
+    BuildMenuSettingsPage(canvas, menu);
     BuildLevelPage(canvas, menu);
     BuildVehiclePage(canvas, menu);
     BuildStore(canvas, menu);
@@ -791,6 +796,7 @@ void BuildMenuScene() {
     BuildPopUp(canvas);
     BuildExitPage(canvas, menu);
     BuildLoadingPage(canvas, menu);
+    BuildFpsCounter(canvas);
 }
 
 }  // namespace game

@@ -13,6 +13,11 @@ struct DriveSettings {
     bool steeringWheelControl = false;  // steer with the on-screen wheel
     bool accelerometerControl = false;  // steer by tilting the phone
     float accelerometerSensitivity = 2.5f;
+    // How keenly the player's vehicles steer (0.25 to 2.5, 1 as built): the front wheels turn
+    // this much faster, and a part of the full steering input turns them further (a larger
+    // sensitivity) or less far (a smaller one); full lock stays full lock. Computer-driven
+    // vehicles steer as built.
+    float steeringSensitivity = 1;
 
     static DriveSettings& Instance();
     // Back to the defaults (tests).

@@ -9,6 +9,7 @@
 #include "engine/core/object.h"
 #include "engine/physics/bullet_math.h"
 #include "engine/physics/rigidbody.h"
+#include "sdk/drive/drive_settings.h"
 #include "sdk/drive/vehicle_controller.h"
 
 namespace sdk::drive {
@@ -26,6 +27,19 @@ constexpr float kCoastDecel = 0.6f;    // m/s^2 of engine braking and rolling re
 constexpr float kTaperStart = 0.75f;   // share of top speed where the engine starts to fade
 // Bullet's steering value and the package's angle (positive turns right) agree in this frame.
 constexpr float kSteerSign = 1.0f;
+
+// The steering sensitivity for a vehicle: the player's setting, or 1 for one driven by the
+// computer.
+float Sensitivity(bool external) {
+    const float s = DriveSettings::Instance().steeringSensitivity;
+    return external || !std::isfinite(s) ? 1.0f : std::clamp(s, 0.25f, 2.5f);
+}
+
+// A part of the full input, bent by the sensitivity (its ends stay where they are).
+float Bend(float steer, float sensitivity) {
+    if (sensitivity == 1 || steer == 0) return steer;
+    return std::copysign(std::pow(std::abs(steer), 1 / sensitivity), steer);
+}
 
 bool Driven(DriveWheels d, bool front) {
     return d == DriveWheels::All || (d == DriveWheels::Front) == front;
@@ -46,7 +60,8 @@ void VehicleController::Drive(float dt) {
     const bool control = canControl;
     const float gas = control ? std::clamp(gasInput, 0.0f, 1.0f) : 0.0f;
     const float brake = control ? std::clamp(brakeInput, 0.0f, 1.0f) : 0.0f;
-    const float steer = control ? std::clamp(steerInput, -1.0f, 1.0f) : 0.0f;
+    const float sensitivity = Sensitivity(externalController);
+    const float steer = control ? Bend(std::clamp(steerInput, -1.0f, 1.0f), sensitivity) : 0.0f;
     const float handbrake = control ? std::clamp(handbrakeInput, 0.0f, 1.0f) : 0.0f;
     const float boost = control ? std::clamp(boostInput, 1.0f, kMaxBoost) : 1.0f;
 
@@ -104,7 +119,7 @@ void VehicleController::Drive(float dt) {
     const float speedShare = std::clamp(std::abs(v) / topForward, 0.0f, 1.0f);
     const float lock = setup_.maxSteerAngle * (1 + (setup_.highSpeedSteerFactor - 1) * speedShare);
     const float target = steer * lock;
-    const float stepMax = setup_.steerSpeed * dt;
+    const float stepMax = setup_.steerSpeed * sensitivity * dt;
     steerAngle_ += std::clamp(target - steerAngle_, -stepMax, stepMax);
     for (int i = 0; i < 2; ++i) {
         vehicle_->setSteeringValue(kSteerSign * glm::radians(steerAngle_), i);

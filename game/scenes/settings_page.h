@@ -1,0 +1,44 @@
+#pragma once
+
+#include <functional>
+#include <span>
+#include <string>
+
+namespace engine {
+class Object;
+}
+
+namespace game {
+
+class GameManager;
+class Menu;
+
+// The settings page, built alike in both scenes: one row for each of the player's settings,
+// either a button that steps to the next choice ("Opt" + id) or a pair of buttons that take the
+// number down and up ("Opt" + id + "Less" / "More"), and the close button "OptClose". Every
+// press stores the setting and puts it into effect at once.
+struct SettingsEntry {
+    const char* id;
+    const char* label;
+    bool stepper;              // a number, with a less and a more button
+    std::string (*value)();    // what the row shows now
+    void (*change)(int step);  // +1 the next choice or more, -1 less
+};
+std::span<const SettingsEntry> SettingsEntries();
+
+// The page (a full-screen widget "OptionsPage" under parent, left active at full size), its
+// close button bound to onClose.
+engine::Object& BuildSettingsPage(engine::Object& parent, std::function<void()> onClose);
+
+// The menu scene's page: opened from the settings panel's "OptMoreBtn", scaled in and out by
+// the menu's page change as the other pages are.
+void BuildMenuSettingsPage(engine::Object& canvas, Menu& menu);
+// The level's page over the pause page: opened by the pause page's "PauseSettingsBtn", closed
+// back to it.
+void BuildPauseSettingsPage(engine::Object& canvas, GameManager& gm);
+
+// The frames-a-second counter in the bottom left corner of a canvas, shown while the setting
+// is on.
+void BuildFpsCounter(engine::Object& canvas);
+
+}  // namespace game

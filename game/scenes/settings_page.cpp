@@ -43,9 +43,11 @@ std::string Percent(float share) {
     return std::to_string(static_cast<int>(std::lround(share * 100))) + "%";
 }
 
-// A number one step further, on the step's grid (so that repeated steps do not drift).
+// A number one step further, on the step's grid (so that repeated steps do not drift); the
+// step is a whole fraction of 1.
 float Stepped(float value, int step, float size) {
-    return std::round(value / size + static_cast<float>(step)) * size;
+    const float perUnit = std::round(1 / size);  // 10 tenths, 4 quarters: exact divisions
+    return std::round(value * perUnit + static_cast<float>(step)) / perUnit;
 }
 
 constexpr float kSensitivityStep = 0.25f;

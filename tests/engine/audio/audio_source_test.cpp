@@ -11,6 +11,7 @@
 #include "engine/audio/audio.h"
 #include "engine/audio/audio_clip_library.h"
 #include "engine/audio/audio_listener.h"
+#include "engine/audio/audio_system.h"
 #include "engine/audio/silent_audio_backend.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -295,6 +296,38 @@ TEST_F(AudioTest, ClipsAreFoundByName) {
     EXPECT_EQ(Audio::Clip("Click"), again);
     EXPECT_FLOAT_EQ(click_->duration, 0.1f) << "holders of the old clip keep it";
     EXPECT_EQ(AudioClipLibrary::Get().Count(), 2u);
+}
+
+TEST_F(AudioTest, EachBusScalesItsSourcesAtOnceAndOnlyThem) {
+    AudioSource& music = Source("Music", engineLoop_);
+    music.bus = AudioBus::Music;
+    music.loop = true;
+    music.SetVolume(0.8f);
+    AudioSource& effect = Source("Effect", engineLoop_);
+    effect.loop = true;
+    AudioSystem& sys = AudioSystem::Get();
+    sys.SetBusVolume(AudioBus::Music, 0.5f);
+    music.Play();
+    effect.Play();
+    Frames(1);
+    EXPECT_FLOAT_EQ(Recorder().VoiceOf(music.Handle())->volume, 0.4f) << "0.8 on a half bus";
+    EXPECT_FLOAT_EQ(Recorder().VoiceOf(effect.Handle())->volume, 1.0f);
+    // A change reaches what is playing, and the source's own volume is kept apart.
+    sys.SetBusVolume(AudioBus::Music, 0.25f);
+    sys.SetBusVolume(AudioBus::Effects, 0.5f);
+    EXPECT_FLOAT_EQ(Recorder().VoiceOf(music.Handle())->volume, 0.2f);
+    EXPECT_FLOAT_EQ(Recorder().VoiceOf(effect.Handle())->volume, 0.5f);
+    EXPECT_FLOAT_EQ(music.Volume(), 0.8f);
+    music.SetVolume(0.4f);
+    EXPECT_FLOAT_EQ(Recorder().VoiceOf(music.Handle())->volume, 0.1f);
+    effect.PlayOneShot(click_, 0.5f);
+    EXPECT_FLOAT_EQ(Recorder().Played().back().volume, 0.25f) << "one-shots too";
+    // Out of range or not a number, a bus volume is held in 0 to 1 as every volume is.
+    for (float bad : {-1.0f, 3.0f, std::nanf("")}) {
+        sys.SetBusVolume(AudioBus::Effects, bad);
+        EXPECT_GE(sys.BusVolume(AudioBus::Effects), 0.0f);
+        EXPECT_LE(sys.BusVolume(AudioBus::Effects), 1.0f);
+    }
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "engine/prefs/prefs.h"
 #include "engine/render/font_atlas.h"
 #include "engine/render/text_layout.h"
+#include "engine/ui/button.h"
 #include "engine/ui/draw_list.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/hit_test.h"
@@ -293,6 +294,13 @@ const Page kPages[] = {
          t.M().OnSettingOpen();
          t.Run(1);
      }},
+    {"settings page", kMenuSceneIndex,
+     [](PageLayoutTest& t) {
+         t.M().OnSettingOpen();
+         t.Run(1);
+         t.M().OnOptionsOpen();
+         t.Run(1);
+     }},
     {"level page", kMenuSceneIndex, OpenLevelPage},
     {"vehicle page", kMenuSceneIndex, OpenVehiclePage},
     {"vehicle page, retro set", kMenuSceneIndex,
@@ -343,6 +351,13 @@ const Page kPages[] = {
     {"pause page", kInGameSceneIndex,
      [](PageLayoutTest& t) {
          t.Gm().OnPauseBtn();
+         t.Run(0.5);
+     }},
+    {"settings over the pause page", kInGameSceneIndex,
+     [](PageLayoutTest& t) {
+         t.Gm().OnPauseBtn();
+         t.Run(0.5);
+         t.Find("PauseSettingsBtn").GetComponent<engine::Button>()->Click();
          t.Run(0.5);
      }},
     {"time-up page", kInGameSceneIndex,

@@ -136,6 +136,51 @@ TEST_F(VehicleTest, SteeringTurnsTheHeadingAndTheWheels) {
     EXPECT_LT(Heading(o), h - 20) << "left steer turns back";
 }
 
+TEST_F(VehicleTest, TheSteeringSensitivityBendsPartInputsAndTheTurnRateOfThePlayersVehicles) {
+    Ground();
+    // Standing still (full lock), after a tenth of a second and after settling, by sensitivity.
+    struct Case {
+        float sensitivity;
+        float steer;
+        float settledShare;  // of full lock
+    };
+    const Case cases[] = {{1, 0.5f, 0.5f},
+                          {2, 0.25f, 0.5f},
+                          {0.5f, 0.5f, 0.25f},
+                          {2.5f, 1, 1},
+                          {0.25f, 1, 1},
+                          {1, -0.5f, -0.5f},
+                          {4, 0.25f, 0.5f},  // held at 2.5: 0.25 ^ 0.4
+                          {std::nanf(""), 0.5f, 0.5f}};
+    for (const Case& c : cases) {
+        DriveSettings::Instance().steeringSensitivity = c.sensitivity;
+        auto& v = Spawn(VehicleSetup::Compact());
+        Drive(v, 2, {.steer = c.steer});
+        const float lock = v.Setup().maxSteerAngle;
+        const float want = c.sensitivity == 4 ? std::pow(0.25f, 0.4f) : c.settledShare;
+        EXPECT_NEAR(v.SteerAngle() / lock, want, 0.02f) << c.sensitivity << " " << c.steer;
+        engine->Destroy(v.GetObject());
+        engine->Frame(1.0 / 60);
+    }
+    // The front wheels swing over twice as fast at 2.
+    float after[2];
+    for (int i = 0; i < 2; ++i) {
+        DriveSettings::Instance().steeringSensitivity = i == 0 ? 1.0f : 2.0f;
+        auto& v = Spawn(VehicleSetup::Compact(), Vec3(0, 0, 20.0f * static_cast<float>(i)));
+        Drive(v, 0.06, {.steer = 1});  // short of full lock either way
+        after[i] = v.SteerAngle();
+        engine->Destroy(v.GetObject());
+        engine->Frame(1.0 / 60);
+    }
+    EXPECT_NEAR(after[1], 2 * after[0], 0.5f);
+    // A computer-driven vehicle steers as built.
+    DriveSettings::Instance().steeringSensitivity = 0.5f;
+    auto& cart = Spawn(VehicleSetup::Compact());
+    cart.externalController = true;
+    Drive(cart, 2, {.steer = 0.5f});
+    EXPECT_NEAR(cart.SteerAngle() / cart.Setup().maxSteerAngle, 0.5f, 0.02f);
+}
+
 TEST_F(VehicleTest, SteeringLockShrinksWithSpeed) {
     Ground();
     auto& v = Spawn(VehicleSetup::Compact());

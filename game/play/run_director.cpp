@@ -90,6 +90,7 @@ void RunDirector::FixedUpdate() {
         return;
     }
     if (!gm || gm->stopTimer || gm->isPageThere || !gm->player.Alive()) return;
+    ++drivenSteps_;
     if (recorded_.size() < kMaxRunSteps) {
         const engine::Object& car = *gm->player;
         recorded_.push_back({car.Position(), car.Rotation()});
@@ -107,8 +108,10 @@ void RunDirector::OnLevelCompleted(const GameManager& gm) {
     run->carMode = GameData::GetCarMode() == 1 ? 1 : 2;
     run->vehicle = gm.shownVehicle;
     run->score = gm.animatedScore;
-    const double seconds = std::max(0.0, engine::Time::GameTime() - gm._startTime);
-    run->timeMs = static_cast<int>(std::min(seconds * 1000.0, 2e9));
+    // The time driven, as recorded: the countdown restarts after a time-up continue, the
+    // recording does not.
+    const double seconds = static_cast<double>(drivenSteps_) * engine::Time::FixedDeltaTime();
+    run->timeMs = static_cast<int>(std::llround(std::min(seconds * 1000.0, 2e9)));
     run->stars = GameData::starCollected();
     run->step = engine::Time::FixedDeltaTime();
     run->poses = overflow_ ? std::vector<RunPose>{} : recorded_;

@@ -93,6 +93,7 @@ class RunDirector : public engine::Component {
 
     std::vector<RunPose> recorded_;
     bool overflow_ = false;
+    long long drivenSteps_ = 0;  // steps driven, also past what a record holds
     std::shared_ptr<const RunRecord> completed_;
     RecordNews news_;
     bool completedIsBest_ = false;

@@ -302,6 +302,19 @@ TEST_F(ReplayTest, ThePageShowsTheRecordsAndANewRecordOnlyWhenOneIsBeaten) {
     EXPECT_TRUE(Runs()->newRecord->ActiveSelf());
 }
 
+// The record's time is the time driven: a time-up continue restarts the countdown, not the run.
+TEST_F(ReplayTest, TheRecordedTimeCountsTheWholeDriveAcrossAContinue) {
+    Load(1);
+    Seconds(3);
+    gm->SaveFor20Sec();  // the countdown starts afresh, as after a time-up continue
+    Seconds(1);
+    gm->OnLevelCompleted();
+    const std::size_t steps = Runs()->Recorded().size();
+    EXPECT_NEAR(static_cast<double>(steps), 200, 10);
+    EXPECT_EQ(RunStore::Record(1, 1).timeMs, static_cast<int>(steps) * 20);
+    EXPECT_EQ(Runs()->CompletedRun()->timeMs, static_cast<int>(steps) * 20);
+}
+
 // A game killed in the middle of a run: the run in progress is lost, the runs stored before it
 // are intact bit for bit and the file passes SQLite's integrity check.
 TEST(ReplayKillTest, AGameKilledDuringARunKeepsTheEarlierRuns) {

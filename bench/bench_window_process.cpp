@@ -1,0 +1,315 @@
+// The game's window figures, each from a process of its own as a player starts it, on the
+// software rasteriser: the processor time at the frame cap with the frame intervals, the
+// resident memory of the menu and of level 1, frames a second at 1920 × 1080 in both, and the
+// time to the first frame. The load average is noted with each figure: the machine may be
+// shared. With TRAILPARK_BENCH_BASELINE naming another build of trailpark, every run
+// alternates between the two and each figure is also given for the baseline ("_base").
+#include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// An Xvfb of 1920 × 1080 when there is no display.
+class Display {
+  public:
+    Display() {
+        if (std::getenv("DISPLAY")) {
+            ok_ = true;
+            return;
+        }
+        for (int n = 121; n < 150 && !ok_; ++n) {
+            std::string d(":");
+            d += std::to_string(n);
+            std::string sock("/tmp/.X11-unix/X");
+            sock += std::to_string(n);
+            if (fs::exists(sock)) continue;
+            pid_ = fork();
+            if (pid_ == 0) {
+                execlp("Xvfb", "Xvfb", d.c_str(), "-screen", "0", "1920x1080x24", "-nolisten",
+                       "tcp", static_cast<char*>(nullptr));
+                _exit(127);
+            }
+            for (int i = 0; i < 100 && !fs::exists(sock); ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            if (fs::exists(sock)) {
+                setenv("DISPLAY", d.c_str(), 1);
+                ok_ = true;
+            } else {
+                Stop();
+            }
+        }
+    }
+    ~Display() { Stop(); }
+    bool Ok() const { return ok_; }
+
+  private:
+    void Stop() {
+        if (pid_ > 0) {
+            kill(pid_, SIGTERM);
+            waitpid(pid_, nullptr, 0);
+            pid_ = -1;
+        }
+    }
+    pid_t pid_ = -1;
+    bool ok_ = false;
+};
+
+Display& TheDisplay() {
+    static Display d;
+    return d;
+}
+
+fs::path DataDir() {
+    static const fs::path dir = [] {
+        std::string name("trailpark-bench-process-");
+        name += std::to_string(getpid());
+        fs::path p = fs::temp_directory_path() / name;
+        fs::create_directories(p);
+        return p;
+    }();
+    return dir;
+}
+
+fs::path ThisBuild() {
+    char self[4096] = {};
+    const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+    return fs::path(std::string(self, n > 0 ? static_cast<std::size_t>(n) : 0)).parent_path() /
+           ".." / "app" / "trailpark";
+}
+
+// The build to compare with, when one is named.
+std::optional<fs::path> Baseline() {
+    const char* b = std::getenv("TRAILPARK_BENCH_BASELINE");
+    if (!b || !*b) return std::nullopt;
+    return fs::path(b);
+}
+
+// What one run of the game reported, with what the system measured of the process.
+struct Figures {
+    bool ok = false;
+    double fps = 0;    // after the first second
+    double cores = 0;  // processor time a second, after the first second when reported
+    double p50 = 0, p95 = 0, p99 = 0;  // frame intervals, ms (0 when not reported)
+    double drawCalls = 0;              // a frame
+    double firstFrameMs = 0;           // from the game's own start
+    double peakMb = 0;                 // the process's largest resident set
+    double wallSeconds = 0;
+};
+
+bool TakesOption(const fs::path& exe, const std::string& option) {
+    const std::string cmd = exe.string() + " --help 2>&1";
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return false;
+    std::array<char, 512> line{};
+    bool found = false;
+    while (fgets(line.data(), line.size(), p))
+        found = found || std::string(line.data()).find(option) != std::string::npos;
+    pclose(p);
+    return found;
+}
+
+// Runs exe with the arguments (and --report-timing), reads its report and its resource use.
+Figures RunProcess(const fs::path& exe, std::vector<std::string> args) {
+    Figures f;
+    args.insert(args.begin(), {exe.string(), "--data-dir", DataDir().string(), "--mute",
+                               "--ad-consent", "not-required", "--report-timing"});
+    int out[2];
+    if (pipe(out) != 0) return f;
+    const auto t0 = std::chrono::steady_clock::now();
+    const pid_t pid = fork();
+    if (pid == 0) {
+        dup2(out[1], STDOUT_FILENO);
+        close(out[0]);
+        close(out[1]);
+        if (FILE* null = std::fopen("/dev/null", "w")) dup2(fileno(null), STDERR_FILENO);
+        std::vector<char*> argv;
+        for (auto& a : args)
+            argv.push_back(a.data());
+        argv.push_back(nullptr);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    close(out[1]);
+    if (pid < 0) {
+        close(out[0]);
+        return f;
+    }
+    FILE* in = fdopen(out[0], "r");
+    std::array<char, 1024> line{};
+    bool reportedCpu = false;
+    while (in && fgets(line.data(), line.size(), in)) {
+        double a = 0, b = 0, c = 0, d = 0, e = 0;
+        if (std::sscanf(line.data(),
+                        "after the first second: %lf frames a second, %lf s of processor time a "
+                        "second; frame intervals p50 %lf ms, p95 %lf ms, p99 %lf ms",
+                        &a, &b, &c, &d, &e) == 5) {
+            f.fps = a;
+            f.cores = b;
+            f.p50 = c;
+            f.p95 = d;
+            f.p99 = e;
+            reportedCpu = true;
+        } else if (std::sscanf(line.data(), "after the first second: %lf frames a second", &a) ==
+                   1) {
+            f.fps = a;
+        } else if (std::sscanf(line.data(), "first frame drawn %lf ms", &a) == 1) {
+            f.firstFrameMs = a;
+        } else if (const char* at = std::strstr(line.data(), " frames a second, ")) {
+            if (std::sscanf(at, " frames a second, %lf draw calls", &a) == 1) f.drawCalls = a;
+        }
+    }
+    if (in) fclose(in);
+    int status = 0;
+    rusage use{};
+    wait4(pid, &status, 0, &use);
+    f.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    f.peakMb = static_cast<double>(use.ru_maxrss) / 1024;
+    if (!reportedCpu && f.wallSeconds > 0) {
+        // A build that does not report it: the whole run's processor time over its length.
+        auto s = [](const timeval& t) {
+            return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6;
+        };
+        f.cores = (s(use.ru_utime) + s(use.ru_stime)) / f.wallSeconds;
+    }
+    f.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return f;
+}
+
+double Median(std::vector<double> v) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+double LoadAverage() {
+    double load[1] = {0};
+    return getloadavg(load, 1) == 1 ? load[0] : 0;
+}
+
+// A figure of the runs: their median, or their largest (for what every run must keep under).
+struct Figure {
+    std::string name;
+    double (*pick)(const Figures&);
+    bool largest = false;
+};
+
+// Runs the game (and the baseline in turn) once an iteration, and gives the median of each
+// named figure. uncapped: no vsync and no frame cap.
+void Measure(benchmark::State& state, std::vector<std::string> args, bool uncapped,
+             const std::vector<Figure>& figures) {
+    if (!TheDisplay().Ok()) {
+        state.SkipWithError("no display and no Xvfb");
+        return;
+    }
+    std::vector<std::pair<std::string, fs::path>> builds = {{"", ThisBuild()}};
+    if (auto b = Baseline()) builds.emplace_back("_base", *b);
+    std::map<std::string, std::vector<Figures>> runs;
+    std::vector<double> loads;
+    for (auto _ : state) {
+        for (const auto& [suffix, exe] : builds) {
+            if (!fs::exists(exe)) {
+                state.SkipWithError(("no trailpark at " + exe.string()).c_str());
+                return;
+            }
+            std::vector<std::string> a = args;
+            if (uncapped) {
+                a.emplace_back("--no-vsync");
+                // An older build without the option ran uncapped with --no-vsync alone.
+                if (TakesOption(exe, "--max-fps")) a.insert(a.end(), {"--max-fps", "0"});
+            }
+            loads.push_back(LoadAverage());
+            const Figures f = RunProcess(exe, a);
+            if (!f.ok) {
+                state.SkipWithError(("the window did not run: " + exe.string()).c_str());
+                return;
+            }
+            runs[suffix].push_back(f);
+        }
+    }
+    for (const auto& [suffix, list] : runs) {
+        for (const Figure& figure : figures) {
+            std::vector<double> values;
+            for (const Figures& f : list)
+                values.push_back(figure.pick(f));
+            state.counters[figure.name + suffix] =
+                figure.largest ? *std::max_element(values.begin(), values.end()) : Median(values);
+        }
+    }
+    state.counters["load_avg"] = Median(loads);
+}
+
+const std::vector<std::string> kLevel = {"--level", "1"};
+
+// Level 1 at the frame cap (60 by default) with no vsync to hold the frames: the processor
+// time a second, in cores, and the evenness of the frames.
+void BM_WindowCpuAtTheCap(benchmark::State& state) {
+    std::vector<std::string> args = kLevel;
+    args.insert(args.end(), {"--no-vsync", "--seconds", "8"});
+    Measure(state, args, false,
+            {{"cores", [](const Figures& f) { return f.cores; }},
+             {"fps", [](const Figures& f) { return f.fps; }},
+             {"interval_p50_ms", [](const Figures& f) { return f.p50; }},
+             {"interval_p99_ms", [](const Figures& f) { return f.p99; }}});
+}
+BENCHMARK(BM_WindowCpuAtTheCap)->Iterations(3)->Unit(benchmark::kSecond);
+
+// The largest resident set of a window run at 1280 × 720, the menu (0) and level 1 (1).
+void BM_WindowResidentMemory(benchmark::State& state) {
+    std::vector<std::string> args = {"--seconds", "6"};
+    if (state.range(0) == 1) args.insert(args.end(), kLevel.begin(), kLevel.end());
+    Measure(state, args, false, {{"rss_mb", [](const Figures& f) { return f.peakMb; }}});
+}
+BENCHMARK(BM_WindowResidentMemory)->Arg(0)->Arg(1)->Iterations(3)->Unit(benchmark::kSecond);
+
+// Frames a second at 1920 × 1080 with the 3D view at full resolution, uncapped: the menu (0)
+// and level 1 (1), with the draw calls of a frame.
+void BM_Window1080p(benchmark::State& state) {
+    std::vector<std::string> args = {"--window-size", "1920x1080", "--render-scale", "1",
+                                     "--seconds",     "8"};
+    if (state.range(0) == 1) args.insert(args.end(), kLevel.begin(), kLevel.end());
+    Measure(state, args, true,
+            {{"fps", [](const Figures& f) { return f.fps; }},
+             {"draw_calls", [](const Figures& f) { return f.drawCalls; }}});
+}
+BENCHMARK(BM_Window1080p)->Arg(0)->Arg(1)->Iterations(3)->Unit(benchmark::kSecond);
+
+// The menu at 1280 × 720, uncapped, beside the level's rate above.
+void BM_WindowMenu720p(benchmark::State& state) {
+    Measure(state, {"--seconds", "8"}, true,
+            {{"fps", [](const Figures& f) { return f.fps; }},
+             {"draw_calls", [](const Figures& f) { return f.drawCalls; }}});
+}
+BENCHMARK(BM_WindowMenu720p)->Iterations(3)->Unit(benchmark::kSecond);
+
+// A new process to its first drawn frame, by the game's own clock; the slowest of the runs too,
+// as every run is to be quick.
+void BM_WindowFirstFrame(benchmark::State& state) {
+    Measure(state, {"--frames", "1"}, false,
+            {{"first_frame_ms", [](const Figures& f) { return f.firstFrameMs; }},
+             {"first_frame_ms_max", [](const Figures& f) { return f.firstFrameMs; }, true},
+             {"wall_ms", [](const Figures& f) { return f.wallSeconds * 1000; }}});
+}
+BENCHMARK(BM_WindowFirstFrame)->Iterations(7)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -132,6 +132,7 @@ struct WindowRun {
     AdaptiveScale scale;
     double scaleSum = 0;
     long drawCalls = 0;
+    long widgetDrawCalls = 0;
     long triangles = 0;
     Clock::time_point firstFrame{}, steadyStart{}, last{};
     bool presentPending = false;  // a frame submitted and not yet presented
@@ -242,6 +243,7 @@ void DrawFrame(WindowRun& run) {
 void CountFrame(WindowRun& run, Clock::time_point frameStart) {
     const engine::Renderer::Stats& stats = run.renderer->LastStats();
     run.drawCalls += stats.drawCalls;
+    run.widgetDrawCalls += stats.widgetDrawCalls;
     run.triangles += stats.triangles;
     run.scaleSum += stats.renderScale;
     if (run.adaptive && gStats.frames >= kWarmUpFrames) {
@@ -356,6 +358,7 @@ void SumUp(WindowRun& run) {
     gStats.frameCap = run.cap;
     gStats.paced = run.cap > 0 && run.pacer->SwapReturnsAtOnce();
     gStats.drawCallsPerFrame = static_cast<double>(run.drawCalls) / frames;
+    gStats.widgetDrawCallsPerFrame = static_cast<double>(run.widgetDrawCalls) / frames;
     gStats.trianglesPerFrame = static_cast<double>(run.triangles) / frames;
     gStats.renderScale = run.scaleSum / frames;
     if (!run.report) return;
@@ -372,10 +375,10 @@ void SumUp(WindowRun& run) {
                 gStats.peakResidentMb);
     std::printf(
         "%ld frames in %.2f s: %.1f frames a second, %.1f draw calls and %.0f triangles a "
-        "frame, 3D view at %.0f %% (%s)\n",
+        "frame, 3D view at %.0f %% (%s); %.1f of the draw calls are the widgets'\n",
         gStats.frames, gStats.seconds, gStats.seconds > 0 ? (frames - 1) / gStats.seconds : 0.0,
         gStats.drawCallsPerFrame, gStats.trianglesPerFrame, gStats.renderScale * 100,
-        gStats.renderer.c_str());
+        gStats.renderer.c_str(), gStats.widgetDrawCallsPerFrame);
 }
 
 // Presents the last frame, sums up, writes the --screenshot picture and lets the sound go.

@@ -44,6 +44,7 @@ struct WindowRunStats {
     double steadySeconds = 0;
     double firstFrameMs = 0;  // from process start to the first drawn frame
     double drawCallsPerFrame = 0;
+    double widgetDrawCallsPerFrame = 0;
     double trianglesPerFrame = 0;
     double renderScale = 1;  // mean share of the resolution the 3D view was drawn at
     // Processor time used a second (cores) and the frame intervals' percentiles, both after

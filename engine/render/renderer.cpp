@@ -162,8 +162,10 @@ void Renderer::Submit(int width, int height) {
         glBindVertexArray(0);
         gl::CountDraw(1);
     }
+    const int sceneCalls = gl::Calls().drawCalls;
     ui_.Submit();
     stats_.drawCalls = gl::Calls().drawCalls;
+    stats_.widgetDrawCalls = stats_.drawCalls - sceneCalls;
     stats_.triangles = gl::Calls().triangles;
     stats_.instances = scene_.InstancesDrawn();
     stats_.particles = scene_.ParticlesDrawn();

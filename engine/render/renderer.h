@@ -22,6 +22,7 @@ class Renderer {
     };
     struct Stats {
         int drawCalls = 0;
+        int widgetDrawCalls = 0;  // of those, the widgets'
         long triangles = 0;
         int instances = 0;
         int particles = 0;

@@ -174,13 +174,27 @@ void UiRenderer::Quad(const Item& item, Rect r, Vec2 uv0, Vec2 uv1, Color color,
     const Vec2 locals[4] = {local0, {local1.x, local0.y}, local1, {local0.x, local1.y}};
     const float c = std::cos(glm::radians(item.angle));
     const float s = std::sin(glm::radians(item.angle));
-    const std::uint32_t rgba = Pack(color);
+    Vec2 corners[4];
+    Vec2 lo(kNoClip), hi(-kNoClip);
     for (int i = 0; i < 4; ++i) {
         Vec2 p = pts[i];
         if (item.angle != 0) {
             const Vec2 d = p - item.pivot;
             p = item.pivot + Vec2(c * d.x - s * d.y, s * d.x + c * d.y);
         }
+        corners[i] = p;
+        lo = glm::min(lo, p);
+        hi = glm::max(hi, p);
+    }
+    // Off the screen or outside its scroll view's viewport (a page parked beside the screen, a
+    // list's far rows): nothing to draw, and it would part batches that could be one draw.
+    const Vec2 clipLo = glm::max(Vec2(0), Vec2(item.clip.x, item.clip.y));
+    const Vec2 clipHi = glm::min(Vec2(static_cast<float>(width_), static_cast<float>(height_)),
+                                 Vec2(item.clip.z, item.clip.w));
+    if (hi.x <= clipLo.x || hi.y <= clipLo.y || lo.x >= clipHi.x || lo.y >= clipHi.y) return;
+    const std::uint32_t rgba = Pack(color);
+    for (int i = 0; i < 4; ++i) {
+        const Vec2 p = corners[i];
         Vertex v{};
         v.x = p.x;
         v.y = p.y;

@@ -179,6 +179,45 @@ TEST_F(GlRenderTest, WidgetsDrawOverTheViewWhereTheirRectanglesAre) {
     EXPECT_GE(renderer_->Ui().Quads(), 5u);
 }
 
+// A widget wholly off the screen (a page parked beside it) is not drawn at all; one that
+// reaches onto the screen by a pixel, or turned onto it, is.
+TEST_F(GlRenderTest, WidgetsWhollyOffTheScreenAreLeftOut) {
+    struct Case {
+        const char* name;
+        Vec2 position;  // of the lower left corner, in pixels from the lower left
+        float angle;
+        bool drawn;
+    };
+    const Case cases[] = {
+        {"on the screen", {10, 10}, 0, true},
+        {"right of it", {kW + 5, 10}, 0, false},
+        {"left of it", {-45, 10}, 0, false},
+        {"above it", {10, kH + 1}, 0, false},
+        {"below it", {10, -41}, 0, false},
+        {"a pixel on from the right", {kW - 1, 10}, 0, true},
+        {"turned onto it", {kW + 1, 10}, 90, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine_.reset();
+        engine_ = std::make_unique<Engine>();
+        Screen::SetSize(kW, kH);
+        MakeCamera();
+        Object& canvasObj = ui::CreateWidget("Canvas", nullptr);
+        canvasObj.AddComponent<Canvas>().referenceResolution = {kW, kH};
+        Object& panel = ui::CreateWidget("Panel", &canvasObj);
+        auto& rt = *panel.GetComponent<RectTransform>();
+        rt.SetAnchor({0, 0});
+        rt.pivot = {0, 0};
+        rt.anchoredPosition = c.position;
+        rt.sizeDelta = {40, 40};
+        panel.SetLocalEulerAngles({0, 0, c.angle});
+        panel.AddComponent<Image>().color = {0, 1, 0, 1};
+        Draw();
+        EXPECT_EQ(renderer_->Ui().Quads(), c.drawn ? 1u : 0u);
+    }
+}
+
 TEST_F(GlRenderTest, ParticlesAndPatternsDrawWithoutErrors) {
     MakeCamera();
     Object& ground = Object::Create("Ground");
@@ -400,6 +439,7 @@ TEST_F(GlRenderTest, ShadowsFallOnTheGroundAwayFromTheSun) {
         SCOPED_TRACE(c.name);
         engine_.reset();
         engine_ = std::make_unique<Engine>();
+        Screen::SetSize(kW, kH);
         Camera& cam = MakeCamera();
         cam.GetObject().SetPosition({0, 6, -6});
         cam.GetObject().SetEulerAngles({40, 0, 0});

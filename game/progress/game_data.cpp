@@ -19,7 +19,8 @@ struct Statics {
     engine::Vec3 savedposition{0, 0, 0};
     engine::Quat savedRotation{0, 0, 0, 0};
     int vipBonus = 1;
-    float startTime = static_cast<float>(engine::Time::RealtimeSinceStartup());
+    // Game time, the clock the minutes reward is checked against.
+    float startTime = static_cast<float>(engine::Time::GameTime());
     int starCollected = 0;
     int currentMode = 1;
 };

@@ -20,8 +20,8 @@ namespace game {
 //
 // Per-run values shared by the scenes are static fields reached through accessors returning
 // references (GameData::starCollected() = 3). All eight are one block that is initialised
-// together on the first call of any accessor, so startTime holds the engine's running time of
-// that first use; scene loads never reset them. ResetStaticsForTests() drops the block, and the
+// together on the first call of any accessor, so startTime holds the game time of that first
+// use; scene loads never reset them. ResetStaticsForTests() drops the block, and the
 // next accessor call initialises it afresh.
 // It is also a scene component type with no behaviour of its own: a scene may carry one, and
 // its start hook does nothing.
@@ -35,7 +35,7 @@ class GameData : public engine::Component {
     static engine::Vec3& savedposition();  // (0, 0, 0)
     static engine::Quat& savedRotation();  // (0, 0, 0, 0) in x, y, z, w
     static int& vipBonus();                // 1
-    static float& startTime();             // engine running time at first use
+    static float& startTime();             // game time at first use
     static int& starCollected();           // 0
     static int& currentMode();             // 1
     static void ResetStaticsForTests();

@@ -312,6 +312,29 @@ TEST_F(CompletionTest, NextLevelStoresTheLevelOnceAndComesBackToTheLevelPage) {
     EXPECT_EQ(loaded, "Menu;");
 }
 
+// The first interval counts game time from the first use of the run's values, the clock it is
+// checked against: time away before it (in the background, under an ad) does not put the
+// first offer off.
+TEST_F(CompletionTest, TheFirstMinutesRewardComesAMinuteOfGameTimeAfterTheStart) {
+    for (double played : {59.0, 60.0}) {
+        SCOPED_TRACE(played);
+        GameManager& g = engine::Object::Create("Level").AddComponent<GameManager>();
+        g.minutesRewards = gm.minutesRewards;
+        g.loadingPanel = gm.loadingPanel;
+        gm.minutesRewards->SetLocalScale(engine::Vec3(0));
+        GameData::ResetStaticsForTests();
+        engine.SetApplicationPaused(true);
+        Seconds(30);
+        engine.SetApplicationPaused(false);
+        GameData::starCollected();  // the first use
+        Seconds(played);
+        g.OnPlayCom();
+        Seconds(0.6);
+        EXPECT_EQ(Shown(gm.minutesRewards), played >= 60);
+        engine.DestroyImmediate(g.GetObject());
+    }
+}
+
 TEST_F(CompletionTest, AMinuteAfterTheLastMinutesRewardItIsOfferedFirst) {
     for (double ago : {59.0, 60.0}) {
         SCOPED_TRACE(ago);

@@ -344,7 +344,8 @@ TEST_F(GameDataTest, SetModeAlsoSetsTheCurrentMode) {
 }
 
 TEST_F(GameDataTest, StaticsStartWithTheirInitialValues) {
-    engine::Time::S().realtime = 12.5;
+    engine::Time::S().time = 12.5;
+    engine::Time::S().realtime = 40;  // running time, more than the game's: not this clock
     EXPECT_EQ(GameData::offerCount(), 1);
     EXPECT_EQ(GameData::currentOffer(), 1);
     EXPECT_EQ(GameData::savedposition(), engine::Vec3(0, 0, 0));
@@ -360,12 +361,12 @@ TEST_F(GameDataTest, StaticsStartWithTheirInitialValues) {
 }
 
 // All statics are initialised together at the first use of any of them, so startTime holds
-// the running time of that first use even when it is read much later; they then keep their
-// values until reset.
+// the game time of that first use even when it is read much later; they then keep their values
+// until reset.
 TEST_F(GameDataTest, StaticsAreInitialisedTogetherAtFirstUse) {
-    engine::Time::S().realtime = 3.0;
+    engine::Time::S().time = 3.0;
     GameData::starCollected() = 3;
-    engine::Time::S().realtime = 9.0;
+    engine::Time::S().time = 9.0;
     EXPECT_FLOAT_EQ(GameData::startTime(), 3.0f);
     EXPECT_EQ(GameData::starCollected(), 3);
 
@@ -375,7 +376,7 @@ TEST_F(GameDataTest, StaticsAreInitialisedTogetherAtFirstUse) {
     EXPECT_EQ(GameData::offerCount(), 3);
 
     GameData::ResetStaticsForTests();
-    engine::Time::S().realtime = 20.0;
+    engine::Time::S().time = 20.0;
     EXPECT_EQ(GameData::offerCount(), 1);
     EXPECT_EQ(GameData::starCollected(), 0);
     EXPECT_FLOAT_EQ(GameData::startTime(), 20.0f);

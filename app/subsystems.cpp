@@ -1,6 +1,7 @@
 #include "app/ads_subsystem.h"
 #include "app/aids_subsystem.h"
 #include "app/menu_subsystem.h"
+#include "app/pad_subsystem.h"
 #include "app/play_subsystem.h"
 #include "app/rewards_subsystem.h"
 #include "app/ride_subsystem.h"
@@ -30,6 +31,7 @@ void RegisterSubsystems() {
     RegisterWindowSubsystem();
     RegisterAidsSubsystem();
     RegisterRunsSubsystem();
+    RegisterPadSubsystem();
 }
 
 }  // namespace app

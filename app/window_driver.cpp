@@ -85,6 +85,26 @@ class SharedAudio : public engine::AudioBackend {
     engine::SdlAudio& device_;
 };
 
+// The engine's input backend in a window: the SDL events arrive through the driver's own pump,
+// so this one only hands the game's rumbles to the pads.
+class PadRumble : public engine::InputBackend {
+  public:
+    explicit PadRumble(engine::SdlInput& input) : input_(input) {}
+    void Poll(engine::InputState&) override {}
+    void Rumble(float low, float high, double seconds) override {
+        input_.Rumble(low, high, seconds);
+    }
+
+  private:
+    engine::SdlInput& input_;
+};
+
+void UsePads(WindowContext& context) {
+    if (context.input && engine::Engine::HasCurrent()) {
+        engine::Input::SetBackend(std::make_unique<PadRumble>(*context.input));
+    }
+}
+
 // WIDTHxHEIGHT in window points, each side through the one number parser.
 bool ParseSize(const std::string& text, int& w, int& h) {
     const std::size_t x = text.find('x');
@@ -404,6 +424,8 @@ int RunWindow(const Options& options, GameSession& session, ScenarioRunner* scen
     if (!OpenWindow(run)) return run.status;
     StartRun(run);
     gActive = &run.context;
+    run.context.input = &run.input;
+    UsePads(run.context);
     struct Reset {
         ~Reset() { gActive = nullptr; }
     } reset;
@@ -478,6 +500,7 @@ void RegisterWindowSubsystem() {
         if (gActive && gActive->audio) {
             engine::Audio::SetBackend(std::make_unique<SharedAudio>(*gActive->audio));
         }
+        if (gActive) UsePads(*gActive);
     });
     window_detail::RegisterWindowCommands();
 }

@@ -9,6 +9,7 @@ namespace engine {
 class SdlWindow;
 class Renderer;
 class SdlAudio;
+class SdlInput;
 }  // namespace engine
 
 namespace app {
@@ -23,6 +24,7 @@ struct WindowContext {
     engine::SdlWindow* window = nullptr;
     engine::Renderer* renderer = nullptr;
     engine::SdlAudio* audio = nullptr;  // null without a sound device
+    engine::SdlInput* input = nullptr;
 };
 WindowContext* ActiveWindow();
 

@@ -1,9 +1,12 @@
 #include "engine/input/input.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/core/time.h"
 
 namespace engine {
 namespace {
@@ -20,6 +23,7 @@ class InputSystem {
 
     InputState state;
     std::unique_ptr<InputBackend> backend;
+    std::deque<Input::RumbleRecord> rumbles;
 
   private:
     Engine* engine_;
@@ -49,7 +53,27 @@ bool Input::GetKeyUp(Key key) {
     return View().KeyWentUp(key);
 }
 bool Input::BackPressed() {
-    return View().KeyWentDown(Key::Escape);
+    return View().KeyWentDown(Key::Escape) || View().PadWentDown(GamepadButton::B);
+}
+
+InputDevice Input::LastDevice() {
+    return View().LastDevice();
+}
+
+void Input::Rumble(std::string_view reason, float strength, double seconds) {
+    InputSystem* s = System();
+    if (!s) return;
+    strength = std::isfinite(strength) ? std::clamp(strength, 0.0f, 1.0f) : 0.0f;
+    seconds = std::isfinite(seconds) ? std::clamp(seconds, 0.0, 2.0) : 0.0;
+    s->rumbles.push_back({std::string(reason), strength, seconds, Time::FrameCount()});
+    if (s->rumbles.size() > kKeptRumbles) s->rumbles.pop_front();
+    if (s->backend) s->backend->Rumble(strength * 0.8f, strength, seconds);
+}
+
+const std::deque<Input::RumbleRecord>& Input::RumbleLog() {
+    static const std::deque<RumbleRecord> none;
+    InputSystem* s = System();
+    return s ? s->rumbles : none;
 }
 
 bool Input::GetMouseButton(int button) {

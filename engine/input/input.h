@@ -1,6 +1,10 @@
 #pragma once
 
+#include <cstdint>
+#include <deque>
 #include <memory>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/math.h"
@@ -21,8 +25,11 @@ class Input {
     static bool GetKey(Key key);
     static bool GetKeyDown(Key key);
     static bool GetKeyUp(Key key);
-    // The back action: true in the frame Escape (which is also the Android back key) goes down.
+    // The back action: true in the frame Escape (which is also the Android back key) or the
+    // gamepad's B goes down.
     static bool BackPressed();
+    // The device the player used last (keyboard at start): prompts show its buttons.
+    static InputDevice LastDevice();
 
     // Mouse buttons 0 to 2; button 0 is the primary pointer and is also driven by touches.
     static bool GetMouseButton(int button);
@@ -50,6 +57,19 @@ class Input {
     static bool GetGamepadButton(GamepadButton button);
     static bool GetGamepadButtonDown(GamepadButton button);
     static bool GetGamepadButtonUp(GamepadButton button);
+
+    // A shake of the gamepad for something the player feels (a crash, a pickup): handed to the
+    // backend (SDL's rumble, nothing on a pad without motors) and kept in a short log that
+    // headless runs dump.
+    struct RumbleRecord {
+        std::string reason;
+        float strength = 0;
+        double seconds = 0;
+        std::int64_t frame = 0;
+    };
+    static constexpr std::size_t kKeptRumbles = 64;
+    static void Rumble(std::string_view reason, float strength, double seconds);
+    static const std::deque<RumbleRecord>& RumbleLog();
 
     // Frame step 1: polls the backend and builds the frame's view. The engine runs it through a
     // frame hook that exists from the first use of the input on an engine.

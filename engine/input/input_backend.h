@@ -11,6 +11,9 @@ class InputBackend {
   public:
     virtual ~InputBackend() = default;
     virtual void Poll(InputState& state) = 0;
+    // Shakes the gamepads: low and high frequency motor strengths from 0 to 1, for a time. A
+    // backend without pads, or a pad without motors, does nothing.
+    virtual void Rumble(float /*low*/, float /*high*/, double /*seconds*/) {}
 };
 
 }  // namespace engine

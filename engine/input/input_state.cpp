@@ -1,6 +1,7 @@
 #include "engine/input/input_state.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace engine {
 
@@ -166,6 +167,23 @@ void InputState::SetEdge(Edges& edges, bool down) {
 
 void InputState::Apply(const Event& e) {
     const Vec2 at(e.value.x, e.value.y);
+    switch (e.kind) {
+        case Kind::Key:
+            if (e.down) lastDevice_ = InputDevice::Keyboard;
+            break;
+        case Kind::Pad:
+            if (e.down) lastDevice_ = InputDevice::Gamepad;
+            break;
+        case Kind::Axis:
+            if (std::abs(e.value.x) >= 0.5f) lastDevice_ = InputDevice::Gamepad;
+            break;
+        case Kind::MouseButton:
+        case Kind::TouchDown:
+            if (e.down || e.kind == Kind::TouchDown) lastDevice_ = InputDevice::Pointer;
+            break;
+        default:
+            break;
+    }
     switch (e.kind) {
         case Kind::Key:
             SetEdge(keys_[static_cast<std::size_t>(e.code)], e.down);

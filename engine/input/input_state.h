@@ -60,6 +60,9 @@ class InputState {
     bool PadHeld(GamepadButton b) const { return At(pad_, static_cast<int>(b)).held; }
     bool PadWentDown(GamepadButton b) const { return At(pad_, static_cast<int>(b)).down; }
     bool PadWentUp(GamepadButton b) const { return At(pad_, static_cast<int>(b)).up; }
+    // The device of the latest press, touch or stick push (a stick or trigger counts from half
+    // way, so a resting stick's drift does not take the prompts from the keyboard).
+    InputDevice LastDevice() const { return lastDevice_; }
 
   private:
     struct Edges {
@@ -119,6 +122,7 @@ class InputState {
     Vec3 acceleration_{0, 0, 0};
     static constexpr int kNoTouch = -2;
     int primaryTouch_ = kNoTouch;
+    InputDevice lastDevice_ = InputDevice::Keyboard;
 };
 
 }  // namespace engine

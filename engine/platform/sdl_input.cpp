@@ -100,6 +100,16 @@ bool SdlInput::PushFingerEvent(int phase, std::int64_t finger, float x, float y)
     return SDL_PushEvent(&e) == 1;
 }
 
+void SdlInput::Rumble(float low, float high, double seconds) {
+    const auto motor = [](float v) {
+        return static_cast<Uint16>(std::clamp(v, 0.0f, 1.0f) * 65535.0f);
+    };
+    const auto ms = static_cast<Uint32>(std::clamp(seconds, 0.0, 2.0) * 1000.0);
+    for (const auto& [id, c] : controllers_) {
+        SDL_GameControllerRumble(static_cast<SDL_GameController*>(c), motor(low), motor(high), ms);
+    }
+}
+
 SdlInput::TiltSource SdlInput::Tilt() const {
     if (accelerometer_) return TiltSource::Device;
     return padAccelerometers_ > 0 ? TiltSource::Gamepad : TiltSource::Keys;
@@ -278,6 +288,24 @@ bool SdlInput::HandleEvent(const SDL_Event& e, InputState& state) {
                     break;
                 case SDL_CONTROLLER_BUTTON_BACK:
                     state.GamepadButtonEvent(GamepadButton::Back, down);
+                    break;
+                case SDL_CONTROLLER_BUTTON_DPAD_UP:
+                    state.GamepadButtonEvent(GamepadButton::DpadUp, down);
+                    break;
+                case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+                    state.GamepadButtonEvent(GamepadButton::DpadDown, down);
+                    break;
+                case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+                    state.GamepadButtonEvent(GamepadButton::DpadLeft, down);
+                    break;
+                case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+                    state.GamepadButtonEvent(GamepadButton::DpadRight, down);
+                    break;
+                case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
+                    state.GamepadButtonEvent(GamepadButton::LeftShoulder, down);
+                    break;
+                case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
+                    state.GamepadButtonEvent(GamepadButton::RightShoulder, down);
                     break;
                 default:
                     break;

@@ -30,6 +30,8 @@ class SdlInput : public InputBackend {
 
     // Tips the key tilt on a machine with no accelerometer (see TiltSource).
     void Poll(InputState& state) override;
+    // SDL's rumble on every open pad that has motors (others refuse it quietly).
+    void Rumble(float low, float high, double seconds) override;
 
     // The drawable size and drawable pixels per window point, for converting positions.
     void SetViewport(int drawableWidth, int drawableHeight, float pixelScale);

@@ -5,6 +5,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/object.h"
+#include "engine/ui/focus_navigator.h"
 #include "engine/ui/pointer_router.h"
 #include "engine/ui/screen.h"
 
@@ -35,6 +36,7 @@ bool Canvas::IsRootCanvas() const {
 
 void Canvas::Awake() {
     PointerRouter::Get();
+    FocusNavigator::Get();
 }
 
 }  // namespace engine

@@ -31,7 +31,7 @@ class Canvas : public Component {
     // No canvas above it: it starts a widget tree of its own.
     bool IsRootCanvas() const;
 
-    // A scene with a canvas gets pointer routing.
+    // A scene with a canvas gets pointer routing and the gamepad's focus.
     void Awake() override;
 };
 

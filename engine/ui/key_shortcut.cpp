@@ -2,13 +2,23 @@
 
 #include "engine/input/input.h"
 #include "engine/ui/button.h"
+#include "engine/ui/text.h"
 
 namespace engine {
 
 void KeyShortcut::Update() {
-    if (key == Key::None || !Input::GetKeyDown(key)) return;
+    const bool keyDown = key != Key::None && Input::GetKeyDown(key);
+    const bool padDown = pad != GamepadButton::Count && Input::GetGamepadButtonDown(pad);
+    if (!keyDown && !padDown) return;
     auto* button = GetComponent<Button>();
     if (button && button->IsInteractable()) button->Click();
+}
+
+void ButtonPrompt::Update() {
+    auto* text = GetComponent<Text>();
+    if (!text) return;
+    const std::string& want = Input::LastDevice() == InputDevice::Gamepad ? padText : keyText;
+    if (text->text != want) text->text = want;
 }
 
 }  // namespace engine

@@ -12,6 +12,8 @@ class Selectable : public Component {
   public:
     bool interactable = true;
     Ref<Graphic> targetGraphic;  // the graphic that shows the widget's state, if any
+    // The gamepad's focus can come to it (off for controls that only a touch can work).
+    bool padFocus = true;
 
     bool IsInteractable() const { return interactable && IsActiveAndEnabled(); }
 };

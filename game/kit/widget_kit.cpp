@@ -3,10 +3,21 @@
 #include "engine/core/object.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
+#include "engine/ui/key_shortcut.h"
 #include "engine/ui/layout.h"
 #include "engine/ui/rect_transform.h"
 
 namespace game::kit {
+
+engine::Text& Prompt(engine::Object& button, std::string keyText, std::string padText) {
+    engine::Text& text = Label(button, "Prompt", {-6, 6}, {90, 30}, keyText, 24, palette::white,
+                               engine::TextAnchor::LowerRight, true, {1, 0});
+    Rect(text.GetObject()).pivot = {1, 0};
+    auto& prompt = text.GetObject().AddComponent<engine::ButtonPrompt>();
+    prompt.keyText = std::move(keyText);
+    prompt.padText = std::move(padText);
+    return text;
+}
 
 engine::RectTransform& Rect(engine::Object& widget) {
     return *widget.GetComponent<engine::RectTransform>();

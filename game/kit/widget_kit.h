@@ -56,6 +56,10 @@ engine::Button& MakeButton(engine::Object& parent, std::string name, engine::Vec
                            std::string caption = {}, int fontSize = 40,
                            engine::Vec2 anchor = {0.5f, 0.5f});
 
+// A small caption in a button's lower right corner naming what works it from the keyboard
+// (keyText) or from a gamepad (padText), whichever the player used last.
+engine::Text& Prompt(engine::Object& button, std::string keyText, std::string padText);
+
 // The layout rectangle of a widget (one made by the helpers above).
 engine::RectTransform& Rect(engine::Object& widget);
 

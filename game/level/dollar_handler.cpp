@@ -4,6 +4,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/math.h"
+#include "engine/input/input.h"
 #include "engine/physics/collider.h"
 #include "game/level/level_sounds.h"
 #include "game/progress/game_data.h"
@@ -15,6 +16,7 @@ void DollarHandler::OnTriggerEnter(engine::Collider& other) {
     isCollected = true;
     engine::Game().Destroy(GetObject());
     CreateAtMainCamera("CoinSound");
+    engine::Input::Rumble("coin", 0.2f, 0.08);
     const int earned = 10 * GameData::vipBonus();
     GameData::AddCoins(earned);
     int& total = CoinsThisLevel();

@@ -9,6 +9,7 @@
 #include "engine/core/log.h"
 #include "engine/input/input.h"
 #include "engine/tween/tween.h"
+#include "engine/ui/focus_navigator.h"
 #include "engine/ui/screen.h"
 #include "game/ads/call_backs_controller.h"
 #include "game/level/click_sound.h"
@@ -84,7 +85,14 @@ void Menu::OnDestroy() {
 }
 
 void Menu::Update() {
-    if (engine::Input::GetKeyDown(engine::Key::Escape)) HandleExitPage();
+    // The pad works every page of the menu; B is the back key.
+    engine::FocusNavigator::Get().suspended = false;
+    if (engine::Input::BackPressed()) HandleExitPage();
+    // The shoulder buttons switch the vehicle page's sets.
+    if (OnPage(MenuPageId::PlayerSelection)) {
+        if (engine::Input::GetGamepadButtonDown(engine::GamepadButton::LeftShoulder)) OnTapCars(1);
+        if (engine::Input::GetGamepadButtonDown(engine::GamepadButton::RightShoulder)) OnTapCars(2);
+    }
 }
 
 // ---- main menu and settings ----

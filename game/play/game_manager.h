@@ -167,6 +167,10 @@ class GameManager : public LevelController {
     void SetTimer();
     void TimerHandler();
     void HandleBackEvent();
+    // The vehicle is being driven (no page, pause or crash offer is up): the pad drives it and
+    // the pad's focus rests (game_manager_pad.cpp).
+    bool Driving() const;
+    void UpdatePad();
     void BeamFiveSecond();
     engine::Routine BeapNow();
     void CheckForLevelFailedByTime();

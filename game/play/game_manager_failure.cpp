@@ -3,6 +3,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/core/engine.h"
 #include "engine/core/time.h"
+#include "engine/input/input.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/text.h"
 #include "game/ads/ad_controller.h"
@@ -80,6 +81,7 @@ void GameManager::SaveFor20Sec() {
 void GameManager::LevelFailedByCrash() {
     if (isPageThere) return;
     if (engine::AudioSource* s = crashSound.Get()) s->Play();
+    engine::Input::Rumble("crash", 1.0f, 0.5);
     Invoke(GameData::canSavePlayer() ? "TweenSaveMeCrash" : "ShowLevelFailed", 2);
 }
 

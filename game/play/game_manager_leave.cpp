@@ -17,7 +17,10 @@
 
 namespace game {
 void GameManager::HandleBackEvent() {
-    if (!engine::Input::BackPressed()) return;
+    // The pad's Start pauses (and resumes) as the back key does.
+    const bool start = engine::Input::GetGamepadButtonDown(engine::GamepadButton::Start) &&
+                       (Driving() || (pausePanel && pausePanel->ActiveInHierarchy()));
+    if (!engine::Input::BackPressed() && !start) return;
     if (RunDirector::StopReplayOnBack()) return;  // back leaves a replay first
     if (isPageThere) {
         OnHomeCom();

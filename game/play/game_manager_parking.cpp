@@ -1,5 +1,6 @@
 // The parking spot, the four-second parking check and the finish trigger.
 #include "engine/core/engine.h"
+#include "engine/input/input.h"
 #include "engine/ui/image.h"
 #include "game/play/game_manager.h"
 
@@ -59,6 +60,8 @@ engine::Routine GameManager::CheckForParking() {
     fill(0.7f);
     co_await engine::WaitSeconds{1};
     fill(1);
+    // The check is complete: the pad says so in the hands.
+    engine::Input::Rumble("parked", 0.6f, 0.35);
     LoadEffect();
     HideAllInGameContent();
     co_await engine::WaitSeconds{1};

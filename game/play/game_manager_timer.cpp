@@ -54,6 +54,7 @@ void GameManager::SetTimer() {
 
 void GameManager::Update() {
     TimerHandler();
+    UpdatePad();
     HandleBackEvent();
 }
 

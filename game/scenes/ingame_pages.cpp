@@ -121,15 +121,23 @@ void BuildGearLever(Object& hud, GameManager& gm) {
     gear.gearObj = &knob.GetObject();
 
     const auto button = [&](const char* name, const char* letter, Vec2 at, Color color,
-                            void (GearManager::*op)(), engine::Key key) {
+                            void (GearManager::*op)(), engine::Key key, engine::GamepadButton pad) {
         engine::Button& b = Action(l, name, at, {86, 86}, "button_round", color, letter, 52);
-        b.GetObject().AddComponent<engine::KeyShortcut>().key = key;
+        auto& shortcut = b.GetObject().AddComponent<engine::KeyShortcut>();
+        shortcut.key = key;
+        shortcut.pad = pad;
+        kit::Prompt(b.GetObject(), std::string(engine::KeyName(key)),
+                    std::string(engine::GamepadButtonName(pad)));
         Bind(b, gear, op);
     };
-    // Keys on the desktop: P park, F forward (D steers), R reverse.
-    button("GearP", "P", {-65, 130}, pal::red, &GearManager::OnParkPadal, engine::Key::P);
-    button("GearD", "D", {-65, 10}, pal::green, &GearManager::OnDrive, engine::Key::F);
-    button("GearR", "R", {-65, -130}, pal::deepBlue, &GearManager::OnReverse, engine::Key::R);
+    // Keys on the desktop: P park, F forward (D steers), R reverse; on a pad Y parks and the
+    // d-pad's up and down shift forward and back (the stick steers).
+    button("GearP", "P", {-65, 130}, pal::red, &GearManager::OnParkPadal, engine::Key::P,
+           engine::GamepadButton::Y);
+    button("GearD", "D", {-65, 10}, pal::green, &GearManager::OnDrive, engine::Key::F,
+           engine::GamepadButton::DpadUp);
+    button("GearR", "R", {-65, -130}, pal::deepBlue, &GearManager::OnReverse, engine::Key::R,
+           engine::GamepadButton::DpadDown);
     gm.InGameContent.emplace_back(&lever);
 }
 
@@ -172,6 +180,7 @@ void BuildHud(Object& canvas, GameManager& gm) {
     kit::Picture(pause.GetObject(), "Icon", {0, 0}, {70, 70}, "icon_pause", pal::white)
         .raycastTarget = false;
     Bind(pause, gm, [](GameManager& g) { g.OnPauseBtn(); });
+    kit::Prompt(pause.GetObject(), "Esc", "Start");
     gm.InGameContent.emplace_back(pause.GetObject().GetComponent<engine::Image>());
 
     engine::Image& starsPanel = kit::Picture(hud, "StarsPanel", {-190, -80}, {300, 110},

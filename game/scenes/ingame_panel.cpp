@@ -131,6 +131,7 @@ engine::Button& ModeButton(Object& parent, const char* name, Vec2 pos, const cha
     Icon(back.GetObject(), icon, {80, 80});
     auto& b = back.GetObject().AddComponent<engine::Button>();
     b.targetGraphic = &back;
+    b.padFocus = false;  // the steering modes are the touch panel's
     back.GetObject().AddComponent<ModeButtonLook>();
     Bind(b, panel, [mode](MobileButtons& p) { p.ChangeController(mode); });
     return b;
@@ -206,7 +207,10 @@ void BuildDrivingPanel(Object& hud, GameManager& gm) {
         kit::MakeButton(hud, "CameraBtn", kCameraPos, {kFingerSize, kFingerSize}, "button_round",
                         kControlBack, "", 40, kTopRight);
     Icon(camera.GetObject(), "camera", {80, 80});
-    camera.GetObject().AddComponent<engine::KeyShortcut>().key = engine::Key::C;
+    auto& cameraKeys = camera.GetObject().AddComponent<engine::KeyShortcut>();
+    cameraKeys.key = engine::Key::C;
+    cameraKeys.pad = engine::GamepadButton::Back;
+    kit::Prompt(camera.GetObject(), "C", "Back");
     engine::Ref<MobileButtons> panelRef(&panel);
     engine::Ref<GameManager> gmRef(&gm);
     camera.onClick.AddLayoutListener([panelRef, gmRef] {

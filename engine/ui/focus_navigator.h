@@ -1,0 +1,71 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/core/math.h"
+#include "engine/core/ref.h"
+
+namespace engine {
+
+class Engine;
+class Object;
+class Selectable;
+
+// Drives the widgets with a gamepad (a per-engine service, started by the first canvas, run at
+// frame step 1 after the pointer router). While the pad is the last device used, one widget
+// holds the focus, shown by a frame around it:
+//  - the d-pad or the left stick moves the focus to the nearest widget in that direction, by
+//    where the widgets are on the screen now (so it follows whatever layout the pages have);
+//  - A clicks the focused button; left and right on a focused slider move its value a tenth;
+//  - the shoulder buttons scroll the scroll view the focus is in by most of a page;
+//  - B is the back key (Input::BackPressed), handled by the pages themselves.
+// The widgets the focus can reach are the interactable buttons and sliders that a pointer could
+// press now: shown, and topmost at their centre (so a popup keeps the focus on itself), or
+// inside a scroll view that is itself reachable (the focus scrolls them into view). Controls
+// with padFocus off (touch-only ones) are left out.
+class FocusNavigator {
+  public:
+    FocusNavigator();
+    ~FocusNavigator();
+    FocusNavigator(const FocusNavigator&) = delete;
+    FocusNavigator& operator=(const FocusNavigator&) = delete;
+
+    static FocusNavigator& Get();  // the current engine's, created on first use
+
+    // Off while the pad drives (the stick steers, A is the handbrake): no focus, no moves.
+    bool suspended = false;
+
+    // One frame's pad input; run by the navigator's frame hook.
+    void Process();
+
+    // The widgets the focus can reach now, in reading order (rows from the top, each from the
+    // left).
+    std::vector<Object*> Reachable() const;
+    // The focused widget while the focus shows, else null.
+    Object* Focused() const;
+    // Moves the focus to the nearest reachable widget in a direction (screen axes, y up); false
+    // when there is none that way. Gives the focus to the first widget when none has it.
+    bool Move(Vec2 direction);
+    void Focus(Object* widget);
+    // The pad is the last device used and the navigator is not suspended.
+    bool Showing() const;
+
+  private:
+    void Validate(const std::vector<Object*>& reachable);
+    void Press();
+    void Shoulder(int side);
+    void Step(Selectable& slider, int side);
+    void ShowRing(Object* widget);
+    void ScrollIntoView(Object& widget);
+
+    Ref<Object> focused_;
+    Ref<Object> ring_;
+    Vec2 lastCentre_{0, 0};
+    bool hadFocus_ = false;
+    Vec2 heldDirection_{0, 0};
+    double repeatAt_ = 0;
+    Engine* engine_;
+    int hook_ = 0;
+};
+
+}  // namespace engine

@@ -26,7 +26,9 @@
 #include "game/ads/ad_controller.h"
 #include "game/kit/widget_kit.h"
 #include "game/level/level_sounds.h"
+#include "game/play/bay_arrow.h"
 #include "game/play/coin_continue_look.h"
+#include "game/play/controls_hint.h"
 #include "game/play/game_manager.h"
 #include "game/play/hud_counters.h"
 #include "game/play/level_banner.h"
@@ -153,6 +155,33 @@ void BuildCoinsPanel(Object& hud, GameManager& gm) {
     gm.InGameContent.emplace_back(&panel);
 }
 
+// The arrow at the screen's edge towards the parking bay, while the bay is out of view and the
+// timer (with the other in-level controls) shows.
+void BuildBayArrow(Object& hud, Object& timer) {
+    engine::Image& arrow =
+        kit::Picture(hud, "BayArrow", {0, 0}, {110, 110}, "arrow_up", pal::yellow);
+    arrow.raycastTarget = false;
+    arrow.GetObject().SetActive(false);
+    auto& pointer = hud.AddComponent<BayArrow>();
+    pointer.arrow = &arrow.GetObject();
+    pointer.shownWith = &timer;
+}
+
+// The first level's controls hint, under the level's banner and between the side columns.
+void BuildControlsHint(Object& hud) {
+    Object& holder = kit::Widget(hud, "ControlsHint", {0, -590}, {640, 290}, kTop);
+    auto& hint = holder.AddComponent<ControlsHint>();
+    engine::Image& panel =
+        kit::Picture(holder, "ControlsHintPanel", {0, 0}, {640, 290}, "panel_round", kHudBack);
+    Object& p = panel.GetObject();
+    kit::Label(p, "Title", {0, 118}, {600, 44}, "CONTROLS", 34, pal::yellow);
+    hint.text = &kit::Label(p, "ControlsHintText", {0, 22}, {610, 140}, "", 26, pal::white);
+    Bind(Action(p, "HintSkip", {0, -95}, {220, 80}, "button_green", pal::green, "GOT IT", 36),
+         hint, &ControlsHint::Skip);
+    p.SetActive(false);
+    hint.panel = &p;
+}
+
 void BuildHud(Object& canvas, GameManager& gm) {
     Object& hud = kit::Fill(canvas, "HUD");
 
@@ -206,6 +235,8 @@ void BuildHud(Object& canvas, GameManager& gm) {
     BuildGearLever(hud, gm);
     BuildDrivingPanel(hud, gm);
     BuildParkingAids(hud);
+    BuildBayArrow(hud, timer.GetObject());
+    BuildControlsHint(hud);
 }
 
 // The level's number and title: a banner when the level starts, fading out, and a line over the

@@ -66,7 +66,8 @@ void ControlsHint::Update() {
     }
     const GameManager* gm = GameManager::instance.Get();
     const bool aside =
-        gm && (gm->isPageThere || (gm->pausePanel && gm->pausePanel->ActiveInHierarchy()));
+        (shownWith && !shownWith->ActiveInHierarchy()) ||
+        (gm && (gm->isPageThere || (gm->pausePanel && gm->pausePanel->ActiveInHierarchy())));
     if (panel) panel->SetActive(!aside);
     elapsed_ += engine::Time::DeltaTime();
     if (elapsed_ >= showSeconds || (gm && gm->isPageThere)) Skip();

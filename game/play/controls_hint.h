@@ -15,7 +15,8 @@ namespace game {
 // A short hint of the controls on the player's first level: the keyboard's, the gamepad's or
 // the touch panel's, by the controls in use (the keyboard's turns into the gamepad's once the
 // pad is used). It shows once per save, closes by itself after a few seconds or when skipped,
-// and stands aside while the pause page or an end page is up.
+// and stands aside while the in-level controls are hidden (the pause page, an end page, the
+// lucky boxes).
 class ControlsHint : public engine::Component {
   public:
     static constexpr std::string_view kShownKey = "tp.hint.controlsShown";
@@ -23,6 +24,7 @@ class ControlsHint : public engine::Component {
 
     engine::Ref<engine::Object> panel;
     engine::Ref<engine::Text> text;
+    engine::Ref<engine::Object> shownWith;  // it stands aside while this is hidden
     float showSeconds = 8;
 
     static const char* TextFor(Kind kind);

@@ -168,16 +168,18 @@ void BuildBayArrow(Object& hud, Object& timer) {
 }
 
 // The first level's controls hint, under the level's banner and between the side columns.
-void BuildControlsHint(Object& hud) {
+void BuildControlsHint(Object& hud, Object& timer) {
     Object& holder = kit::Widget(hud, "ControlsHint", {0, -590}, {640, 290}, kTop);
     auto& hint = holder.AddComponent<ControlsHint>();
+    hint.shownWith = &timer;
     engine::Image& panel =
         kit::Picture(holder, "ControlsHintPanel", {0, 0}, {640, 290}, "panel_round", kHudBack);
+    panel.raycastTarget = false;  // only its button catches the pointer: the view stays free
     Object& p = panel.GetObject();
     kit::Label(p, "Title", {0, 118}, {600, 44}, "CONTROLS", 34, pal::yellow);
     hint.text = &kit::Label(p, "ControlsHintText", {0, 22}, {610, 140}, "", 26, pal::white);
-    Bind(Action(p, "HintSkip", {0, -95}, {220, 80}, "button_green", pal::green, "GOT IT", 36),
-         hint, &ControlsHint::Skip);
+    Bind(Action(p, "HintSkip", {0, -95}, {220, 80}, "button_green", pal::green, "GOT IT", 36), hint,
+         &ControlsHint::Skip);
     p.SetActive(false);
     hint.panel = &p;
 }
@@ -236,7 +238,7 @@ void BuildHud(Object& canvas, GameManager& gm) {
     BuildDrivingPanel(hud, gm);
     BuildParkingAids(hud);
     BuildBayArrow(hud, timer.GetObject());
-    BuildControlsHint(hud);
+    BuildControlsHint(hud, timer.GetObject());
 }
 
 // The level's number and title: a banner when the level starts, fading out, and a line over the

@@ -64,7 +64,7 @@ constexpr float kFingerUnits = 80;
 class PageLayoutTest;
 struct Page {
     const char* name;
-    int scene;  // kMenuSceneIndex or kInGameSceneIndex
+    int scene;  // kBootSceneIndex, kMenuSceneIndex or kInGameSceneIndex
     std::function<void(PageLayoutTest&)> open;
     int level = 1;  // the level an "InGame" row plays
 };
@@ -189,16 +189,20 @@ class PageLayoutTest : public ::testing::Test {
         return out;
     }
 
-    // The narrow side of what a finger presses: a slider is held by its handle.
+    // The narrow side of what a finger presses, in units of the 1920 × 1080 reference fitted to
+    // the screen (a layer on another reference is measured the same way): a slider is held by
+    // its handle.
     static float FingerSide(const Object& control) {
-        Rect r = engine::ui::WorldRect(control);
+        const float fit = std::min(static_cast<float>(engine::Screen::Width()) / 1920,
+                                   static_cast<float>(engine::Screen::Height()) / 1080);
+        const Rect r = engine::ui::ScreenRect(control);
+        float side = std::min(r.size.x, r.size.y);
         if (auto* slider = control.GetComponent<engine::Slider>(); slider && slider->handleRect) {
-            const Rect handle = engine::ui::WorldRect(*slider->handleRect);
-            return std::min(
-                std::max(r.size.x, r.size.y),
-                std::max(std::min(r.size.x, r.size.y), std::min(handle.size.x, handle.size.y)));
+            const Rect handle = engine::ui::ScreenRect(*slider->handleRect);
+            side = std::min(std::max(r.size.x, r.size.y),
+                            std::max(side, std::min(handle.size.x, handle.size.y)));
         }
-        return std::min(r.size.x, r.size.y);
+        return side / fit;
     }
 
     void CheckControls(const std::string& where, const std::vector<Object*>& controls) {
@@ -288,6 +292,7 @@ void Touch(PageLayoutTest& t, int mode) {
 }
 
 const Page kPages[] = {
+    {"boot screen with the consent form", kBootSceneIndex, [](PageLayoutTest& t) { t.Run(0.5); }},
     {"main menu", kMenuSceneIndex, [](PageLayoutTest& t) { t.Run(1); }},
     {"settings", kMenuSceneIndex,
      [](PageLayoutTest& t) {

@@ -1,0 +1,32 @@
+#include "game/ads/consent_look.h"
+
+#include "game/kit/widget_kit.h"
+#include "sdk/adnet/consent_overlay.h"
+
+namespace game {
+
+void UseGameConsentLook() {
+    namespace pal = kit::palette;
+    sdk::adnet::ConsentLook look;
+    look.panelSprite = "panel_round";
+    look.titleBandSprite = "ribbon";
+    look.acceptSprite = "button_green";
+    look.rejectSprite = "button_blue";
+    look.shade = pal::dim;
+    look.panel = pal::panel;
+    look.titleBand = pal::deepBlue;
+    look.title = pal::white;
+    look.text = pal::dark;
+    look.accept = pal::green;
+    look.acceptText = pal::white;
+    look.reject = pal::blue;
+    look.rejectText = pal::white;
+    look.panelSize = {640, 340};
+    look.titleSize = 28;
+    look.textSize = 18;
+    look.buttonTextSize = 20;
+    look.bold = true;
+    sdk::adnet::ConsentOverlay::SetLook(look);
+}
+
+}  // namespace game

@@ -183,14 +183,20 @@ bool FocusNavigator::Move(Vec2 direction) {
     Validate(reachable);
     Object* from = focused_.Get();
     if (!from) return false;
-    const Vec2 start = CentreOf(*from);
+    const Rect fromRect = ui::ScreenRect(*from);
+    const Vec2 start = fromRect.Center();
+    // Only widgets a good way beyond the focused one's centre count (a quarter of its size that
+    // way), so a neighbour in the same row that sits a little lower is not "below", while a
+    // button inside a big card still is.
+    const float reach =
+        0.25f * std::abs(fromRect.size.x * direction.x + fromRect.size.y * direction.y);
     Object* best = nullptr;
     float bestScore = std::numeric_limits<float>::max();
     for (Object* o : reachable) {
         if (o == from) continue;
         const Vec2 d = CentreOf(*o) - start;
         const float along = d.x * direction.x + d.y * direction.y;
-        if (along <= 1) continue;
+        if (along <= std::max(1.0f, reach)) continue;
         // Straight ahead beats a nearer widget off to the side.
         const float across = std::abs(d.x * direction.y - d.y * direction.x);
         const float score = along + 2 * across;
@@ -268,9 +274,9 @@ void FocusNavigator::Shoulder(int side) {
     const Rect view = ui::ScreenRect(ViewportOf(*scroll));
     const Vec2 page =
         scroll->horizontal ? Vec2{view.Width() * 0.8f, 0} : Vec2{0, view.Height() * 0.8f};
-    scroll->ScrollBy(-page * static_cast<float>(side) * (scroll->horizontal ? 1.0f : -1.0f));
     // The focus stays in sight: the reachable widget of the view nearest its old place.
     const Vec2 was = CentreOf(*o);
+    scroll->ScrollBy(-page * static_cast<float>(side) * (scroll->horizontal ? 1.0f : -1.0f));
     Object* pick = nullptr;
     float best = std::numeric_limits<float>::max();
     for (Object* w : Reachable()) {

@@ -54,8 +54,8 @@ void GameManager::SetTimer() {
 
 void GameManager::Update() {
     TimerHandler();
-    UpdatePad();
     HandleBackEvent();
+    UpdatePad();  // after the back key, so a page it opens has the focus next frame
 }
 
 void GameManager::TimerHandler() {

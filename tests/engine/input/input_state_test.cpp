@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
+
 #include <memory>
 #include <string>
 
@@ -218,6 +221,58 @@ TEST_F(InputTest, GetTouchOutOfRangeLogsAndReturnsNoTouch) {
     const Touch t = Input::GetTouch(0);
     EXPECT_EQ(t.id, -1);
     EXPECT_TRUE(Log::Contains("out of bounds"));
+}
+
+// The prompts follow the device of the latest press, touch or real stick push.
+TEST_F(InputTest, LastDeviceIsTheOneUsedLast) {
+    EXPECT_EQ(Input::LastDevice(), InputDevice::Keyboard) << "at start";
+    struct Case {
+        const char* what;
+        std::function<void(ScriptedInput&)> act;
+        InputDevice device;
+    };
+    const Case cases[] = {
+        {"a pad button", [](ScriptedInput& i) { i.PressGamepadButton(GamepadButton::Y); },
+         InputDevice::Gamepad},
+        {"a key", [](ScriptedInput& i) { i.PressKey(Key::W); }, InputDevice::Keyboard},
+        {"a stick pushed", [](ScriptedInput& i) { i.SetGamepadAxis(GamepadAxis::LeftX, -0.8f); },
+         InputDevice::Gamepad},
+        {"a click",
+         [](ScriptedInput& i) {
+             i.Click({10, 10}, kMousePointerId);
+         },
+         InputDevice::Pointer},
+        {"a resting stick's drift",
+         [](ScriptedInput& i) { i.SetGamepadAxis(GamepadAxis::LeftY, 0.2f); },
+         InputDevice::Pointer},
+        {"a finger",
+         [](ScriptedInput& i) {
+             i.PointerDown({5, 5}, 0);
+         },
+         InputDevice::Pointer},
+        {"a trigger", [](ScriptedInput& i) { i.SetGamepadAxis(GamepadAxis::RightTrigger, 1); },
+         InputDevice::Gamepad},
+    };
+    for (const Case& c : cases) {
+        c.act(input_);
+        Frame();
+        Frame();
+        EXPECT_EQ(Input::LastDevice(), c.device) << c.what;
+    }
+}
+
+TEST_F(InputTest, RumbleIsKeptInABoundedLogWithinRange) {
+    Input::Rumble("crash", 3.0f, 99);
+    Input::Rumble("odd", std::nanf(""), -1);
+    ASSERT_EQ(Input::RumbleLog().size(), 2u);
+    EXPECT_EQ(Input::RumbleLog()[0].strength, 1.0f);
+    EXPECT_EQ(Input::RumbleLog()[0].seconds, 2.0);
+    EXPECT_EQ(Input::RumbleLog()[1].strength, 0.0f);
+    EXPECT_EQ(Input::RumbleLog()[1].seconds, 0.0);
+    for (std::size_t i = 0; i < Input::kKeptRumbles + 5; ++i)
+        Input::Rumble("coin", 0.2f, 0.1);
+    EXPECT_EQ(Input::RumbleLog().size(), Input::kKeptRumbles);
+    EXPECT_EQ(Input::RumbleLog().front().reason, "coin");
 }
 
 TEST_F(InputTest, AccelerationAndGamepadArriveWithTheFrame) {

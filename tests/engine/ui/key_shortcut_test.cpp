@@ -6,6 +6,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/key_shortcut.h"
+#include "engine/ui/text.h"
 
 namespace engine {
 namespace {
@@ -38,6 +39,45 @@ TEST(KeyShortcutTest, KeyClicksTheButtonOnlyWhileItCanBePressed) {
     park.SetActive(true);
     tap();
     EXPECT_EQ(clicks, 2);
+}
+
+// The gear's pad button works it as its key does, and its prompt names whichever was used last.
+TEST(KeyShortcutTest, PadButtonClicksAndThePromptFollowsTheDevice) {
+    Engine engine;
+    Object& canvas = Object::Create("Canvas");
+    canvas.AddComponent<Canvas>();
+    Object& park = Object::Create("GearP", &canvas);
+    park.AddComponent<Image>();
+    auto& button = park.AddComponent<Button>();
+    auto& shortcut = park.AddComponent<KeyShortcut>();
+    shortcut.key = Key::P;
+    shortcut.pad = GamepadButton::Y;
+    Object& label = Object::Create("Prompt", &park);
+    auto& text = label.AddComponent<Text>();
+    auto& prompt = label.AddComponent<ButtonPrompt>();
+    prompt.keyText = "P";
+    prompt.padText = "Y";
+    int clicks = 0;
+    button.onClick.AddListener([&] { ++clicks; });
+    ScriptedInput hands;
+    const auto frames = [&] {
+        for (int i = 0; i < 3; ++i)
+            engine.Frame(1.0 / 60);
+    };
+    frames();
+    EXPECT_EQ(text.text, "P");
+    hands.PressGamepadButton(GamepadButton::Y);
+    hands.ReleaseGamepadButton(GamepadButton::Y);
+    frames();
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(text.text, "Y");
+    hands.PressGamepadButton(GamepadButton::X);  // another pad button: no click
+    frames();
+    EXPECT_EQ(clicks, 1);
+    hands.TapKey(Key::P);
+    frames();
+    EXPECT_EQ(clicks, 2);
+    EXPECT_EQ(text.text, "P");
 }
 
 }  // namespace

@@ -160,6 +160,24 @@ TEST_F(SettingsPageLevel, NumbersStepOnTheirGridAndStopAtTheirEnds) {
               "250%");
 }
 
+TEST(GraphicsQuality, MapsOntoTheRenderersLiteAndFullLighting) {
+    using Q = GS::Quality;
+    struct Case {
+        Q quality;
+        bool software, fullLightingOption, lite;
+    };
+    const Case cases[] = {
+        {Q::Auto, true, false, true},           {Q::Auto, true, true, false},
+        {Q::Auto, false, false, false},         {Q::Light, false, false, true},
+        {Q::Light, true, true, true},           {Q::Full, true, false, false},
+        {static_cast<Q>(7), true, false, true},  // an unknown value is automatic
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(app::LiteLighting(c.quality, c.software, c.fullLightingOption), c.lite)
+            << static_cast<int>(c.quality) << c.software << c.fullLightingOption;
+    }
+}
+
 class SettingsPageMenu : public testing::MenuFixture {};
 
 TEST_F(SettingsPageMenu, OpensFromTheSettingsPanelAndTheBackKeyReturnsToIt) {

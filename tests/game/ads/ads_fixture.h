@@ -11,6 +11,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
+#include "engine/prefs/prefs.h"
 #include "game/ads/ad_controller.h"
 #include "game/ads/admob_manager.h"
 #include "game/ads/call_backs_controller.h"
@@ -28,6 +29,9 @@ class AdsTest : public ::testing::Test {
     using Clock = AdmobManager::Clock;
 
     void SetUp() override {
+        // A fresh in-memory save: the consent answer is stored, and one case's answer must
+        // not skip the next case's form.
+        engine::Prefs::Use(nullptr);
         engine::Log::Clear();
         AdmobManager::ResetStatics();
     }

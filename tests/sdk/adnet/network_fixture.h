@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/core/engine.h"
+#include "engine/prefs/prefs.h"
 #include "sdk/adnet/simulation.h"
 
 namespace sdk::adnet::testing {
@@ -17,6 +18,9 @@ class NetworkTest : public ::testing::Test {
     static constexpr double kFrame = 1.0 / 60;
 
     void SetUp() override {
+        // A fresh in-memory save before the network starts: it reads the stored consent
+        // answer when it starts, and one case's answer must not carry into the next.
+        engine::Prefs::Use(nullptr);
         SimulationSettings s;
         s.autoClose = false;
         Simulation::Configure(s);

@@ -266,9 +266,10 @@ void BuildMainMenu(Object& canvas, Menu& menu) {
     Object& page = kit::Fill(canvas, "MainMenu");
 
     engine::Image& title =
-        kit::Picture(page, "Title", {0, -250}, {1100, 320}, "panel_round", pal::orange, {0.5f, 1});
-    kit::Label(title.GetObject(), "TitleText", {0, 40}, {1060, 160}, "TRAIL PARK", 130, pal::white);
-    kit::Label(title.GetObject(), "Subtitle", {0, -90}, {1000, 70}, "OFF-ROAD PARKING", 52,
+        kit::Picture(page, "Title", {0, -185}, {1000, 250}, "panel_round", pal::orange, {0.5f, 1});
+    // Kept above the turntable, so that the tallest vehicle's roof shows under it.
+    kit::Label(title.GetObject(), "TitleText", {0, 30}, {960, 130}, "TRAIL PARK", 110, pal::white);
+    kit::Label(title.GetObject(), "Subtitle", {0, -75}, {900, 60}, "OFF-ROAD PARKING", 44,
                pal::yellow);
     title.GetObject().SetLocalScale({0, 0, 0});
     menu.title_Menu = &title.GetObject();

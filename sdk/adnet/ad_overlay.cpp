@@ -75,6 +75,7 @@ void AdOverlay::Build() {
     // The creative itself: pressing it counts as a click on the ad.
     engine::Button& body = PushButton(root, "AdBody", {0.5f, 0.5f}, {0, -10}, {560, 300}, "",
                                       {0.93f, 0.93f, 0.96f, 1});
+    body.padFocus = false;  // a pad's A must not open the advertiser by chance: it reaches X only
     Label(body.GetObject(), "AdHeadline", {0.5f, 0.5f}, {0, 40}, {540, 60}, Headline(ad_->Format()),
           30, {0.1f, 0.1f, 0.1f, 1});
     Label(body.GetObject(), "AdUnit", {0.5f, 0.5f}, {0, -40}, {540, 40}, ad_->AdUnitId(), 14,

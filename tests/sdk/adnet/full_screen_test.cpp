@@ -6,6 +6,7 @@
 #include "engine/core/object.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/focus_navigator.h"
 #include "engine/ui/hit_test.h"
 #include "engine/ui/text.h"
 #include "sdk/adnet/interstitial_ad.h"
@@ -216,6 +217,17 @@ TEST_F(FullScreenTest, ClickOnTheAdvertIsReported) {
     EXPECT_TRUE(Simulation::ClickAd());
     Frames(1);
     EXPECT_EQ(std::count(events.begin(), events.end(), "clicked"), 2);
+}
+
+// With a gamepad the focus reaches only the close button: the advert's body, which a pointer may
+// press, is not a place for A to land by chance.
+TEST_F(FullScreenTest, AGamepadReachesOnlyTheCloseButton) {
+    auto ad = Loaded<InterstitialAd>();
+    ad->Show();
+    RunFor(3.1);
+    ASSERT_TRUE(CloseButton()->interactable);
+    const auto reachable = engine::FocusNavigator::Get().Reachable();
+    EXPECT_EQ(reachable, std::vector<engine::Object*>{&CloseButton()->GetObject()});
 }
 
 }  // namespace

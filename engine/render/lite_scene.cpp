@@ -50,14 +50,6 @@ bool Round(Primitive p) {
 
 // The matrix that takes the unit box onto a caster's own shape bounds.
 Mat4 ProxyMatrix(const MeshInstance& m) {
-    if (m.primitive == Primitive::Model && m.model && !m.model->parts.empty()) {
-        // The part drawn, not the whole mesh.
-        const ModelMesh& model = *m.model;
-        const Bounds& part = model.PartBounds(static_cast<int>(std::lround(m.part)));
-        const Vec3 size = model.bounds.max - model.bounds.min;
-        return m.world * glm::translate(Mat4(1), (part.Center() - model.bounds.Center()) / size) *
-               glm::scale(Mat4(1), glm::max((part.max - part.min) / size, Vec3(1e-3f)));
-    }
     if (m.primitive != Primitive::Convex || !m.convexPoints || m.convexPoints->empty())
         return m.world;
     Vec3 lo(1e30f), hi(-1e30f);

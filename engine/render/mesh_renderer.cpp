@@ -45,12 +45,6 @@ Bounds MeshRenderer::LocalBounds() const {
     if (primitive == Primitive::Plane) {
         lo.y = 0;
         hi.y = 0;
-    } else if (primitive == Primitive::Model && model && !model->parts.empty()) {
-        // The part drawn, in the unit box the mesh was fitted into.
-        const Bounds& drawn = model->PartBounds(part);
-        const Vec3 size = model->bounds.max - model->bounds.min;
-        lo = (drawn.min - model->bounds.Center()) / size;
-        hi = (drawn.max - model->bounds.Center()) / size;
     } else if (primitive == Primitive::Convex && !convexPoints.empty()) {
         lo = Vec3(std::numeric_limits<float>::max());
         hi = -lo;
@@ -110,19 +104,6 @@ std::shared_ptr<const ModelMesh> ModelMesh::Fit(MeshData mesh) {
     }
     for (std::uint32_t i : mesh.indices)
         if (i >= mesh.vertices.size()) return nullptr;
-    // The parts' boxes, when there is more than one part.
-    std::vector<Bounds> parts;
-    for (std::size_t i = 0; i < mesh.paint.size(); ++i) {
-        const float part = mesh.paint[i].part;
-        if (!std::isfinite(part) || part < 0 || part > 255) return nullptr;
-        const auto n = static_cast<std::size_t>(std::lround(part));
-        while (parts.size() <= n)
-            parts.push_back({Vec3(std::numeric_limits<float>::max()),
-                             Vec3(-std::numeric_limits<float>::max())});
-        parts[n].min = glm::min(parts[n].min, mesh.vertices[i].position);
-        parts[n].max = glm::max(parts[n].max, mesh.vertices[i].position);
-    }
-    if (parts.size() < 2) parts.clear();
     // A flat mesh keeps a sliver of thickness, so that the scale back stays invertible.
     const Vec3 size = glm::max(b.max - b.min, Vec3(1e-4f));
     const Vec3 centre = b.Center();
@@ -144,16 +125,8 @@ std::shared_ptr<const ModelMesh> ModelMesh::Fit(MeshData mesh) {
     h = HashBytes(h, &b, sizeof b);
     model->unit = std::move(mesh);
     model->bounds = b;
-    for (Bounds& part : parts)
-        if (part.min.x > part.max.x) part = b;  // a number with no vertices
-    model->parts = std::move(parts);
     model->key = h;
     return model;
-}
-
-const Bounds& ModelMesh::PartBounds(int part) const {
-    if (part < 0 || static_cast<std::size_t>(part) >= parts.size()) return bounds;
-    return parts[static_cast<std::size_t>(part)];
 }
 
 void MeshRenderer::SetModel(std::shared_ptr<const ModelMesh> mesh) {

@@ -56,12 +56,7 @@ struct Bounds {
 struct ModelMesh {
     MeshData unit;
     Bounds bounds;
-    std::vector<Bounds> parts;  // each part's box, as built (by part number; none for one part)
-    std::uint64_t key = 0;      // from the content: equal meshes share their uploaded copy
-
-    // The box of one part as built (the whole mesh's for a mesh of one part or a part it has
-    // not).
-    const Bounds& PartBounds(int part) const;
+    std::uint64_t key = 0;  // from the content: equal meshes share their uploaded copy
 
     // The mesh fitted into the unit box (normals kept true under the scale back); null for a
     // mesh without triangles or with a number that is not finite.

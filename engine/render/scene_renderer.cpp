@@ -245,13 +245,6 @@ SceneRenderer::GpuMesh SceneRenderer::Upload(const MeshData& data) {
     // A painted model's colours, gloss and glow by the vertex; other meshes take the
     // attributes' constant values (no change to the shape's own).
     if (!data.paint.empty()) {
-        for (std::size_t t = 0; t + 2 < data.indices.size(); t += 3) {
-            const auto part = static_cast<std::size_t>(
-                std::clamp(std::lround(data.paint[data.indices[t]].part), 0L, 255L));
-            if (m.partTriangles.size() <= part) m.partTriangles.resize(part + 1, 0);
-            ++m.partTriangles[part];
-        }
-        if (m.partTriangles.size() < 2) m.partTriangles.clear();
         glGenBuffers(1, &m.paintVbo);
         glBindBuffer(GL_ARRAY_BUFFER, m.paintVbo);
         glBufferData(GL_ARRAY_BUFFER,
@@ -385,23 +378,9 @@ void SceneRenderer::DrawBatches(const std::vector<Batch>& batches, bool shadowPa
         PointInstances(b.first);
         glDrawElementsInstanced(GL_TRIANGLES, b.mesh->indexCount, GL_UNSIGNED_INT, nullptr, n);
         ++drawCalls_;
-        gl::CountDraw(TrianglesOf(b, n));
+        gl::CountDraw(static_cast<long>(b.mesh->indexCount / 3) * n);
         if (!shadowPass) instancesDrawn_ += n;
     }
-}
-
-long SceneRenderer::TrianglesOf(const Batch& b, GLsizei n) const {
-    const std::vector<long>& parts = b.mesh->partTriangles;
-    if (parts.empty()) return static_cast<long>(b.mesh->indexCount / 3) * n;
-    // Each instance shows its own part; the others' triangles shrink to nothing.
-    long sum = 0;
-    for (GLsizei i = 0; i < n; ++i) {
-        const std::size_t at = static_cast<std::size_t>(b.first + i) * kInstanceFloats + 40;
-        const long part = at < instanceData_.size() ? std::lround(instanceData_[at]) : 0;
-        if (part >= 0 && static_cast<std::size_t>(part) < parts.size())
-            sum += parts[static_cast<std::size_t>(part)];
-    }
-    return sum;
 }
 
 void SceneRenderer::HandOver() const {

@@ -95,8 +95,7 @@ class SceneRenderer {
   private:
     struct GpuMesh {
         GLuint vao = 0, vbo = 0, ibo = 0;
-        GLuint paintVbo = 0;              // a painted model's colours by the vertex
-        std::vector<long> partTriangles;  // a mesh of several parts: each one's triangles
+        GLuint paintVbo = 0;  // a painted model's colours by the vertex
         GLsizei indexCount = 0;
     };
     struct Batch {
@@ -145,8 +144,6 @@ class SceneRenderer {
     GpuMesh Upload(const MeshData& data);
     void PointInstances(GLint first);
     void DrawBatches(const std::vector<Batch>& batches, bool shadowPass);
-    // The triangles the first n instances of a batch show.
-    long TrianglesOf(const Batch& b, GLsizei n) const;
     // A software rasteriser starts on the pixels only when it is handed the draws so far:
     // handing them over a few times a frame lets it work while the rest is sent.
     void HandOver() const;

@@ -18,18 +18,16 @@ namespace {
 using engine::Object;
 using engine::Vec3;
 
-// The drawn body ("Look"): the body part of the vehicle's mesh, with everything fixed to it.
+// The drawn body ("Look"): one painted mesh with everything fixed to the body.
 void BuildLook(Object& root, const VehicleMeshes& meshes) {
     Object& look = Object::Create("Look", &root);
     auto& r = look.AddComponent<engine::MeshRenderer>();
-    r.SetModel(meshes.mesh);
-    r.part = kBodyPart;
+    r.SetModel(meshes.body);
     r.glossiness = kit::kPaintGloss;
 }
 
-// Four drawn wheels, the wheel part of the vehicle's mesh, put in place by WheelVisuals when
-// there is one. The wheel's show face is at +x: the left wheels carry it turned about, facing
-// out as well.
+// Four drawn wheels sharing one mesh, put in place by WheelVisuals when there is one. The
+// mesh's show face is at +x: the left wheels carry it turned about, facing out as well.
 void BuildWheels(Object& root, const VehicleEntry& v, const VehicleMeshes& meshes,
                  WheelVisuals* visuals) {
     const sdk::drive::VehicleSetup& s = v.setup;
@@ -42,9 +40,7 @@ void BuildWheels(Object& root, const VehicleEntry& v, const VehicleMeshes& meshe
                                 (front ? 0.5f : -0.5f) * s.wheelbase});
         Object& tyre = Object::Create("Tyre", &wheel);
         if (left) tyre.SetLocalEulerAngles({0, 180, 0});
-        auto& r = tyre.AddComponent<engine::MeshRenderer>();
-        r.SetModel(meshes.mesh);
-        r.part = kWheelPart;
+        tyre.AddComponent<engine::MeshRenderer>().SetModel(meshes.wheel);
         if (visuals) visuals->wheels.emplace_back(&wheel);
     }
 }

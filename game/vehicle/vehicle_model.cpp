@@ -474,7 +474,7 @@ void AddTipper(ShapeBuilder& sb, const Palette& p, float halfWidth, float y0, fl
 // Tail fins rising at the back of each side.
 void AddFins(ShapeBuilder& sb, const Frame& f, const Paint& paint, float y, float z0) {
     const std::vector<Vec2> fin{
-        {z0, y}, {f.zr + 0.05f, y}, {f.zr - 0.02f, y + 0.34f}, {f.zr + 0.2f, y + 0.3f}};
+        {z0, y}, {f.zr + 0.05f, y}, {f.zr, y + 0.22f}, {f.zr + 0.15f, y + 0.2f}};
     sb.SetMirrorX(true);
     sb.ExtrudeSide(fin, {{0, 0.04f}}, 0.012f, paint, paint, f.hw * 0.88f);
     sb.SetMirrorX(false);
@@ -545,7 +545,7 @@ void Sides(const Build& b, float bandY, float z0, float z1) {
     const Frame& f = b.f;
     if (b.v.retro) {
         b.sb.SetMirrorX(true);
-        b.sb.Bar({f.hw + 0.015f, bandY, z0}, {f.hw + 0.015f, bandY, z1}, 0.045f, b.p.chrome);
+        b.sb.Bar({f.hw + 0.015f, bandY, z0}, {f.hw + 0.015f, bandY, z1}, 0.03f, b.p.chrome);
         b.sb.SetMirrorX(false);
     } else {
         AddSideBand(b.sb, f.hw, bandY, f.H * 0.07f, z0, z1, b.p.stripe);
@@ -876,19 +876,12 @@ void BuildCoupe(const Build& b) {
         {f.zf, noseY},         {f.zf - 0.12f, belt - 0.06f}, {zScreen, belt},
         {zDeck, belt + 0.02f}, {f.zr + 0.05f, belt - 0.02f}, {f.zr, belt - 0.12f}};
     const float y0 = fenders ? f.base + 0.12f : f.base;
-    // An early body has a narrow bonnet between its mudguards, the cabin wider behind it.
-    const float hood = fenders ? bodyHalf * 0.66f : bodyHalf * 0.86f;
-    const kit::WidthProfile plan = fenders ? kit::WidthProfile{{f.zr, bodyHalf * 0.94f},
-                                                               {f.zr + 0.4f, bodyHalf},
-                                                               {zScreen, bodyHalf},
-                                                               {zScreen + 0.25f, hood},
-                                                               {f.zf, hood}}
-                                           : kit::WidthProfile{{f.zr, bodyHalf * 0.94f},
-                                                               {f.zr + 0.4f, bodyHalf},
-                                                               {f.zf - 0.6f, bodyHalf},
-                                                               {f.zf, hood}};
-    b.sb.ExtrudeSide(Outline(f, y0, f.zr, f.zf, top), plan, fenders ? 0.1f : 0.08f, b.p.body,
-                     b.p.body);
+    b.sb.ExtrudeSide(Outline(f, y0, f.zr, f.zf, top),
+                     {{f.zr, bodyHalf * 0.94f},
+                      {f.zr + 0.4f, bodyHalf},
+                      {f.zf - 0.6f, bodyHalf},
+                      {f.zf, bodyHalf * (fenders ? 0.8f : 0.86f)}},
+                     fenders ? 0.1f : 0.08f, b.p.body, b.p.body);
     Glasshouse g{zDeck + 0.05f,      zScreen,
                  belt - 0.02f,       bodyHalf * 0.94f,
                  zDeck + f.L * fast, zScreen - f.L * rake,
@@ -899,8 +892,8 @@ void BuildCoupe(const Build& b) {
         AddFenders(b.sb, f, b.p, b.p.body, bodyHalf);
         // Lamps on stalks either side of an upright radiator.
         b.sb.SetMirrorX(true);
-        const float lx = hood + 0.2f, ly = noseY - 0.05f;
-        b.sb.Bar({hood - 0.05f, ly - 0.1f, f.zf - 0.25f}, {lx, ly, f.zf - 0.25f}, 0.04f,
+        const float lx = bodyHalf + 0.12f, ly = noseY - 0.05f;
+        b.sb.Bar({bodyHalf - 0.05f, ly - 0.1f, f.zf - 0.25f}, {lx, ly, f.zf - 0.25f}, 0.04f,
                  b.p.chrome);
         b.sb.Lathe({lx, ly, f.zf - 0.25f}, {0, 0, 1},
                    {{-0.12f, 0}, {-0.1f, 0.1f}, {0.06f, 0.13f}, {0.07f, 0}}, 12,
@@ -933,16 +926,7 @@ void BuildCoupe(const Build& b) {
                  0.005f, b.p.stripe);
         b.sb.SetMirrorX(false);
     }
-    if (fins) {
-        AddFins(b.sb, f, b.p.body, belt - 0.1f, zDeck + 0.3f);
-        // Chrome round the windows and along each side.
-        b.sb.SetMirrorX(true);
-        b.sb.Bar({g.wB + 0.02f, g.yB + 0.01f, g.zB0}, {g.wB + 0.02f, g.yB + 0.01f, g.zB1}, 0.04f,
-                 b.p.chrome);
-        b.sb.Bar({bodyHalf + 0.01f, f.base + 0.06f, f.zwR + f.arch},
-                 {bodyHalf + 0.01f, f.base + 0.06f, f.zwF - f.arch}, 0.05f, b.p.chrome);
-        b.sb.SetMirrorX(false);
-    }
+    if (fins) AddFins(b.sb, f, b.p.body, belt - 0.1f, zDeck + 0.3f);
     if (b.has(VehicleExtra::Spoiler))
         AddSpoiler(b.sb, f, b.p, belt + 0.2f, f.zr + 0.25f, b.p.stripe);
     if (b.has(VehicleExtra::HoodScoop)) {
@@ -962,7 +946,9 @@ void BuildCoupe(const Build& b) {
 
 // ---- wheel and sharing ----
 
-void AddWheel(ShapeBuilder& sb, const VehicleEntry& v, const Frame& f, const Palette& p) {
+std::shared_ptr<const engine::ModelMesh> MakeWheel(const VehicleEntry& v, const Frame& f,
+                                                   const Palette& p) {
+    ShapeBuilder sb;
     const float R = f.R, h = f.wheelW * 0.5f;
     const float rimR = R * (v.retro ? 0.58f : (v.style == VehicleStyle::Truck ? 0.56f : 0.64f));
     const float sh = std::min(0.06f, h * 0.4f);
@@ -998,6 +984,7 @@ void AddWheel(ShapeBuilder& sb, const VehicleEntry& v, const Frame& f, const Pal
     add({h - 0.02f, rimR * 0.25f}, rim, rim);
     add({h - 0.02f, 0}, rim, rim);
     sb.Lathe({0, 0, 0}, {1, 0, 0}, profile, 12, paints, odd);
+    return sb.Finish();
 }
 
 }  // namespace
@@ -1006,7 +993,6 @@ VehicleMeshes BuildVehicleMeshes(const VehicleEntry& entry) {
     const Frame f = FrameOf(entry);
     const Palette p = PaletteOf(entry);
     ShapeBuilder sb;
-    sb.SetPart(kBodyPart);
     const Build b{entry, f, p, sb};
     switch (entry.style) {
         case VehicleStyle::Jeep:
@@ -1028,9 +1014,7 @@ VehicleMeshes BuildVehicleMeshes(const VehicleEntry& entry) {
             BuildCoupe(b);
             break;
     }
-    sb.SetPart(kWheelPart);
-    AddWheel(sb, entry, f, p);
-    return {sb.Finish()};
+    return {sb.Finish(), MakeWheel(entry, f, p)};
 }
 
 namespace {

@@ -283,9 +283,8 @@ TEST_F(GlRenderTest, StillShapesMergedLookAsTheyDidDrawnOneByOne) {
     EXPECT_GT(changed, 50);
 }
 
-// A model painted by the vertex: its left half red, its right half blue, drawn as one shape
-// (or, in two parts, the left part 0 and the right part 1).
-std::shared_ptr<const ModelMesh> TwoToneModel(bool twoParts = false) {
+// A model painted by the vertex: its left half red, its right half blue, drawn as one shape.
+std::shared_ptr<const ModelMesh> TwoToneModel() {
     MeshData m;
     for (float side : {-1.0f, 1.0f}) {
         MeshData half = meshes::Box();
@@ -293,8 +292,7 @@ std::shared_ptr<const ModelMesh> TwoToneModel(bool twoParts = false) {
         for (MeshVertex& v : half.vertices) {
             v.position = v.position * Vec3(1, 1, 1) + Vec3(side * 0.5f, 0, 0);
             m.vertices.push_back(v);
-            m.paint.push_back({side < 0 ? Vec3(1, 0.1f, 0.1f) : Vec3(0.1f, 0.2f, 1), 0.3f, 0,
-                               twoParts && side > 0 ? 1.0f : 0.0f});
+            m.paint.push_back({side < 0 ? Vec3(1, 0.1f, 0.1f) : Vec3(0.1f, 0.2f, 1), 0.3f, 0});
         }
         for (std::uint32_t i : half.indices)
             m.indices.push_back(base + i);
@@ -332,30 +330,6 @@ TEST_F(GlRenderTest, AModelIsDrawnInItsVertexColours) {
         }
     }
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
-}
-
-// A renderer drawing one part of a mesh shows that part alone, drawn alone or merged.
-TEST_F(GlRenderTest, AModelPartIsDrawnAlone) {
-    MakeCamera();
-    Object& model = Object::Create("Model");
-    model.SetPosition({0, 1, 0});
-    auto& r = model.AddComponent<MeshRenderer>();
-    r.SetModel(TwoToneModel(true));
-    r.part = 1;
-    for (Renderer* renderer : {renderer_, liteRenderer_}) {
-        std::vector<std::uint8_t> alone, merged;
-        alone = DrawWith(*renderer);
-        for (int i = 0; i <= StaticBatches::kStableFrames + 1; ++i)
-            merged = DrawWith(*renderer);
-        for (const auto* px : {&alone, &merged}) {
-            SCOPED_TRACE(std::string(renderer == renderer_ ? "full" : "lite") +
-                         (px == &merged ? ", merged" : ", alone"));
-            const std::uint8_t* left = Px(*px, kW / 2 - 20, kH / 2 + 10);
-            const std::uint8_t* right = Px(*px, kW / 2 + 20, kH / 2 + 10);
-            EXPECT_LT(left[0], left[2]);  // the sky, not the red part
-            EXPECT_GT(right[2], right[0] + 40);
-        }
-    }
 }
 
 // A field with a few shapes on it, seen from a little above.

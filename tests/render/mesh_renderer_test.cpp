@@ -132,36 +132,6 @@ TEST_F(MeshRendererTest, AModelMeshIsDrawnWhereAndAsItWasBuilt) {
     EXPECT_EQ(r.size, Vec3(0));
 }
 
-// A mesh of two parts: each renderer's bounds are those of the part it draws.
-TEST_F(MeshRendererTest, AModelPartHasItsOwnBounds) {
-    MeshData two;
-    for (int part : {0, 1}) {
-        const auto base = static_cast<std::uint32_t>(two.vertices.size());
-        const float x = part == 0 ? 0.0f : 5.0f;
-        for (const Vec3& p : {Vec3(x, 0, 0), Vec3(x + 1, 0, 0), Vec3(x, 2, 1)}) {
-            two.vertices.push_back({p, {0, 0, 1}, {0, 0}});
-            two.paint.push_back({{1, 1, 1}, -1, 0, static_cast<float>(part)});
-        }
-        two.indices.insert(two.indices.end(), {base, base + 1, base + 2});
-    }
-    const auto model = ModelMesh::Fit(two);
-    ASSERT_NE(model, nullptr);
-    ASSERT_EQ(model->parts.size(), 2u);
-    auto& r = Object::Create("Part").AddComponent<MeshRenderer>();
-    r.SetModel(model);
-    for (int part : {0, 1}) {
-        r.part = part;
-        const Bounds b = r.LocalBounds();
-        EXPECT_NEAR(b.min.x, part * 5.0f, 1e-3f);
-        EXPECT_NEAR(b.max.x, part * 5.0f + 1, 1e-3f);
-        EXPECT_NEAR(b.max.y, 2, 1e-3f);
-    }
-    r.part = 7;  // a part it has not: the whole mesh
-    EXPECT_NEAR(r.LocalBounds().max.x, 6, 1e-3f);
-    two.paint[0].part = -1;
-    EXPECT_EQ(ModelMesh::Fit(two), nullptr);
-}
-
 TEST_F(MeshRendererTest, AModelMeshRefusesBrokenData) {
     MeshData good;
     good.vertices = {{{0, 0, 0}, {0, 1, 0}, {0, 0}},

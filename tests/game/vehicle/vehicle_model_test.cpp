@@ -32,16 +32,17 @@ TEST(VehicleModel, EveryVehicleIsTheSizeItsSetupSays) {
     for (const VehicleEntry* v : AllVehicles()) {
         SCOPED_TRACE(v->name);
         const VehicleMeshes m = BuildVehicleMeshes(*v);
-        ASSERT_NE(m.mesh, nullptr);
+        ASSERT_NE(m.body, nullptr);
+        ASSERT_NE(m.wheel, nullptr);
         const auto& s = v->setup;
-        const engine::Bounds b = m.mesh->PartBounds(kBodyPart);
+        const engine::Bounds b = m.body->bounds;
         const float reachX = std::max(s.bodySize.x, s.trackWidth + s.wheelWidth) * 0.5f + 0.3f;
         EXPECT_LE(std::max(-b.min.x, b.max.x), reachX);
         EXPECT_LE(std::max(-b.min.z, b.max.z), s.bodySize.z * 0.5f + 0.4f);
         EXPECT_GE(std::min(-b.min.z, b.max.z), s.bodySize.z * 0.5f - 0.2f);
         EXPECT_GE(b.min.y, -0.01f);
         EXPECT_NEAR(b.max.y, s.groundClearance + s.bodySize.y, 0.5f);
-        const engine::Bounds w = m.mesh->PartBounds(kWheelPart);
+        const engine::Bounds w = m.wheel->bounds;
         EXPECT_NEAR(w.max.y - w.min.y, 2 * s.wheelRadius, 0.01f);
         EXPECT_NEAR(w.max.z - w.min.z, 2 * s.wheelRadius, 0.05f);
         EXPECT_LE(w.max.x - w.min.x, s.wheelWidth + 1e-3f);
@@ -49,21 +50,21 @@ TEST(VehicleModel, EveryVehicleIsTheSizeItsSetupSays) {
     }
 }
 
-// Fifteen different vehicles; the same entry twice gives the shared mesh.
+// Fifteen different bodies; the same entry twice gives the shared meshes.
 TEST(VehicleModel, EachVehicleHasItsOwnLookSharedByItsModels) {
     std::set<std::uint64_t> bodies;
     for (const VehicleEntry* v : AllVehicles())
-        bodies.insert(BuildVehicleMeshes(*v).mesh->key);
+        bodies.insert(BuildVehicleMeshes(*v).body->key);
     EXPECT_EQ(bodies.size(), AllVehicles().size());
     const VehicleEntry& first = *AllVehicles().front();
-    EXPECT_EQ(VehicleModelMeshes(first).mesh, VehicleModelMeshes(first).mesh);
+    EXPECT_EQ(VehicleModelMeshes(first).body, VehicleModelMeshes(first).body);
     VehicleEntry other = first;
     other.body = engine::Color::black;
-    EXPECT_NE(VehicleModelMeshes(other).mesh, VehicleModelMeshes(first).mesh);
+    EXPECT_NE(VehicleModelMeshes(other).body, VehicleModelMeshes(first).body);
 }
 
-// The factory's model: the body part on "Look" and the wheel part on each wheel's "Tyre", the
-// wheel's show face outward on both sides, each seen by its own part's bounds.
+// The factory's model: the body on "Look" and the shared wheel on each wheel's "Tyre", the
+// wheel's show face outward on both sides.
 TEST(VehicleModel, TheModelCarriesTheBodyAndFourWheelsFacingOut) {
     engine::Engine e;
     const VehicleEntry& v = *AllVehicles().front();
@@ -72,9 +73,7 @@ TEST(VehicleModel, TheModelCarriesTheBodyAndFourWheelsFacingOut) {
     const auto* look = root.Find("Look")->GetComponent<engine::MeshRenderer>();
     ASSERT_NE(look, nullptr);
     EXPECT_EQ(look->primitive, engine::Primitive::Model);
-    EXPECT_EQ(look->model, VehicleModelMeshes(v).mesh);
-    EXPECT_EQ(look->part, kBodyPart);
-    EXPECT_GE(look->LocalBounds().min.y, -0.01f);
+    EXPECT_EQ(look->model, VehicleModelMeshes(v).body);
     for (const char* name : {"Wheel FL", "Wheel FR", "Wheel RL", "Wheel RR"}) {
         SCOPED_TRACE(name);
         engine::Object* wheel = root.Find(name);
@@ -83,9 +82,7 @@ TEST(VehicleModel, TheModelCarriesTheBodyAndFourWheelsFacingOut) {
         ASSERT_NE(tyre, nullptr);
         const auto* r = tyre->GetComponent<engine::MeshRenderer>();
         ASSERT_NE(r, nullptr);
-        EXPECT_EQ(r->model, VehicleModelMeshes(v).mesh);
-        EXPECT_EQ(r->part, kWheelPart);
-        EXPECT_NEAR(r->LocalBounds().max.y, v.setup.wheelRadius, 0.01f);
+        EXPECT_EQ(r->model, VehicleModelMeshes(v).wheel);
         const Vec3 face = tyre->Rotation() * Vec3(1, 0, 0);
         EXPECT_GT(face.x * wheel->LocalPosition().x, 0);
     }

@@ -24,57 +24,14 @@
 #include <thread>
 #include <vector>
 
+#include "bench/xvfb_display.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 
-// An Xvfb of 1920 × 1080 when there is no display.
-class Display {
-  public:
-    Display() {
-        if (std::getenv("DISPLAY")) {
-            ok_ = true;
-            return;
-        }
-        for (int n = 121; n < 150 && !ok_; ++n) {
-            std::string d(":");
-            d += std::to_string(n);
-            std::string sock("/tmp/.X11-unix/X");
-            sock += std::to_string(n);
-            if (fs::exists(sock)) continue;
-            pid_ = fork();
-            if (pid_ == 0) {
-                execlp("Xvfb", "Xvfb", d.c_str(), "-screen", "0", "1920x1080x24", "-nolisten",
-                       "tcp", static_cast<char*>(nullptr));
-                _exit(127);
-            }
-            for (int i = 0; i < 100 && !fs::exists(sock); ++i)
-                std::this_thread::sleep_for(std::chrono::milliseconds(50));
-            if (fs::exists(sock)) {
-                setenv("DISPLAY", d.c_str(), 1);
-                ok_ = true;
-            } else {
-                Stop();
-            }
-        }
-    }
-    ~Display() { Stop(); }
-    bool Ok() const { return ok_; }
-
-  private:
-    void Stop() {
-        if (pid_ > 0) {
-            kill(pid_, SIGTERM);
-            waitpid(pid_, nullptr, 0);
-            pid_ = -1;
-        }
-    }
-    pid_t pid_ = -1;
-    bool ok_ = false;
-};
-
-Display& TheDisplay() {
-    static Display d;
+bench::XvfbDisplay& TheDisplay() {
+    static bench::XvfbDisplay d("1920x1080x24");
     return d;
 }
 

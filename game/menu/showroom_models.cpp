@@ -41,8 +41,13 @@ void ShowroomFraming::LateUpdate() {
     if (!framed_ || now != written_) pose_ = now;
     float scale = 1;
     if (const Menu* menu = Menu::instance.Get()) {
-        const VehicleEntry* v =
-            VehicleCatalogue::Get().Find(GameData::GetCarMode(), menu->GetCurrentPlayerIndex());
+        // The main page shows the default car until the vehicle page has been opened.
+        const engine::Object* shownDefault = menu->defaultCar.Get();
+        const bool isDefault = shownDefault && shownDefault->ActiveSelf();
+        const VehicleEntry* v = isDefault
+                                    ? VehicleCatalogue::Get().Find(1, 1)
+                                    : VehicleCatalogue::Get().Find(GameData::GetCarMode(),
+                                                                   menu->GetCurrentPlayerIndex());
         if (v) scale = ShowroomFramingScale(v->setup);
     }
     written_ = turntableSpot + (pose_ - turntableSpot) * scale;

@@ -7,6 +7,7 @@
 #include "content/content_dir.h"
 #include "content/vehicle_catalogue.h"
 #include "engine/anim/animator.h"
+#include "game/menu/showroom_models.h"
 #include "tests/game/menu/menu_fixture.h"
 
 namespace game {
@@ -324,6 +325,35 @@ TEST_F(AddedVehicleTest, IsOnTheVehiclePageWithItsPriceAndVideos) {
     EXPECT_TRUE(Model(2, 6).ActiveSelf());
     EXPECT_EQ(M().priceText->text, "99000");
     EXPECT_EQ(M().watchToUnlockCarNText->text, "7X");
+}
+
+// The showroom camera stands back for a big vehicle, and only for the one on the turntable: the
+// main page shows the default car whatever vehicle is stored.
+TEST_F(MenuVehiclesTest, TheCameraFramesTheVehicleOnTheTurntable) {
+    int biggest = 1;
+    float widest = 1;
+    for (int v = 1; v <= 10; ++v) {
+        const float s = ShowroomFramingScale(VehicleCatalogue::Get().Find(1, v)->setup);
+        if (s > widest) widest = s, biggest = v;
+    }
+    ASSERT_GT(widest, 1.05f) << "no vehicle of the rally set needs the camera further out";
+    const auto distance = [&] {
+        const auto* framing = M().cam->GetComponent<ShowroomFraming>();
+        return glm::length(M().cam->LocalPosition() - framing->turntableSpot);
+    };
+    GameData::SetVehicleNo(1);
+    LoadMenu();
+    Run(1);
+    const float smallOnMain = distance();
+    SetUp();
+    GameData::SetVehicleNo(biggest);
+    LoadMenu();
+    Run(1);
+    EXPECT_NEAR(distance(), smallOnMain, 1e-3f) << "the main page shows the default car";
+    OpenVehiclePage();
+    Run(1);
+    EXPECT_TRUE(Model(1, biggest).ActiveSelf());
+    EXPECT_GT(distance(), smallOnMain * 1.04f) << "the vehicle page frames the big vehicle";
 }
 
 }  // namespace

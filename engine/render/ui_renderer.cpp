@@ -365,11 +365,23 @@ void UiRenderer::Upload() {
     if (painted.empty()) return;
     if (!iconTex_) CreateIconAtlas();
     glBindTexture(GL_TEXTURE_2D, iconTex_);
+    // Each picture's smaller levels are made here from its own cells (whole cells of 128
+    // texels halve evenly down to the last level): the driver's mipmap generation would redo
+    // the whole atlas, and on a software rasteriser compile a shader on first use, a pause in
+    // the first frame.
     for (const IconLibrary::Painted& p : painted) {
-        glTexSubImage2D(GL_TEXTURE_2D, 0, p.x, p.y, p.width, p.height, GL_RGBA, GL_UNSIGNED_BYTE,
-                        p.rgba.data());
+        std::vector<std::uint8_t> level = p.rgba;
+        int w = p.width, h = p.height;
+        for (int l = 0; l < kIconLevels; ++l) {
+            if (l > 0) {
+                level = HalveImage(level, w, h, 4);
+                w /= 2;
+                h /= 2;
+            }
+            glTexSubImage2D(GL_TEXTURE_2D, l, p.x >> l, p.y >> l, w, h, GL_RGBA, GL_UNSIGNED_BYTE,
+                            level.data());
+        }
     }
-    glGenerateMipmap(GL_TEXTURE_2D);
 }
 
 void UiRenderer::CreateIconAtlas() {
@@ -384,11 +396,15 @@ void UiRenderer::CreateIconAtlas() {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, kIconLevels - 1);
-    // Cells not painted yet are clear: the smaller levels blend neighbouring cells.
+    // Cells not painted yet are clear at every level: the smaller levels blend neighbouring
+    // cells.
     const std::vector<std::uint8_t> clear(static_cast<std::size_t>(w) * IconLibrary::kCell * 4, 0);
-    for (int y = 0; y < h; y += IconLibrary::kCell) {
-        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y, w, IconLibrary::kCell, GL_RGBA, GL_UNSIGNED_BYTE,
-                        clear.data());
+    for (int l = 0; l < kIconLevels; ++l) {
+        const int rows = IconLibrary::kCell >> l;
+        for (int y = 0; y < (h >> l); y += rows) {
+            glTexSubImage2D(GL_TEXTURE_2D, l, 0, y, w >> l, rows, GL_RGBA, GL_UNSIGNED_BYTE,
+                            clear.data());
+        }
     }
 }
 

@@ -3,6 +3,7 @@
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdlib>
 #include <memory>
 #include <vector>
@@ -177,6 +178,45 @@ TEST_F(GlRenderTest, WidgetsDrawOverTheViewWhereTheirRectanglesAre) {
         }
     EXPECT_GT(yellow, 40);
     EXPECT_GE(renderer_->Ui().Quads(), 5u);
+}
+
+// A picture drawn small is read from the atlas's smaller levels, made for each picture as it
+// is painted: at a sixteenth of its size it keeps the colour it has at full size, and a
+// picture painted later (into cells that were clear) gets its small levels too.
+TEST_F(GlRenderTest, PicturesDrawnSmallKeepTheirColour) {
+    MakeCamera();
+    Object& canvasObj = ui::CreateWidget("Canvas", nullptr);
+    canvasObj.AddComponent<Canvas>().referenceResolution = {kW, kH};
+    const auto picture = [&](const char* sprite, Vec2 at, float size) {
+        Object& o = ui::CreateWidget(sprite, &canvasObj);
+        auto& rt = *o.GetComponent<RectTransform>();
+        rt.SetAnchor({0, 0});
+        rt.pivot = {0, 0};
+        rt.anchoredPosition = at;
+        rt.sizeDelta = {size, size};
+        o.AddComponent<Image>().sprite = sprite;
+    };
+    // The mean colour of a square of the picture (from the top left, in window pixels).
+    const auto mean = [](const std::vector<std::uint8_t>& px, int x0, int y0, int size) {
+        std::array<double, 3> m{};
+        for (int y = y0; y < y0 + size; ++y)
+            for (int x = x0; x < x0 + size; ++x)
+                for (int c = 0; c < 3; ++c)
+                    m[static_cast<std::size_t>(c)] += Px(px, x, y)[c];
+        for (double& v : m)
+            v /= size * size;
+        return m;
+    };
+    for (const char* sprite : {"icon_coin", "icon_vip"}) {
+        SCOPED_TRACE(sprite);
+        picture(sprite, {0, 0}, 128);
+        picture(sprite, {200, 0}, 8);
+        const auto px = Draw();
+        const auto big = mean(px, 0, kH - 128, 128);
+        const auto small = mean(px, 200, kH - 8, 8);
+        for (std::size_t c = 0; c < 3; ++c)
+            EXPECT_NEAR(small[c], big[c], 24) << "channel " << c;
+    }
 }
 
 // A widget wholly off the screen (a page parked beside it) is not drawn at all; one that

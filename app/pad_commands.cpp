@@ -18,7 +18,6 @@
 #include "engine/ui/focus_navigator.h"
 #include "game/play/autopilot.h"
 #include "game/play/game_manager.h"
-#include "sdk/drive/drive_settings.h"
 #include "sdk/drive/vehicle_controller.h"
 
 namespace app {
@@ -78,17 +77,13 @@ Step PadStick(const Args& a, ScenarioRunner&) {
 }
 
 // Drives the level's solution path through the pad: the pilot's gas, brake and steering become
-// the right trigger, the left trigger and the left stick, as a player's hands would.
+// the right trigger, the left trigger and the left stick, as a player's hands would, whichever
+// controls are chosen.
 Step PadAutopilot(const Args&, ScenarioRunner&) {
     game::GameManager* gm = game::GameManager::instance.Get();
     engine::Object* car = gm ? gm->player.Get() : nullptr;
     auto* c = car ? car->GetComponent<sdk::drive::VehicleController>() : nullptr;
     if (!c) return Step::Fail("the level has no player vehicle");
-    if (sdk::drive::DriveSettings::Instance().controllerType !=
-        sdk::drive::ControllerType::Keyboard) {
-        return Step::Fail(
-            "the vehicle is driven from the touch panel (run with --controls keyboard)");
-    }
     const game::LevelData* level = game::LevelLibrary::Get().Level(gm->shownLevel);
     if (!level) return Step::Fail("level " + std::to_string(gm->shownLevel) + " has no content");
     auto& pilot = car->AddComponent<game::Autopilot>();

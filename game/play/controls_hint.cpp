@@ -59,7 +59,7 @@ void ControlsHint::Start() {
 
 void ControlsHint::Update() {
     if (done_) return;
-    if (kind_ == Kind::Keyboard && PadUsed()) SetKind(Kind::Gamepad);
+    if (kind_ != Kind::Gamepad && PadUsed()) SetKind(Kind::Gamepad);  // it drives with either
     if (kind_ == Kind::Gamepad && engine::Input::GetGamepadButtonDown(engine::GamepadButton::B)) {
         Skip();
         return;

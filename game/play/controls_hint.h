@@ -13,10 +13,10 @@ class Text;
 namespace game {
 
 // A short hint of the controls on the player's first level: the keyboard's, the gamepad's or
-// the touch panel's, by the controls in use (the keyboard's turns into the gamepad's once the
-// pad is used). It shows once per save, closes by itself after a few seconds or when skipped,
-// and stands aside while the in-level controls are hidden (the pause page, an end page, the
-// lucky boxes).
+// the touch panel's, by the controls in use (either turns into the gamepad's once the pad is
+// used: it drives whichever controls are chosen). It shows once per save, closes by itself after a
+// few seconds or when skipped, and stands aside while the in-level controls are hidden (the pause
+// page, an end page, the lucky boxes).
 class ControlsHint : public engine::Component {
   public:
     static constexpr std::string_view kShownKey = "tp.hint.controlsShown";

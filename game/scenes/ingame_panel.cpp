@@ -19,7 +19,9 @@
 #include "game/play/game_manager.h"
 #include "game/scenes/ingame_builders.h"
 #include "game/vehicle/mobile_buttons.h"
+#include "game/vehicle/pad_and_keys_drive.h"
 #include "sdk/drive/drive_settings.h"
+#include "sdk/drive/keyboard_inputs.h"
 #include "sdk/drive/touch_controls.h"
 
 namespace game {
@@ -76,20 +78,16 @@ class TouchOnly : public engine::Component {
     }
 };
 
-// With the keyboard controller type, the engine sound follows the gas keys and the brake keys
-// sound the brake, as the pedals do on the touch panel.
+// The engine sound follows the gas keys and the pad's right trigger, and the brake keys and
+// the left trigger sound the brake, as the pedals do on the touch panel (the keys and the pad
+// drive with either controller type).
 class KeyboardPedalSounds : public engine::Component {
   public:
     void Update() override {
-        using engine::Input;
-        using engine::Key;
-        if (sdk::drive::DriveSettings::Instance().controllerType !=
-            sdk::drive::ControllerType::Keyboard) {
-            return;
-        }
         GameManager* gm = GameManager::instance.Get();
         if (!gm) return;
-        const bool gas = Input::GetKey(Key::W) || Input::GetKey(Key::Up);
+        const sdk::drive::KeyboardInputs in = sdk::drive::ReadKeyboardInputs(false);
+        const bool gas = in.gas > 0.5f;
         if (gas != gasHeld_) {
             gasHeld_ = gas;
             if (gas) {
@@ -98,11 +96,14 @@ class KeyboardPedalSounds : public engine::Component {
                 gm->OnReleaseAccel();
             }
         }
-        if (Input::GetKeyDown(Key::S) || Input::GetKeyDown(Key::Down)) gm->OnBrake();
+        const bool brake = in.brake > 0.5f;
+        if (brake && !brakeHeld_) gm->OnBrake();
+        brakeHeld_ = brake;
     }
 
   private:
     bool gasHeld_ = false;
+    bool brakeHeld_ = false;
 };
 
 engine::Image& Backing(Object& parent, const std::string& name, Vec2 pos, Vec2 size, Vec2 anchor,
@@ -162,6 +163,7 @@ void BuildDrivingPanel(Object& hud, GameManager& gm) {
 
     Object& panelObj = kit::Fill(hud, "DrivingPanel");
     auto& panel = panelObj.AddComponent<MobileButtons>();
+    panelObj.AddComponent<PadAndKeysDrive>().panel = &panel;
     panelObj.AddComponent<KeyboardPedalSounds>();
     // The controls come and go with the other in-level controls; the panel itself keeps
     // writing the vehicle's inputs, so that hidden controls count as let go.

@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "engine/input/input.h"
+#include "sdk/drive/keyboard_inputs.h"
 #include "sdk/drive/vehicle_controller.h"
 
 namespace sdk::drive {
@@ -9,25 +10,34 @@ namespace sdk::drive {
 using engine::Input;
 using engine::Key;
 
-// Keyboard controller type: W / Up gas, S / Down brake, A / Left and D / Right steer, Space
-// handbrake, Shift boost; a gamepad's triggers, left stick, A and X do the same.
-void VehicleController::ReadKeyboard() {
+KeyboardInputs ReadKeyboardInputs(bool steerKeys) {
     const auto key = [](Key a, Key b) {
         return Input::GetKey(a) || Input::GetKey(b) ? 1.0f : 0.0f;
     };
     using engine::GamepadAxis;
     using engine::GamepadButton;
-    gasInput = std::max(key(Key::W, Key::Up), Input::GetGamepadAxis(GamepadAxis::RightTrigger));
-    brakeInput = std::max(key(Key::S, Key::Down), Input::GetGamepadAxis(GamepadAxis::LeftTrigger));
-    const float keys = key(Key::D, Key::Right) - key(Key::A, Key::Left);
+    KeyboardInputs in;
+    in.gas = std::max(key(Key::W, Key::Up), Input::GetGamepadAxis(GamepadAxis::RightTrigger));
+    in.brake = std::max(key(Key::S, Key::Down), Input::GetGamepadAxis(GamepadAxis::LeftTrigger));
+    const float keys = steerKeys ? key(Key::D, Key::Right) - key(Key::A, Key::Left) : 0.0f;
     const float stick = Input::GetGamepadAxis(GamepadAxis::LeftX);
-    steerInput = std::clamp(keys + (std::abs(stick) > 0.1f ? stick : 0.0f), -1.0f, 1.0f);
-    handbrakeInput =
+    in.steer = std::clamp(keys + (std::abs(stick) > 0.1f ? stick : 0.0f), -1.0f, 1.0f);
+    in.handbrake =
         Input::GetKey(Key::Space) || Input::GetGamepadButton(GamepadButton::A) ? 1.0f : 0.0f;
-    boostInput =
-        key(Key::LeftShift, Key::RightShift) > 0 || Input::GetGamepadButton(GamepadButton::X)
-            ? kMaxBoost
-            : 1.0f;
+    in.boost = key(Key::LeftShift, Key::RightShift) > 0 || Input::GetGamepadButton(GamepadButton::X)
+                   ? VehicleController::kMaxBoost
+                   : 1.0f;
+    return in;
+}
+
+// Keyboard controller type: the vehicle drives with the keys and the pad alone.
+void VehicleController::ReadKeyboard() {
+    const KeyboardInputs in = ReadKeyboardInputs();
+    gasInput = in.gas;
+    brakeInput = in.brake;
+    steerInput = in.steer;
+    handbrakeInput = in.handbrake;
+    boostInput = in.boost;
 }
 
 }  // namespace sdk::drive

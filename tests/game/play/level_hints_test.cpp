@@ -51,15 +51,25 @@ TEST_F(LevelHintsTest, TheFirstLevelExplainsTheControlsInUseOnceASave) {
     }
 }
 
-TEST_F(LevelHintsTest, TheHintTurnsToThePadsOnceUsedAndCanBeSkipped) {
+TEST_F(LevelHintsTest, TheHintTurnsToThePadsOnceUsedWithEitherControls) {
+    for (auto type : {sdk::drive::ControllerType::Keyboard, sdk::drive::ControllerType::Mobile}) {
+        SCOPED_TRACE(static_cast<int>(type));
+        engine::Prefs::Use(nullptr);
+        ControllerChoice::Activate(true);
+        ControllerChoice::SetRunChoice(type);
+        Load(1);
+        engine::ScriptedInput hands;
+        hands.SetGamepadAxis(engine::GamepadAxis::RightTrigger, 1);
+        Frames(2);
+        EXPECT_EQ(Hint().Shown(), ControlsHint::Kind::Gamepad);
+        EXPECT_EQ(Hint().text->text, ControlsHint::TextFor(ControlsHint::Kind::Gamepad));
+    }
+}
+
+TEST_F(LevelHintsTest, TheHintStandsAsideForPagesAndCanBeSkipped) {
     ControllerChoice::Activate(true);
     ControllerChoice::SetRunChoice(sdk::drive::ControllerType::Keyboard);
     Load(1);
-    engine::ScriptedInput hands;
-    hands.SetGamepadAxis(engine::GamepadAxis::RightTrigger, 1);
-    Frames(2);
-    EXPECT_EQ(Hint().Shown(), ControlsHint::Kind::Gamepad);
-    EXPECT_EQ(Hint().text->text, ControlsHint::TextFor(ControlsHint::Kind::Gamepad));
     gm->OnPauseBtn();
     Frames(2);
     EXPECT_FALSE(HintShown()) << "out of the pause page's way";

@@ -254,7 +254,9 @@ void DrawFrame(WindowRun& run) {
     if (gStats.frames == 0) {
         window.Swap();  // the first frame shows at once
     } else {
-        glFlush();  // handed over, so that the rasteriser starts on its last draws now
+        // The frame's one hand-over: the rasteriser works on it while the next frame's step and
+        // preparation run.
+        glFlush();
         run.presentPending = true;
     }
 }

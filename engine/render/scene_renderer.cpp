@@ -4,7 +4,7 @@
 // Sections:
 //   helpers       mesh keys, building a mesh for an instance, bounds
 //   set-up        Init, the shadow map, uploads, programs
-//   drawing       merged geometry, batches, the hand-over to the rasteriser
+//   drawing       merged geometry, batches
 //   Submit        its passes: StartShadows, DrawShadowMap, SetLighting, DrawOpaque, DrawGlass
 //   sky and particles
 #include "engine/render/scene_renderer.h"
@@ -383,11 +383,6 @@ void SceneRenderer::DrawBatches(const std::vector<Batch>& batches, bool shadowPa
     }
 }
 
-void SceneRenderer::HandOver() const {
-    // Each hand-over wakes every rasteriser thread: a few a frame pay, one a draw does not.
-    if (options_.lite) glFlush();
-}
-
 void SceneRenderer::Submit() {
     if (!plan_) return;
     const Plan& plan = *plan_;
@@ -500,15 +495,14 @@ void SceneRenderer::DrawOpaque(const Plan& plan) {
     glBindTexture(GL_TEXTURE_2D, noiseTex_);
     glActiveTexture(GL_TEXTURE0);
     // What stands on the ground first, then the ground: it is hidden before it is shaded.
+    // A software rasteriser gets the whole frame in one hand-over, after the widgets: each
+    // flush in between wakes all its threads and walks every tile once more.
     std::vector<Batch> upright, ground;
     for (const Batch& b : plan.batches)
         (b.ground ? ground : upright).push_back(b);
     DrawBatches(upright, false);
-    HandOver();
     DrawMerged(false, false, plan.frustum);
-    HandOver();
     DrawMerged(true, false, plan.frustum);
-    HandOver();
     DrawBatches(ground, false);
     if (plan.contact > 0) DrawContactShadows(plan.contact, plan.viewProj, plan.sunDir);
     DrawSky(plan.skyFloor, plan.viewProj, plan.camPos);

@@ -144,9 +144,6 @@ class SceneRenderer {
     GpuMesh Upload(const MeshData& data);
     void PointInstances(GLint first);
     void DrawBatches(const std::vector<Batch>& batches, bool shadowPass);
-    // A software rasteriser starts on the pixels only when it is handed the draws so far:
-    // handing them over a few times a frame lets it work while the rest is sent.
-    void HandOver() const;
     // The lit program for a pattern, built on first use, with this frame's lighting set.
     GLuint SceneProgram(int pattern);
     struct Lighting {

@@ -40,7 +40,8 @@ struct MeshInstance {
     bool movable = false;          // rides on a dynamic body
 };
 
-// The top of the box a level stands on, which the lite sky leaves a hole for (sky_shell.h).
+// The top of the box or plane a scene stands on, which the lite sky leaves a hole for
+// (sky_shell.h).
 struct SkyFloor {
     glm::vec2 min{0}, max{0};  // x and z
     float top = 0;

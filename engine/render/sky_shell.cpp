@@ -31,9 +31,10 @@ std::optional<SkyFloor> FindSkyFloor(const std::vector<MeshInstance>& instances,
     std::optional<SkyFloor> best;
     float bestArea = minArea;
     for (const MeshInstance& m : instances) {
-        if (m.primitive != Primitive::Box || m.movable || m.color.a < 0.999f) continue;
+        const bool plane = m.primitive == Primitive::Plane;
+        if ((m.primitive != Primitive::Box && !plane) || m.movable || m.color.a < 0.999f) continue;
         if (!AxisAligned(m.world)) continue;
-        const Bounds b = BoundsOf(m.world, false);
+        const Bounds b = BoundsOf(m.world, plane);
         if (!IsGroundShape(m, b.max - b.min)) continue;
         const float area = (b.max.x - b.min.x) * (b.max.z - b.min.z);
         if (area < bestArea) continue;

@@ -14,8 +14,8 @@ namespace engine {
 // camera is above the floor, and a software rasteriser no longer visits the whole picture for
 // the sky.
 
-// The top of the widest still, opaque, axis-aligned box that counts as ground; none when the
-// scene has no such box of at least minArea square metres.
+// The top of the widest still, opaque, axis-aligned box or plane that counts as ground; none
+// when the scene has no such shape of at least minArea square metres.
 std::optional<SkyFloor> FindSkyFloor(const std::vector<MeshInstance>& instances,
                                      float minArea = 400);
 

@@ -21,12 +21,13 @@ MeshInstance Box(Vec3 centre, Vec3 size, float yawDegrees = 0) {
     return m;
 }
 
-TEST(SkyFloor, IsTheTopOfTheWidestStillOpaqueLevelBox) {
+TEST(SkyFloor, IsTheTopOfTheWidestStillOpaqueLevelBoxOrPlane) {
     const MeshInstance field = Box({0, -0.5f, 90}, {150, 1, 280});
     struct Case {
         const char* name;
         MeshInstance other;
         bool otherWins;
+        float otherTop = -1.5f;  // when it wins
     };
     MeshInstance wideGlass = Box({0, 0, 0}, {400, 1, 400});
     wideGlass.color.a = 0.5f;
@@ -34,6 +35,11 @@ TEST(SkyFloor, IsTheTopOfTheWidestStillOpaqueLevelBox) {
     wideMover.movable = true;
     MeshInstance wideDisc = Box({0, 0, 0}, {400, 1, 400});
     wideDisc.primitive = Primitive::Cylinder;
+    // A plane's top is the plane itself, however thick its matrix says it is.
+    MeshInstance widePlane = Box({0, -2, 0}, {400, 1, 400});
+    widePlane.primitive = Primitive::Plane;
+    MeshInstance planeAskew = Box({0, -2, 0}, {400, 1, 400}, 30);
+    planeAskew.primitive = Primitive::Plane;
     const Case cases[] = {
         {"a wider box", Box({0, -2, 0}, {400, 1, 400}), true},
         {"a wider box turned a quarter", Box({0, -2, 0}, {400, 1, 300}, 90), true},
@@ -42,13 +48,15 @@ TEST(SkyFloor, IsTheTopOfTheWidestStillOpaqueLevelBox) {
         {"a wider see-through box", wideGlass, false},
         {"a wider box that moves", wideMover, false},
         {"a wider cylinder", wideDisc, false},
+        {"a wider plane", widePlane, true, -2},
+        {"a wider plane turned askew", planeAskew, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const auto floor = FindSkyFloor({field, c.other});
         ASSERT_TRUE(floor.has_value());
         if (c.otherWins) {
-            EXPECT_NEAR(floor->top, -1.5f, 1e-3f);
+            EXPECT_NEAR(floor->top, c.otherTop, 1e-3f);
         } else {
             EXPECT_NEAR(floor->top, 0, 1e-3f);
             EXPECT_NEAR(floor->min.x, -75, 1e-3f);

@@ -1,7 +1,9 @@
 #include "engine/ui/key_shortcut.h"
 
+#include "engine/core/object.h"
 #include "engine/input/input.h"
 #include "engine/ui/button.h"
+#include "engine/ui/focus_navigator.h"
 #include "engine/ui/text.h"
 
 namespace engine {
@@ -19,6 +21,17 @@ void ButtonPrompt::Update() {
     if (!text) return;
     const std::string& want = Input::LastDevice() == InputDevice::Gamepad ? padText : keyText;
     if (text->text != want) text->text = want;
+}
+
+bool BackButton::PressShown() {
+    for (Object* o : FocusNavigator::Get().Reachable()) {
+        auto* mark = o->GetComponent<BackButton>();
+        auto* button = o->GetComponent<Button>();
+        if (!mark || !mark->IsActiveAndEnabled() || !button || !button->IsInteractable()) continue;
+        button->Click();
+        return true;
+    }
+    return false;
 }
 
 }  // namespace engine

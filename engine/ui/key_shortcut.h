@@ -27,4 +27,13 @@ class ButtonPrompt : public Component {
     void Update() override;
 };
 
+// Marks a page's back or close button. The back action presses it, before anything else it
+// does, while it is a button a pointer could press now: shown, interactable and on top (so a
+// popup's close button wins over the page's under it).
+class BackButton : public Component {
+  public:
+    // Clicks the first marked button that can be pressed now; false when there is none.
+    static bool PressShown();
+};
+
 }  // namespace engine

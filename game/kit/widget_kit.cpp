@@ -19,6 +19,12 @@ engine::Text& Prompt(engine::Object& button, std::string keyText, std::string pa
     return text;
 }
 
+engine::Button& MarkBack(engine::Button& button, std::string keyText) {
+    button.GetObject().AddComponent<engine::BackButton>();
+    Prompt(button.GetObject(), std::move(keyText), "B");
+    return button;
+}
+
 engine::RectTransform& Rect(engine::Object& widget) {
     return *widget.GetComponent<engine::RectTransform>();
 }

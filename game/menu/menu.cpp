@@ -10,6 +10,7 @@
 #include "engine/input/input.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/focus_navigator.h"
+#include "engine/ui/key_shortcut.h"
 #include "engine/ui/screen.h"
 #include "game/ads/call_backs_controller.h"
 #include "game/level/click_sound.h"
@@ -85,9 +86,16 @@ void Menu::OnDestroy() {
 }
 
 void Menu::Update() {
-    // The pad works every page of the menu; B is the back key.
+    // The pad works every page of the menu. Its B presses the back button of the page on screen
+    // (the one its prompt marks); the back key, and B on a page without one, toggle the exit
+    // page.
     engine::FocusNavigator::Get().suspended = false;
-    if (engine::Input::BackPressed()) HandleExitPage();
+    const bool padBack = engine::Input::GetGamepadButtonDown(engine::GamepadButton::B);
+    if (padBack && engine::BackButton::PressShown()) {
+        // the page went back
+    } else if (engine::Input::BackPressed()) {
+        HandleExitPage();
+    }
     // The shoulder buttons switch the vehicle page's sets.
     if (OnPage(MenuPageId::PlayerSelection)) {
         if (engine::Input::GetGamepadButtonDown(engine::GamepadButton::LeftShoulder)) OnTapCars(1);

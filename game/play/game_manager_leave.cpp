@@ -6,6 +6,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/time.h"
 #include "engine/input/input.h"
+#include "engine/ui/key_shortcut.h"
 #include "engine/ui/text.h"
 #include "game/ads/ad_controller.h"
 #include "game/level/click_sound.h"
@@ -22,6 +23,9 @@ void GameManager::HandleBackEvent() {
                        (Driving() || (pausePanel && pausePanel->ActiveInHierarchy()));
     if (!engine::Input::BackPressed() && !start) return;
     if (RunDirector::StopReplayOnBack()) return;  // back leaves a replay first
+    // Then a back button on screen: the pause page's resume, or the close button of the settings
+    // page over it (which would otherwise stay up over the resumed level).
+    if (engine::BackButton::PressShown()) return;
     if (isPageThere) {
         OnHomeCom();
         return;

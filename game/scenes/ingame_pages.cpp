@@ -264,8 +264,10 @@ void BuildPausePage(Object& canvas, GameManager& gm) {
     Object& page = kit::Fill(canvas, "PausePanel");
     Veil(page, 0.7f);
     Object& box = Board(page, "PAUSED", {820, 640}, pal::deepBlue);
-    Bind(Action(box, "ResumeBtn", {0, 150}, {520, 110}, "button_green", pal::green, "RESUME"), gm,
-         [](GameManager& g) { g.OnHidePause(); });
+    Bind(kit::MarkBack(
+             Action(box, "ResumeBtn", {0, 150}, {520, 110}, "button_green", pal::green, "RESUME"),
+             "Esc"),
+         gm, [](GameManager& g) { g.OnHidePause(); });
     Bind(Action(box, "RetryPauseBtn", {0, 25}, {520, 110}, "button_yellow", pal::yellow, "RESTART"),
          gm, [](GameManager& g) { g.OnRetryPause(); });
     Bind(Action(box, "HomePauseBtn", {0, -100}, {520, 110}, "button_blue", pal::deepBlue, "HOME"),

@@ -365,8 +365,8 @@ void BuildSettings(Object& canvas, Menu& menu, Object& music) {
 
     BuildControlsChoice(p, "ControlsBtn", {0, -225}, {520, 100});
 
-    kit::Bind(kit::MakeButton(p, "SettingsClose", {0, -335}, {320, 110}, "button_green", pal::green,
-                              "DONE", 52),
+    kit::Bind(kit::MarkBack(kit::MakeButton(p, "SettingsClose", {0, -335}, {320, 110},
+                                            "button_green", pal::green, "DONE", 52)),
               menu, &Menu::OnSettingsClose);
 }
 
@@ -460,8 +460,8 @@ void BuildLevelPage(Object& canvas, Menu& menu) {
     top.AddComponent<engine::Image>().color = pal::deepBlue.WithAlpha(0.85f);
     top.SetLocalPosition({0, 250, 0});
     menu.top_LS = &top;
-    kit::Bind(IconButton(top, "LevelBack", {100, -75}, {130, 120}, "button_red", pal::red,
-                         "icon_back", "", {0, 1}),
+    kit::Bind(kit::MarkBack(IconButton(top, "LevelBack", {100, -75}, {130, 120}, "button_red",
+                                       pal::red, "icon_back", "", {0, 1})),
               menu, &Menu::OnLevelSeletionClose);
     kit::Label(top, "Title", {0, -75}, {800, 120}, "SELECT LEVEL", 72, pal::white,
                engine::TextAnchor::MiddleCenter, true, {0.5f, 1});
@@ -504,8 +504,8 @@ void BuildVehiclePage(Object& canvas, Menu& menu) {
     top.AddComponent<engine::Image>().color = pal::deepBlue.WithAlpha(0.85f);
     top.SetLocalPosition({0, 250, 0});
     menu.topBa_Playerr = &top;
-    kit::Bind(IconButton(top, "VehicleBack", {100, -75}, {130, 120}, "button_red", pal::red,
-                         "icon_back", "", {0, 1}),
+    kit::Bind(kit::MarkBack(IconButton(top, "VehicleBack", {100, -75}, {130, 120}, "button_red",
+                                       pal::red, "icon_back", "", {0, 1})),
               menu, &Menu::OnPlayerSelectionClose);
 
     // The two set tabs; each carries its highlight (tapType[1] and tapType[2]).
@@ -608,8 +608,8 @@ void BuildStore(Object& canvas, Menu& menu) {
     top.AddComponent<engine::Image>().color = pal::deepBlue;
     top.SetLocalPosition({0, 258, 0});
     menu.topBar_Store = &top;
-    kit::Bind(IconButton(top, "ShopBack", {100, -75}, {130, 120}, "button_red", pal::red,
-                         "icon_back", "", {0, 1}),
+    kit::Bind(kit::MarkBack(IconButton(top, "ShopBack", {100, -75}, {130, 120}, "button_red",
+                                       pal::red, "icon_back", "", {0, 1})),
               menu, &Menu::OnShopClose);
     kit::Label(top, "Title", {0, -75}, {800, 120}, "STORE", 80, pal::white,
                engine::TextAnchor::MiddleCenter, true, {0.5f, 1});
@@ -695,8 +695,8 @@ void BuildOffers(Object& canvas) {
         kit::Bind(kit::MakeButton(b, name + "Buy", {150, -200}, {340, 130}, "button_green",
                                   pal::green, std::string("BUY ") + o.price, 48),
                   offers, &PopUpOffers::Buy);
-        kit::Bind(kit::MakeButton(b, name + "Close", {-200, -200}, {240, 130}, "button_red",
-                                  pal::red, "LATER", 44),
+        kit::Bind(kit::MarkBack(kit::MakeButton(b, name + "Close", {-200, -200}, {240, 130},
+                                                "button_red", pal::red, "LATER", 44)),
                   offers, &PopUpOffers::Close);
         offers.popUpList.push_back(data);
     }
@@ -711,8 +711,8 @@ void BuildExitPage(Object& canvas, Menu& menu) {
     kit::Bind(kit::MakeButton(box.GetObject(), "ExitQuit", {-180, -120}, {300, 130}, "button_red",
                               pal::red, "QUIT", 56),
               menu, &Menu::OnQuit);
-    kit::Bind(kit::MakeButton(box.GetObject(), "ExitCancel", {180, -120}, {300, 130},
-                              "button_green", pal::green, "STAY", 56),
+    kit::Bind(kit::MarkBack(kit::MakeButton(box.GetObject(), "ExitCancel", {180, -120}, {300, 130},
+                                            "button_green", pal::green, "STAY", 56)),
               menu, &Menu::HideExitPage);
     page.SetActive(false);
     menu.exitPage = &page;

@@ -242,8 +242,8 @@ Object& BuildSettingsPage(Object& parent, std::function<void()> onClose) {
             {left ? -kColumnX : kColumnX, kFirstRowY - kRowStep * static_cast<float>(row)},
             captions);
     }
-    engine::Button& close = kit::MakeButton(board, "OptClose", {0, -355}, {320, 100},
-                                            "button_green", pal::green, "DONE", 50);
+    engine::Button& close = kit::MarkBack(kit::MakeButton(board, "OptClose", {0, -355}, {320, 100},
+                                                          "button_green", pal::green, "DONE", 50));
     close.onClick.AddLayoutListener([onClose = std::move(onClose)] {
         if (onClose) onClose();
     });

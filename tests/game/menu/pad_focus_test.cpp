@@ -60,5 +60,80 @@ TEST_F(MenuPadFocusTest, ShouldersSwitchTheVehicleSets) {
     EXPECT_EQ(GameData::GetCarMode(), 1);
 }
 
+// The pad's B presses the back button of whatever is on screen, as its "B" prompt says; where
+// nothing has one (the main menu) it is the back key and brings up the exit page.
+TEST_F(MenuPadFocusTest, PadBPressesTheBackButtonOnScreen) {
+    struct Case {
+        const char* what;
+        std::function<void()> open;
+        const char* backButton;  // the one whose prompt says B, or null
+        std::function<bool()> wentBack;
+    };
+    const auto page = [this](const char* name) {
+        return [this, name] { return M().currentPage == name; };
+    };
+    const auto shown = [this](const char* name) {
+        return [this, name] {
+            const engine::Object* o = engine_->FindObject(name, true);
+            return o && o->ActiveInHierarchy() && o->LocalScale().x > 0.5f;
+        };
+    };
+    const auto gone = [shown](const char* name) { return [is = shown(name)] { return !is(); }; };
+    const Case cases[] = {
+        {"settings", [this] { M().OnSettingOpen(); }, "SettingsClose", page("Menu")},
+        {"level page", [this] { OpenLevelPage(); }, "LevelBack", page("Menu")},
+        {"vehicle page", [this] { OpenVehiclePage(); }, "VehicleBack", page("LevelSelection")},
+        {"store", [this] { M().OnShop(); }, "ShopBack", page("Menu")},
+        {"more settings", [this] { M().OnOptionsOpen(); }, "OptClose", gone("OptionsPage")},
+        {"exit page", [this] { M().ShowExitPage(); }, "ExitCancel", gone("ExitPage")},
+        {"offer", [] { PopUpOffers::instance->ShowMessage(PopUpType::unlockAllLevels, ""); },
+         "LevelsOfferClose", gone("LevelsOffer")},
+        {"main menu", [] {}, nullptr, shown("ExitPage")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        LoadMenu();
+        Run(0.6);
+        c.open();
+        Run(2);
+        // The pad in hand (its first move only shows the focus): the prompts turn to its
+        // buttons.
+        hands_.PressGamepadButton(engine::GamepadButton::DpadDown);
+        Frame();
+        hands_.ReleaseGamepadButton(engine::GamepadButton::DpadDown);
+        Frame();
+        if (c.backButton) {
+            const engine::Object* button = engine_->FindObject(c.backButton);
+            ASSERT_NE(button, nullptr);
+            const engine::Object* prompt = button->Find("Prompt");
+            ASSERT_NE(prompt, nullptr);
+            EXPECT_EQ(prompt->GetComponent<engine::Text>()->text, "B");
+        }
+        hands_.PressGamepadButton(engine::GamepadButton::B);
+        Frame();
+        hands_.ReleaseGamepadButton(engine::GamepadButton::B);
+        Run(1.5);
+        EXPECT_TRUE(c.wentBack());
+        if (c.backButton) EXPECT_FALSE(shown("ExitPage")()) << "B did not also bring it up";
+    }
+}
+
+// The keyboard's back key keeps to the exit page on every page, and the back buttons show no
+// key prompt for it.
+TEST_F(MenuPadFocusTest, TheBackKeyOnlyTogglesTheExitPage) {
+    LoadMenu();
+    Run(0.6);
+    OpenLevelPage();
+    Run(2);
+    hands_.Back();
+    Frame();
+    Frame();
+    EXPECT_EQ(M().currentPage, "LevelSelection");
+    EXPECT_TRUE(engine_->FindObject("ExitPage")->ActiveInHierarchy());
+    const engine::Object* prompt = engine_->FindObject("LevelBack")->Find("Prompt");
+    EXPECT_EQ(prompt->GetComponent<engine::Text>()->text, "");
+}
+
 }  // namespace
 }  // namespace game

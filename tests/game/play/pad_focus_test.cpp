@@ -5,8 +5,10 @@
 #include <set>
 #include <string>
 
+#include "engine/core/time.h"
 #include "engine/input/input.h"
 #include "engine/input/scripted_input.h"
+#include "engine/ui/button.h"
 #include "engine/ui/focus_navigator.h"
 #include "tests/game/pad_focus_check.h"
 #include "tests/game/play/ingame_fixture.h"
@@ -59,6 +61,39 @@ TEST_F(InGamePadTest, WhileDrivingTheFocusRestsAndStartPauses) {
     EXPECT_NE(engine::FocusNavigator::Get().Focused(), nullptr) << "the pause page has the focus";
     Pad(engine::GamepadButton::Start);
     EXPECT_FALSE(gm->pausePanel->ActiveInHierarchy());
+}
+
+// The back action (the pad's B or the back key) closes the settings page opened from the pause
+// page first, then resumes: the level never runs on under the settings page.
+TEST_F(InGamePadTest, BackClosesThePauseSettingsFirstThenResumes) {
+    const std::function<void(engine::ScriptedInput&)> backs[] = {
+        [](engine::ScriptedInput& in) {
+            in.PressGamepadButton(engine::GamepadButton::B);
+            in.ReleaseGamepadButton(engine::GamepadButton::B);
+        },
+        [](engine::ScriptedInput& in) { in.Back(); },
+    };
+    for (const auto& back : backs) {
+        SetUp();
+        Load(1);
+        gm->OnPauseBtn();
+        Frames(2);
+        engine::Object* open = engine.FindObject("PauseSettingsBtn");
+        ASSERT_NE(open, nullptr);
+        open->GetComponent<engine::Button>()->Click();
+        Frames(2);
+        engine::Object* settings = engine.FindObject("OptionsPage", true);
+        ASSERT_TRUE(settings && settings->ActiveInHierarchy());
+        back(pad_);
+        Frames(2);
+        EXPECT_FALSE(settings->ActiveInHierarchy());
+        EXPECT_TRUE(gm->pausePanel->ActiveInHierarchy()) << "still paused";
+        back(pad_);
+        Frames(2);
+        EXPECT_FALSE(gm->pausePanel->ActiveInHierarchy());
+        EXPECT_EQ(engine::Time::TimeScale(), 1);
+        TearDown();
+    }
 }
 
 TEST_F(InGamePadTest, RumblesOnPickupsACrashAndAParkedCheck) {

@@ -115,7 +115,9 @@ TEST_F(MenuPadFocusTest, PadBPressesTheBackButtonOnScreen) {
         hands_.ReleaseGamepadButton(engine::GamepadButton::B);
         Run(1.5);
         EXPECT_TRUE(c.wentBack());
-        if (c.backButton) EXPECT_FALSE(shown("ExitPage")()) << "B did not also bring it up";
+        if (c.backButton) {
+            EXPECT_FALSE(shown("ExitPage")()) << "B did not also bring it up";
+        }
     }
 }
 

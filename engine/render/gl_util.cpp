@@ -7,6 +7,9 @@
 namespace engine::gl {
 namespace {
 
+// Whether programs were compiled since the compiler last handed back its memory.
+bool gCompilerInUse = false;
+
 // Uniform locations by program and name.
 std::unordered_map<GLuint, std::unordered_map<std::string, GLint>>& Locations() {
     static std::unordered_map<GLuint, std::unordered_map<std::string, GLint>> locations;
@@ -38,6 +41,7 @@ GLuint Compile(GLenum type, const char* body, const std::string& defines, std::s
 
 GLuint BuildProgram(const char* vertex, const char* fragment, std::string& error,
                     const std::string& defines) {
+    gCompilerInUse = true;
     const GLuint vs = Compile(GL_VERTEX_SHADER, vertex, defines, error);
     if (!vs) return 0;
     const GLuint fs = Compile(GL_FRAGMENT_SHADER, fragment, defines, error);
@@ -71,6 +75,12 @@ GLint Uniform(GLuint program, const char* name) {
     auto it = names.find(name);
     if (it == names.end()) it = names.emplace(name, glGetUniformLocation(program, name)).first;
     return it->second;
+}
+
+void ReleaseCompiler() {
+    if (!gCompilerInUse) return;
+    gCompilerInUse = false;
+    glReleaseShaderCompiler();
 }
 
 void DeleteProgram(GLuint program) {

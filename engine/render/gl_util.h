@@ -12,6 +12,11 @@ namespace engine::gl {
 GLuint BuildProgram(const char* vertex, const char* fragment, std::string& error,
                     const std::string& defines = "");
 
+// Hands back the compiler's own memory when programs were built since the last call: a
+// software rasteriser keeps its GLSL built-in functions (about 7 MB) until told, and makes
+// them again in a few milliseconds for the next program. Called once a frame.
+void ReleaseCompiler();
+
 // The location of a uniform, looked up in the driver once per program and name: the driver
 // searches the program's names by string every time.
 GLint Uniform(GLuint program, const char* name);

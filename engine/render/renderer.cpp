@@ -171,6 +171,7 @@ void Renderer::Submit(int width, int height) {
     stats_.particles = scene_.ParticlesDrawn();
     stats_.uiQuads = static_cast<int>(ui_.Quads());
     stats_.renderScale = target ? static_cast<float>(sw) / static_cast<float>(width) : 1.0f;
+    gl::ReleaseCompiler();
 }
 
 std::vector<std::uint8_t> Renderer::ReadPixels(int width, int height) const {

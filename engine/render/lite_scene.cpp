@@ -271,15 +271,6 @@ bool SceneRenderer::EnsureSkyBox() {
     key = HashBytes(key, &sky.sunDirection, sizeof sky.sunDirection);
     key = HashBytes(key, &sky.cloudCover, sizeof sky.cloudCover);
     if (skyBoxTex_ && key == skyBoxKey_) return true;
-    if (!skyBoxProgram_) {
-        std::string error;
-        skyBoxProgram_ = gl::BuildProgram(shaders::kSkyVertex, shaders::kSkyBoxFragment, error);
-        if (!skyBoxProgram_) {
-            Log::Error("The sky is drawn the slow way: " + error);
-            skyBoxFailed_ = true;
-            return false;
-        }
-    }
     if (!skyBoxTex_) {
         glGenTextures(1, &skyBoxTex_);
         glBindTexture(GL_TEXTURE_CUBE_MAP, skyBoxTex_);
@@ -318,8 +309,9 @@ bool SceneRenderer::EnsureSkyBox() {
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glBindTexture(GL_TEXTURE_CUBE_MAP, skyBoxTex_);
-    for (int face = 0; face < 6 && ok; ++face) {
-        PaintSky(proj * glm::lookAt(Vec3(0), forward[face], up[face]), Vec3(0), 0);
+    bool painted = ok;
+    for (int face = 0; face < 6 && painted; ++face) {
+        painted = PaintSky(proj * glm::lookAt(Vec3(0), forward[face], up[face]), Vec3(0), 0);
         glReadPixels(0, 0, kSkyBoxSize, kSkyBoxSize, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
         glTexSubImage2D(GL_TEXTURE_CUBE_MAP_POSITIVE_X + static_cast<GLenum>(face), 0, 0, 0,
                         kSkyBoxSize, kSkyBoxSize, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
@@ -331,12 +323,39 @@ bool SceneRenderer::EnsureSkyBox() {
     skyBoxFbo_ = skyBoxCanvas_ = 0;
     glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
     glEnable(GL_DEPTH_TEST);
-    if (!ok) {
-        Log::Error("The sky is drawn the slow way: its faces cannot be painted");
+    if (!painted) {
+        if (!ok) Log::Error("The sky is drawn the slow way: its faces cannot be painted");
         skyBoxFailed_ = true;
         return false;
     }
+    // Later frames draw the cube: the painting program is built again for the next sky.
+    gl::DeleteProgram(skyProgram_);
+    skyProgram_ = 0;
     skyBoxKey_ = key;
+    return true;
+}
+
+bool SceneRenderer::DrawSkyBox(const Mat4& viewProj, const Vec3& cameraPos) {
+    if (skyBoxFailed_) return false;
+    if (!skyBoxProgram_) {
+        std::string error;
+        skyBoxProgram_ = gl::BuildProgram(shaders::kSkyVertex, shaders::kSkyBoxFragment, error);
+        if (!skyBoxProgram_) {
+            Log::Error("The sky is drawn the slow way: " + error);
+            skyBoxFailed_ = true;
+            return false;
+        }
+    }
+    const GLuint p = skyBoxProgram_;
+    glUseProgram(p);
+    const Mat4 inv = glm::inverse(viewProj);
+    glUniformMatrix4fv(gl::Uniform(p, "uInvViewProj"), 1, GL_FALSE, glm::value_ptr(inv));
+    glUniform3fv(gl::Uniform(p, "uCameraPos"), 1, glm::value_ptr(cameraPos));
+    glUniform1i(gl::Uniform(p, "uSkyBox"), 4);
+    glBindVertexArray(skyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++drawCalls_;
+    gl::CountDraw(1);
     return true;
 }
 

@@ -528,27 +528,26 @@ void SceneRenderer::DrawSky(const std::optional<SkyFloor>& floor, const Mat4& vi
         glActiveTexture(GL_TEXTURE0);
         glDepthMask(GL_FALSE);
         glDisable(GL_CULL_FACE);
-        if (!DrawSkyShell(floor, viewProj, cameraPos)) {
-            glUseProgram(skyBoxProgram_);
-            const Mat4 inv = glm::inverse(viewProj);
-            glUniformMatrix4fv(gl::Uniform(skyBoxProgram_, "uInvViewProj"), 1, GL_FALSE,
-                               glm::value_ptr(inv));
-            glUniform3fv(gl::Uniform(skyBoxProgram_, "uCameraPos"), 1, glm::value_ptr(cameraPos));
-            glUniform1i(gl::Uniform(skyBoxProgram_, "uSkyBox"), 4);
-            glBindVertexArray(skyVao_);
-            glDrawArrays(GL_TRIANGLES, 0, 3);
-            ++drawCalls_;
-            gl::CountDraw(1);
-        }
+        const bool drawn =
+            DrawSkyShell(floor, viewProj, cameraPos) || DrawSkyBox(viewProj, cameraPos);
         glDepthMask(GL_TRUE);
-        return;
+        if (drawn) return;
     }
-    PaintSky(viewProj, cameraPos, static_cast<float>(Time::UnscaledTime()));
+    if (!PaintSky(viewProj, cameraPos, static_cast<float>(Time::UnscaledTime()))) return;
     ++drawCalls_;
     gl::CountDraw(1);
 }
 
-void SceneRenderer::PaintSky(const Mat4& viewProj, const Vec3& cameraPos, float time) {
+bool SceneRenderer::PaintSky(const Mat4& viewProj, const Vec3& cameraPos, float time) {
+    if (!skyProgram_ && !skyFailed_) {
+        std::string error;
+        skyProgram_ = gl::BuildProgram(shaders::kSkyVertex, shaders::kSkyFragment, error);
+        if (!skyProgram_) {
+            Log::Error("The sky cannot be drawn: " + error);
+            skyFailed_ = true;
+        }
+    }
+    if (!skyProgram_) return false;
     const SkyMaterial& sky = Sky::Current();
     glUseProgram(skyProgram_);
     const GLuint p = skyProgram_;
@@ -572,6 +571,7 @@ void SceneRenderer::PaintSky(const Mat4& viewProj, const Vec3& cameraPos, float 
     glBindVertexArray(skyVao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glDepthMask(GL_TRUE);
+    return true;
 }
 
 void SceneRenderer::DrawParticles(const Mat4& viewProj, const Mat4& view) {

@@ -156,10 +156,15 @@ class SceneRenderer {
     };
     // The sky; the lite one on its shell round the floor, when there is one.
     void DrawSky(const std::optional<SkyFloor>& floor, const Mat4& viewProj, const Vec3& cameraPos);
-    // The sky program's picture over the view (or a face of the sky box).
-    void PaintSky(const Mat4& viewProj, const Vec3& cameraPos, float time);
+    // The sky program's picture over the view (or a face of the sky box); false when the
+    // program cannot be built.
+    bool PaintSky(const Mat4& viewProj, const Vec3& cameraPos, float time);
     // The lite sky: the sky painted once into the six faces of a cube, redone when it changes.
+    // The program that paints it lives only while it does: each costs a software rasteriser
+    // about a megabyte.
     bool EnsureSkyBox();
+    // The lite sky from the cube over the whole view, for when there is no shell to draw it on.
+    bool DrawSkyBox(const Mat4& viewProj, const Vec3& cameraPos);
     // The lite sky on the shell round the floor, when there is a floor and the camera is above
     // it; false when the whole view needs the sky.
     bool DrawSkyShell(const std::optional<SkyFloor>& floor, const Mat4& viewProj,
@@ -181,7 +186,7 @@ class SceneRenderer {
     GLuint contactProgram_ = 0, skyBoxProgram_ = 0;
     GLuint skyBoxTex_ = 0, skyBoxFbo_ = 0, skyBoxCanvas_ = 0;
     std::uint64_t skyBoxKey_ = 0;
-    bool skyBoxFailed_ = false;
+    bool skyBoxFailed_ = false, skyFailed_ = false;
     GLuint skyShellProgram_ = 0, skyShellVao_ = 0, skyShellVbo_ = 0;
     GLsizei skyDomeVertices_ = 0, skySkirtVertices_ = 0;
     bool skyShellFailed_ = false;

@@ -396,7 +396,10 @@ TEST_F(GlRenderTest, TheLiteViewLooksLikeTheFullOne) {
         o.SetPosition({static_cast<float>(i - 1) * 3, 0.5f, 6});
         o.AddComponent<MeshRenderer>().color = colours[i];
     }
-    for (const SkyMaterial& sky : {SkyMaterial::Day(), SkyMaterial::Evening()}) {
+    // The day again after the evening: the lite sky's cube is painted anew by a program built
+    // again, the one that painted the evening being handed back.
+    for (const SkyMaterial& sky :
+         {SkyMaterial::Day(), SkyMaterial::Evening(), SkyMaterial::Day()}) {
         SCOPED_TRACE(sky.name);
         Sky::Set(sky);
         const auto full = Draw();

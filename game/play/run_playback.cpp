@@ -7,6 +7,8 @@
 #include "engine/core/object.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/render_interpolation.h"
+#include "content/vehicle_catalogue.h"
+#include "game/vehicle/motion_wheels.h"
 #include "game/vehicle/vehicle_factory.h"
 
 namespace game {
@@ -77,7 +79,12 @@ RunPlayback& CreateRunModel(const char* name, const VehicleEntry* entry,
                             std::shared_ptr<const RunRecord> run, bool ghost) {
     engine::Object& root = engine::Object::Create(name);
     if (entry) {
-        BuildVehicleModel(root, *entry);
+        // The run holds no wheels: they turn with the model's own motion.
+        auto& wheels = root.AddComponent<MotionWheels>();
+        BuildVehicleModel(root, *entry, &wheels.wheels);
+        wheels.radius = entry->setup.wheelRadius;
+        wheels.wheelbase = entry->setup.wheelbase;
+        wheels.maxSteerAngle = entry->setup.maxSteerAngle;
     } else {
         auto& box = engine::Object::Create("Look", &root).AddComponent<engine::MeshRenderer>();
         box.size = {1.8f, 1.4f, 4};

@@ -26,10 +26,10 @@ void BuildLook(Object& root, const VehicleMeshes& meshes) {
     r.glossiness = kit::kPaintGloss;
 }
 
-// Four drawn wheels sharing one mesh, put in place by WheelVisuals when there is one. The
-// mesh's show face is at +x: the left wheels carry it turned about, facing out as well.
+// Four drawn wheels sharing one mesh, handed to whoever turns them (if any). The mesh's show
+// face is at +x: the left wheels carry it turned about, facing out as well.
 void BuildWheels(Object& root, const VehicleEntry& v, const VehicleMeshes& meshes,
-                 WheelVisuals* visuals) {
+                 std::vector<engine::Ref<Object>>* wheels) {
     const sdk::drive::VehicleSetup& s = v.setup;
     const char* names[] = {"Wheel FL", "Wheel FR", "Wheel RL", "Wheel RR"};
     for (int i = 0; i < 4; ++i) {
@@ -41,7 +41,7 @@ void BuildWheels(Object& root, const VehicleEntry& v, const VehicleMeshes& meshe
         Object& tyre = Object::Create("Tyre", &wheel);
         if (left) tyre.SetLocalEulerAngles({0, 180, 0});
         tyre.AddComponent<engine::MeshRenderer>().SetModel(meshes.wheel);
-        if (visuals) visuals->wheels.emplace_back(&wheel);
+        if (wheels) wheels->emplace_back(&wheel);
     }
 }
 
@@ -55,10 +55,11 @@ void AddParkCollider(Object& root, const char* name, float z, float y) {
 
 }  // namespace
 
-void BuildVehicleModel(Object& root, const VehicleEntry& entry, WheelVisuals* visuals) {
+void BuildVehicleModel(Object& root, const VehicleEntry& entry,
+                       std::vector<engine::Ref<Object>>* wheels) {
     const VehicleMeshes& meshes = VehicleModelMeshes(entry);
     BuildLook(root, meshes);
-    BuildWheels(root, entry, meshes, visuals);
+    BuildWheels(root, entry, meshes, wheels);
 }
 
 engine::Template MakeVehicleTemplate(const VehicleEntry& entry) {
@@ -77,7 +78,7 @@ engine::Template MakeVehicleTemplate(const VehicleEntry& entry) {
         AddParkCollider(root, kParkBackCollider, -end, midY);
         AddParkCollider(root, kParkMiddleCollider, 0, midY);
         root.AddComponent<PlayerCollision>();
-        BuildVehicleModel(root, *v, &root.AddComponent<WheelVisuals>());
+        BuildVehicleModel(root, *v, &root.AddComponent<WheelVisuals>().wheels);
         return root;
     };
 }

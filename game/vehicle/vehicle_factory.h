@@ -1,13 +1,14 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "engine/core/engine.h"
+#include "engine/core/ref.h"
 
 namespace game {
 
 struct VehicleEntry;
-class WheelVisuals;
 
 // The name of the player's vehicle object.
 inline constexpr const char* kPlayerVehicleName = "Player";
@@ -19,9 +20,9 @@ inline constexpr const char* kPlayerVehicleName = "Player";
 engine::Template MakeVehicleTemplate(const VehicleEntry& entry);
 
 // The drawn vehicle alone, under root: the body ("Look") in the entry's colours and proportions
-// and the four wheels ("Wheel FL" and so on) where its data puts them, handed to visuals (if
-// any) to follow the vehicle controller.
+// and the four wheels ("Wheel FL", "Wheel FR", "Wheel RL", "Wheel RR") where its data puts
+// them, added in that order to wheels (if given) for whatever turns them.
 void BuildVehicleModel(engine::Object& root, const VehicleEntry& entry,
-                       WheelVisuals* visuals = nullptr);
+                       std::vector<engine::Ref<engine::Object>>* wheels = nullptr);
 
 }  // namespace game

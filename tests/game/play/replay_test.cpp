@@ -21,6 +21,7 @@
 #include "game/play/run_playback.h"
 #include "game/progress/game_settings.h"
 #include "game/progress/run_store.h"
+#include "game/vehicle/motion_wheels.h"
 #include "sdk/drive/camera_rig.h"
 #include "tests/game/play/ingame_fixture.h"
 
@@ -172,13 +173,22 @@ TEST_F(ReplayTest, TheReplayHidesThePageAndPutsEverythingBackWhenItEnds) {
     EXPECT_EQ(runs.CurrentShot(), RunDirector::Shot::Chase);
 
     // Pause holds the step; each speed moves that many steps a fixed step.
+    // The model's wheels roll with the recorded motion, and rest while it is paused.
     RunPlayback* model = runs.ReplayModel();
+    auto* wheels = model->GetComponent<MotionWheels>();
+    ASSERT_TRUE(wheels && wheels->wheels.size() == 4);
+    const auto wheelTurn = [&] { return wheels->wheels[0]->LocalRotation(); };
+    const engine::Quat atStart = wheelTurn();
     Seconds(1);
+    EXPECT_NE(wheelTurn(), atStart);
     runs.ToggleReplayPause();
     EXPECT_EQ(runs.pauseText->text, "PLAY");
     const std::size_t held = model->Step();
+    Frames(1);
+    const engine::Quat heldTurn = wheelTurn();
     Seconds(1);
     EXPECT_EQ(model->Step(), held);
+    EXPECT_EQ(wheelTurn(), heldTurn);
     runs.ToggleReplayPause();
     EXPECT_EQ(runs.pauseText->text, "PAUSE");
     const std::pair<const char*, std::size_t> speeds[] = {{"2x", 2}, {"4x", 4}, {"0.5x", 0}};

@@ -4,10 +4,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "content/vehicle_catalogue.h"
 #include "engine/core/object.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/render_interpolation.h"
-#include "content/vehicle_catalogue.h"
 #include "game/vehicle/motion_wheels.h"
 #include "game/vehicle/vehicle_factory.h"
 

@@ -23,11 +23,12 @@ void ButtonPrompt::Update() {
     if (text->text != want) text->text = want;
 }
 
-bool BackButton::PressShown() {
+bool BackButton::PressShown(bool fromPad) {
     for (Object* o : FocusNavigator::Get().Reachable()) {
         auto* mark = o->GetComponent<BackButton>();
         auto* button = o->GetComponent<Button>();
-        if (!mark || !mark->IsActiveAndEnabled() || !button || !button->IsInteractable()) continue;
+        if (!mark || !mark->IsActiveAndEnabled() || (mark->padOnly && !fromPad)) continue;
+        if (!button || !button->IsInteractable()) continue;
         button->Click();
         return true;
     }

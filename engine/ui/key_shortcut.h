@@ -32,8 +32,11 @@ class ButtonPrompt : public Component {
 // popup's close button wins over the page's under it).
 class BackButton : public Component {
   public:
-    // Clicks the first marked button that can be pressed now; false when there is none.
-    static bool PressShown();
+    bool padOnly = false;  // pressed by the pad's B, not by the back key
+
+    // Clicks the first marked button that can be pressed now (by the pad's B when fromPad);
+    // false when there is none.
+    static bool PressShown(bool fromPad);
 };
 
 }  // namespace engine

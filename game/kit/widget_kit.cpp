@@ -19,8 +19,8 @@ engine::Text& Prompt(engine::Object& button, std::string keyText, std::string pa
     return text;
 }
 
-engine::Button& MarkBack(engine::Button& button, std::string keyText) {
-    button.GetObject().AddComponent<engine::BackButton>();
+engine::Button& MarkBack(engine::Button& button, std::string keyText, bool padOnly) {
+    button.GetObject().AddComponent<engine::BackButton>().padOnly = padOnly;
     Prompt(button.GetObject(), std::move(keyText), "B");
     return button;
 }

@@ -60,9 +60,10 @@ engine::Button& MakeButton(engine::Object& parent, std::string name, engine::Vec
 // (keyText) or from a gamepad (padText), whichever the player used last.
 engine::Text& Prompt(engine::Object& button, std::string keyText, std::string padText);
 
-// Marks a button as its page's back button (the back action presses it while it shows) with a
-// prompt of B on a pad, and keyText (none by default) for the keyboard.
-engine::Button& MarkBack(engine::Button& button, std::string keyText = {});
+// Marks a button as its page's back button (the back action presses it while it shows; with
+// padOnly only the pad's B does) with a prompt of B on a pad, and keyText (none by default) for
+// the keyboard.
+engine::Button& MarkBack(engine::Button& button, std::string keyText = {}, bool padOnly = false);
 
 // The layout rectangle of a widget (one made by the helpers above).
 engine::RectTransform& Rect(engine::Object& widget);

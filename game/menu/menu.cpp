@@ -91,7 +91,7 @@ void Menu::Update() {
     // page.
     engine::FocusNavigator::Get().suspended = false;
     const bool padBack = engine::Input::GetGamepadButtonDown(engine::GamepadButton::B);
-    if (padBack && engine::BackButton::PressShown()) {
+    if (padBack && engine::BackButton::PressShown(true)) {
         // the page went back
     } else if (engine::Input::BackPressed()) {
         HandleExitPage();

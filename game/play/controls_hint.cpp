@@ -21,8 +21,9 @@ bool PadUsed() {
                           GamepadAxis::RightTrigger}) {
         if (std::abs(Input::GetGamepadAxis(a)) > 0.3f) return true;
     }
-    for (GamepadButton b : {GamepadButton::A, GamepadButton::X, GamepadButton::Y,
-                            GamepadButton::Start, GamepadButton::Back}) {
+    for (GamepadButton b :
+         {GamepadButton::A, GamepadButton::X, GamepadButton::Y, GamepadButton::DpadUp,
+          GamepadButton::DpadDown, GamepadButton::Start, GamepadButton::Back}) {
         if (Input::GetGamepadButtonDown(b)) return true;
     }
     return false;
@@ -60,10 +61,6 @@ void ControlsHint::Start() {
 void ControlsHint::Update() {
     if (done_) return;
     if (kind_ != Kind::Gamepad && PadUsed()) SetKind(Kind::Gamepad);  // it drives with either
-    if (kind_ == Kind::Gamepad && engine::Input::GetGamepadButtonDown(engine::GamepadButton::B)) {
-        Skip();
-        return;
-    }
     const GameManager* gm = GameManager::instance.Get();
     const bool aside =
         (shownWith && !shownWith->ActiveInHierarchy()) ||

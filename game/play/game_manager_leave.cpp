@@ -23,9 +23,13 @@ void GameManager::HandleBackEvent() {
                        (Driving() || (pausePanel && pausePanel->ActiveInHierarchy()));
     if (!engine::Input::BackPressed() && !start) return;
     if (RunDirector::StopReplayOnBack()) return;  // back leaves a replay first
-    // Then a back button on screen: the pause page's resume, or the close button of the settings
-    // page over it (which would otherwise stay up over the resumed level).
-    if (engine::BackButton::PressShown()) return;
+    // Then a back button on screen: the pause page's resume, the close button of the settings
+    // page over it (which would otherwise stay up over the resumed level), or for the pad's B
+    // the controls hint's (so that skipping it does not pause).
+    if (engine::BackButton::PressShown(
+            engine::Input::GetGamepadButtonDown(engine::GamepadButton::B))) {
+        return;
+    }
     if (isPageThere) {
         OnHomeCom();
         return;

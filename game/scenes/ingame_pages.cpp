@@ -178,8 +178,11 @@ void BuildControlsHint(Object& hud, Object& timer) {
     Object& p = panel.GetObject();
     kit::Label(p, "Title", {0, 118}, {600, 44}, "CONTROLS", 34, pal::yellow);
     hint.text = &kit::Label(p, "ControlsHintText", {0, 22}, {610, 140}, "", 26, pal::white);
-    Bind(Action(p, "HintSkip", {0, -95}, {220, 80}, "button_green", pal::green, "GOT IT", 36), hint,
-         &ControlsHint::Skip);
+    // The pad's B skips it (the back key pauses, as ever).
+    Bind(kit::MarkBack(
+             Action(p, "HintSkip", {0, -95}, {220, 80}, "button_green", pal::green, "GOT IT", 36),
+             "", true),
+         hint, &ControlsHint::Skip);
     p.SetActive(false);
     hint.panel = &p;
 }

@@ -63,7 +63,26 @@ TEST_F(LevelHintsTest, TheHintTurnsToThePadsOnceUsedWithEitherControls) {
         Frames(2);
         EXPECT_EQ(Hint().Shown(), ControlsHint::Kind::Gamepad);
         EXPECT_EQ(Hint().text->text, ControlsHint::TextFor(ControlsHint::Kind::Gamepad));
+        // Its button says B, and B skips it without pausing the level.
+        EXPECT_EQ(engine.FindObject("HintSkip")->Find("Prompt")->GetComponent<engine::Text>()->text,
+                  "B");
+        hands.PressGamepadButton(engine::GamepadButton::B);
+        Frames(1);
+        hands.ReleaseGamepadButton(engine::GamepadButton::B);
+        Frames(1);
+        EXPECT_FALSE(HintShown());
+        EXPECT_FALSE(gm->pausePanel->ActiveInHierarchy());
     }
+}
+
+TEST_F(LevelHintsTest, TheBackKeyPausesOverTheHint) {
+    ControllerChoice::Activate(true);
+    ControllerChoice::SetRunChoice(sdk::drive::ControllerType::Keyboard);
+    Load(1);
+    engine::ScriptedInput hands;
+    hands.Back();
+    Frames(2);
+    EXPECT_TRUE(gm->pausePanel->ActiveInHierarchy());
 }
 
 TEST_F(LevelHintsTest, TheHintStandsAsideForPagesAndCanBeSkipped) {

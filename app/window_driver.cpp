@@ -40,6 +40,7 @@
 #include "engine/platform/sdl_audio.h"
 #include "engine/platform/sdl_input.h"
 #include "engine/platform/sdl_window.h"
+#include "engine/prefs/data_dir.h"
 #include "engine/render/render_interpolation.h"
 #include "engine/render/renderer.h"
 #include "engine/ui/screen.h"
@@ -194,6 +195,8 @@ bool OpenWindow(WindowRun& run) {
     run.software = software;
     run.fullLightingOption = options.Extra("--full-lighting").has_value();
     ro.lite = LiteLighting(game::GameSettings::GraphicsQuality(), software, run.fullLightingOption);
+    // Next to the save data: a later run loads its programs instead of compiling them.
+    ro.programCache = options.dataDir.value_or(engine::DefaultDataDir()) / "program-cache";
     run.rendererOptions = ro;
     if (software) KeepFreedMemory();
     run.renderer = std::make_unique<engine::Renderer>();

@@ -4,6 +4,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/render/program_cache.h"
+
 namespace engine::gl {
 namespace {
 
@@ -41,7 +43,16 @@ GLuint Compile(GLenum type, const char* body, const std::string& defines, std::s
 
 GLuint BuildProgram(const char* vertex, const char* fragment, std::string& error,
                     const std::string& defines) {
+    const bool cached = ProgramCache::On();
+    const std::string sources = cached ? defines + '\0' + vertex + '\0' + fragment : std::string();
+    if (cached) {
+        if (const GLuint p = ProgramCache::Load(sources)) {
+            Locations().erase(p);
+            return p;
+        }
+    }
     gCompilerInUse = true;
+    ProgramCache::CountCompiled();
     const GLuint vs = Compile(GL_VERTEX_SHADER, vertex, defines, error);
     if (!vs) return 0;
     const GLuint fs = Compile(GL_FRAGMENT_SHADER, fragment, defines, error);
@@ -52,6 +63,7 @@ GLuint BuildProgram(const char* vertex, const char* fragment, std::string& error
     const GLuint p = glCreateProgram();
     glAttachShader(p, vs);
     glAttachShader(p, fs);
+    if (cached) glProgramParameteri(p, GL_PROGRAM_BINARY_RETRIEVABLE_HINT, GL_TRUE);
     glLinkProgram(p);
     glDeleteShader(vs);
     glDeleteShader(fs);
@@ -67,6 +79,7 @@ GLuint BuildProgram(const char* vertex, const char* fragment, std::string& error
         return 0;
     }
     Locations().erase(p);  // a number a program of an earlier context had
+    if (cached) ProgramCache::Store(sources, p);
     return p;
 }
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "engine/render/gl_util.h"
+#include "engine/render/program_cache.h"
 
 namespace engine {
 
@@ -40,6 +41,7 @@ Renderer::~Renderer() {
 
 bool Renderer::Init(const Options& options, std::string& error) {
     options_ = options;
+    gl::ProgramCache::Use(options.programCache);
     SceneRenderer::Options so;
     so.shadows = options.shadows;
     so.shadowMapSize = options.shadowMapSize;

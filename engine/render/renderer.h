@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,6 +20,8 @@ class Renderer {
         int shadowMapSize = 2048;
         bool lite = false;    // cheaper lighting, for software rasterisers
         int msaaSamples = 0;  // 0: draw straight into the window
+        // Where built programs are kept for the next run (none when empty).
+        std::filesystem::path programCache;
     };
     struct Stats {
         int drawCalls = 0;

@@ -276,10 +276,17 @@ void BuildPausePage(Object& canvas, GameManager& gm) {
     Bind(Action(box, "HomePauseBtn", {0, -100}, {520, 110}, "button_blue", pal::deepBlue, "HOME"),
          gm, [](GameManager& g) { g.OnHomePause(); });
     BuildControlsChoice(box, "ControlsPauseBtn", {0, -225}, {520, 110});
-    kit::Label(page, "ControlsHelp", {0, -400}, {1560, 60},
-               "W/S: drive, brake   A/D: steer   Space: handbrake   Shift: boost   P/F/R: gear   "
-               "C: camera   Esc: pause",
-               28, pal::white);
+    // The controls of the device used last: the keys, or the pad's buttons once a pad is used.
+    engine::Text& help =
+        kit::Label(page, "ControlsHelp", {0, -400}, {1560, 60}, "", 28, pal::white);
+    auto& helpText = help.GetObject().AddComponent<engine::ButtonPrompt>();
+    helpText.keyText =
+        "W/S: drive, brake   A/D: steer   Space: handbrake   Shift: boost   P/F/R: gear   "
+        "C: camera   Esc: pause";
+    helpText.padText =
+        "Triggers: drive, brake   Stick: steer   A: handbrake   X: boost   Y/Up/Down: gear   "
+        "Back: camera   Start: pause";
+    help.text = helpText.keyText;
     page.SetActive(false);
     gm.pausePanel = &page;
 }
@@ -354,8 +361,10 @@ void BuildFailedPage(Object& canvas, GameManager& gm) {
     kit::Label(box, "Line", {0, 110}, {800, 100}, "Don't give up, try again!", 52, pal::dark);
     Bind(Action(box, "RetryFailBtn", {-190, -110}, {330, 140}, "button_green", pal::green, "RETRY"),
          gm, [](GameManager& g) { g.OnRetryFail(); });
-    Bind(Action(box, "HomeFailBtn", {190, -110}, {330, 140}, "button_blue", pal::deepBlue, "HOME"),
-         gm, [](GameManager& g) { g.OnHomeFail(); });
+    engine::Button& home =
+        Action(box, "HomeFailBtn", {190, -110}, {330, 140}, "button_blue", pal::deepBlue, "HOME");
+    Bind(home, gm, [](GameManager& g) { g.OnHomeFail(); });
+    kit::Prompt(home.GetObject(), "Esc", "B");  // the back key goes home from the page
     AddJingle(page, kJingleFail);
     page.SetLocalScale({0, 0, 1});
     gm.levelFailedObj = &page;
@@ -460,6 +469,7 @@ void BuildCompletePage(Object& canvas, GameManager& gm) {
     kit::Picture(home.GetObject(), "Icon", {0, 0}, {80, 80}, "icon_home", pal::white)
         .raycastTarget = false;
     Bind(home, gm, [](GameManager& g) { g.OnHomeCom(); });
+    kit::Prompt(home.GetObject(), "Esc", "B");  // the back key goes home from the page
     home.GetObject().SetActive(false);
     gm.playExit = &home.GetObject();
     engine::Button& rate =

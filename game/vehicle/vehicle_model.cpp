@@ -1038,14 +1038,23 @@ std::uint64_t LookKey(const VehicleEntry& v) {
 
 }  // namespace
 
-const VehicleMeshes& VehicleModelMeshes(const VehicleEntry& entry) {
+VehicleMeshes VehicleModelMeshes(const VehicleEntry& entry) {
+    // Held by the models that show them, not here: the menu's fifteen showroom models let go
+    // of theirs when the menu goes.
+    struct Made {
+        std::weak_ptr<const engine::ModelMesh> body, wheel;
+    };
     static std::mutex lock;
-    static std::map<std::uint64_t, VehicleMeshes> made;
+    static std::map<std::uint64_t, Made> made;
     const std::uint64_t key = LookKey(entry);
     std::lock_guard<std::mutex> guard(lock);
-    auto it = made.find(key);
-    if (it == made.end()) it = made.emplace(key, BuildVehicleMeshes(entry)).first;
-    return it->second;
+    Made& m = made[key];
+    VehicleMeshes meshes{m.body.lock(), m.wheel.lock()};
+    if (!meshes.body || !meshes.wheel) {
+        meshes = BuildVehicleMeshes(entry);
+        m = {meshes.body, meshes.wheel};
+    }
+    return meshes;
 }
 
 }  // namespace game

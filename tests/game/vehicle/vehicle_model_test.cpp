@@ -63,6 +63,30 @@ TEST(VehicleModel, EachVehicleHasItsOwnLookSharedByItsModels) {
     EXPECT_NE(VehicleModelMeshes(other).body, VehicleModelMeshes(first).body);
 }
 
+// Nothing keeps a vehicle's meshes once no model shows them (the menu builds all fifteen).
+TEST(VehicleModel, TheMeshesGoWithTheLastModelThatShowsThem) {
+    const VehicleEntry& v = *AllVehicles().back();
+    std::weak_ptr<const engine::ModelMesh> body, wheel;
+    {
+        engine::Engine e;
+        engine::Object& a = engine::Object::Create("A");
+        BuildVehicleModel(a, v);
+        body = VehicleModelMeshes(v).body;
+        wheel = VehicleModelMeshes(v).wheel;
+        engine::Object& b = engine::Object::Create("B");
+        BuildVehicleModel(b, v);
+        EXPECT_EQ(b.Find("Look")->GetComponent<engine::MeshRenderer>()->model, body.lock());
+        e.DestroyImmediate(a);
+        EXPECT_FALSE(body.expired());  // the other model still shows them
+    }
+    EXPECT_TRUE(body.expired());
+    EXPECT_TRUE(wheel.expired());
+    // Made again when a model needs them.
+    const VehicleMeshes again = VehicleModelMeshes(v);
+    ASSERT_NE(again.body, nullptr);
+    EXPECT_EQ(again.body->key, BuildVehicleMeshes(v).body->key);
+}
+
 // The factory's model: the body on "Look" and the shared wheel on each wheel's "Tyre", the
 // wheel's show face outward on both sides.
 TEST(VehicleModel, TheModelCarriesTheBodyAndFourWheelsFacingOut) {

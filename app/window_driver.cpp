@@ -28,6 +28,7 @@
 #include "app/graphics_quality.h"
 #include "app/options.h"
 #include "app/parse.h"
+#include "app/rasteriser_threads.h"
 #include "app/run_game.h"
 #include "app/scenario.h"
 #include "app/window_subsystem.h"
@@ -172,6 +173,12 @@ bool OpenWindow(WindowRun& run) {
     if (auto size = options.Extra("--window-size")) ParseSize(*size, config.width, config.height);
     config.fullscreen = options.Extra("--fullscreen").has_value();
     config.vsync = !options.Extra("--no-vsync").has_value();
+    // The cap the first frames run at (the game may set its own rate once it starts).
+    if (!config.fullscreen) {
+        const auto fps = options.Number("--max-fps");
+        ChooseRasteriserThreads(config.width, config.height,
+                                FrameCap(fps ? static_cast<int>(*fps) : -1, 0));
+    }
     std::string error;
     run.window = engine::SdlWindow::Open(config, error);
     if (!run.window) {

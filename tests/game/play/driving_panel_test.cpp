@@ -6,6 +6,7 @@
 
 #include "engine/audio/audio_listener.h"
 #include "engine/audio/audio_source.h"
+#include "engine/input/scripted_input.h"
 #include "engine/ui/button.h"
 #include "engine/ui/layout.h"
 #include "engine/ui/rect_transform.h"
@@ -168,6 +169,29 @@ TEST_F(DrivingPanelTest, TheBrakePedalSoundsTheBrake) {
     panel->brakeButton->Hold(1);
     Frames(1);
     EXPECT_TRUE(gm->brakeSource->IsPlaying());
+}
+
+// The pad drives with either controls chosen, and the engine and the brake sound with it.
+TEST_F(DrivingPanelTest, ThePadsTriggersSoundTheEngineAndTheBrakeWithEitherControls) {
+    for (auto type : {sdk::drive::ControllerType::Mobile, sdk::drive::ControllerType::Keyboard}) {
+        SCOPED_TRACE(static_cast<int>(type));
+        sdk::drive::DriveSettings::Instance().controllerType = type;
+        LoadInDrive();
+        SetVolume(0.4f);
+        engine::ScriptedInput pad;
+        pad.SetGamepadAxis(engine::GamepadAxis::RightTrigger, 1);
+        Frames(40);
+        EXPECT_NEAR(Volume(), 0.7f, 1e-4f);
+        pad.SetGamepadAxis(engine::GamepadAxis::RightTrigger, 0);
+        Frames(40);
+        EXPECT_NEAR(Volume(), 0.4f, 1e-4f);
+        gm->brakeSource->Stop();
+        pad.SetGamepadAxis(engine::GamepadAxis::LeftTrigger, 1);
+        Frames(1);
+        EXPECT_TRUE(gm->brakeSource->IsPlaying());
+        pad.SetGamepadAxis(engine::GamepadAxis::LeftTrigger, 0);  // the input outlives the scene
+        Frames(1);
+    }
 }
 
 TEST_F(DrivingPanelTest, FirstTimeSoundOnActsOnlyOnce) {

@@ -298,6 +298,9 @@ void SceneRenderer::PointInstances(GLint first) {
 
 GLuint SceneRenderer::SceneProgram(int pattern) {
     pattern = std::clamp(pattern, 0, kPatterns - 1);
+    // The lite grass and dirt track are flat colours: one program (each costs a software
+    // rasteriser about a megabyte).
+    if (options_.lite && pattern == 3) pattern = 2;
     GLuint& p = scenePrograms_[pattern];
     if (!p) {
         std::string error;

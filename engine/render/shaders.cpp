@@ -88,6 +88,9 @@ flat in vec4 vColor2;
 flat in vec4 vParams;
 flat in vec2 vSize;
 uniform sampler2D uNoise;
+#ifdef LITE
+flat in vec3 vMean;  // the lite grass's and dirt's colour
+#endif
 // Smooth value noise of period 64 from the noise texture (one lattice cell per unit); the second
 // channel is another noise, the fourth a fine grain.
 float noise(vec2 p) { return texture(uNoise, p * (1.0 / 64.0)).r; }
@@ -114,8 +117,9 @@ vec3 albedo(out float gloss) {
     } else if (pattern == 2) {  // grass
 #ifdef LITE
         // The mottling is faint and its lookup costs a software rasteriser more than the rest
-        // of the pixel on the widest surface there is: the lite grass is its mean colour.
-        return mix(a * 0.96, b, 0.04);
+        // of the pixel on the widest surface there is: the lite grass is its mean colour, as
+        // the vertices worked it out.
+        return vMean;
 #else
         // Two lookups: broad mottling and patches from one, a fine grain from the other.
         vec4 broad = texture(uNoise, w * (0.35 / 64.0));
@@ -126,7 +130,7 @@ vec3 albedo(out float gloss) {
 #endif
     } else if (pattern == 3) {  // dirt track
 #ifdef LITE
-        return mix(a * 0.975, b, 0.03);  // as the grass
+        return vMean;  // as the grass, drawn by the grass's program
 #else
         vec4 broad = texture(uNoise, w * (0.6 / 64.0));
         vec4 fine = texture(uNoise, w * (3.0 / 64.0));
@@ -230,9 +234,14 @@ flat out vec4 vColor;
 flat out vec4 vColor2;
 flat out vec4 vParams;
 flat out vec2 vSize;
+// The grass's and the dirt track's mean colour (its pattern number in iParams.x): one program
+// draws both. Unused by the other patterns' pixels, it is left out of their programs.
+flat out vec3 vMean;
 void main() {
     mat4 model = mat4(iM0, iM1, iM2, iM3);
     vec4 world = model * vec4(aPos, 1.0);
+    vMean = iParams.x > 2.5 ? mix(iColor.rgb * 0.975, iColor2.rgb, 0.03)
+                            : mix(iColor.rgb * 0.96, iColor2.rgb, 0.04);
     vec3 n = normalize(mat3(iN0, iN1, iN2) * aNormal);
     vec3 v = normalize(uCameraPos - world.xyz);
     float ndl = max(dot(n, uSunDir), 0.0);

@@ -411,6 +411,46 @@ TEST_F(GlRenderTest, TheLiteViewLooksLikeTheFullOne) {
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
+// The lite grass and dirt track share one program: each strip keeps its own colours.
+TEST_F(GlRenderTest, TheLiteGrassAndDirtEachKeepTheirColours) {
+    Camera& cam = MakeCamera();
+    cam.GetObject().SetPosition({0, 4, -8});
+    cam.GetObject().SetEulerAngles({25, 0, 0});
+    Sky::Set(SkyMaterial::Day());
+    struct Strip {
+        Pattern pattern;
+        float x;
+        Color color, second;
+    };
+    const Strip strips[] = {
+        {Pattern::Grass, -50, {0.2f, 0.7f, 0.25f, 1}, {0.15f, 0.6f, 0.2f, 1}},
+        {Pattern::Dirt, 50, {0.7f, 0.3f, 0.15f, 1}, {0.6f, 0.25f, 0.1f, 1}},
+    };
+    for (const Strip& s : strips) {
+        auto& g = Object::Create("Strip").AddComponent<MeshRenderer>();
+        g.GetObject().SetPosition({s.x, -0.5f, 40});
+        g.size = {100, 1, 100};
+        g.pattern = s.pattern;
+        g.patternScale = 6;
+        g.color = s.color;
+        g.secondColor = s.second;
+        g.castShadows = false;
+    }
+    DrawWith(*liteRenderer_);  // the second lite frame draws the lite sky and all
+    const auto lite = DrawWith(*liteRenderer_);
+    const int y = kH * 3 / 4;
+    for (int x : {kW / 4, kW * 3 / 4}) {
+        const bool grass = x < kW / 2;
+        SCOPED_TRACE(grass ? "grass" : "dirt");
+        const std::uint8_t* c = Px(lite, x, y);
+        if (grass) {
+            EXPECT_GT(c[1], c[0] + 40);
+        } else {
+            EXPECT_GT(c[0], c[1] + 40);
+        }
+    }
+}
+
 // The lite view does not clear the colour: whatever the sky's shell, the floor and the shapes
 // leave undrawn would show the frame before. Before each view a magenta wall fills the
 // picture; with the wall gone, views over the floor and past its edge must keep none of it.

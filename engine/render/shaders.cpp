@@ -95,7 +95,13 @@ flat in vec3 vMean;  // the lite grass's and dirt's colour
 // channel is another noise, the fourth a fine grain.
 float noise(vec2 p) { return texture(uNoise, p * (1.0 / 64.0)).r; }
 float noise2(vec2 p) { return texture(uNoise, p * (1.0 / 64.0)).g; }
+#ifdef LITE
+// The texel itself: a software rasteriser's filtered lookup, which finds the same value at a
+// texel's centre, costs it several times as much.
+float hash(vec2 p) { return texelFetch(uNoise, ivec2(mod(floor(p), 256.0)), 0).a; }
+#else
 float hash(vec2 p) { return texture(uNoise, (floor(p) + 0.5) * (1.0 / 256.0)).a; }
+#endif
 // The surface colour with the pattern painted on (linear).
 vec3 albedo(out float gloss) {
 #ifdef LITE

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <vector>
@@ -449,6 +450,33 @@ TEST_F(GlRenderTest, TheLiteGrassAndDirtEachKeepTheirColours) {
             EXPECT_GT(c[0], c[1] + 40);
         }
     }
+}
+
+// Each tile of the tiles pattern has a tone of its own, looked up from the noise: the lite
+// program's lookup finds the same tones as the full one's, tile for tile (the grout is the
+// tiles' own colour here, so that the tones are all that varies across the floor).
+TEST_F(GlRenderTest, TheLiteTilesHaveTheFullOnesTones) {
+    Camera& cam = MakeCamera();
+    cam.GetObject().SetPosition({0, 12, 0});
+    cam.GetObject().SetEulerAngles({90, 0, 0});
+    MakeField(Pattern::Tiles);
+    auto& g = *engine_->FindObject("Field")->GetComponent<MeshRenderer>();
+    g.patternScale = 1.5f;
+    g.color = g.secondColor = {0.55f, 0.55f, 0.58f, 1};
+    const auto full = Draw();
+    const auto lite = DrawWith(*liteRenderer_);
+    // The steps from pixel to pixel: the tones' edges, without the lighting's slow change
+    // across the view (the two programs light differently).
+    double saa = 0, sbb = 0, sab = 0;
+    for (int y = 0; y < kH; ++y) {
+        for (int x = 0; x + 1 < kW; ++x) {
+            const double a = Px(full, x + 1, y)[1] - Px(full, x, y)[1];
+            const double b = Px(lite, x + 1, y)[1] - Px(lite, x, y)[1];
+            saa += a * a, sbb += b * b, sab += a * b;
+        }
+    }
+    ASSERT_GT(sbb / (kW * kH), 1.0) << "the lite tiles all have one tone";
+    EXPECT_GT(sab / std::sqrt(saa * sbb), 0.8);
 }
 
 // The lite view does not clear the colour: whatever the sky's shell, the floor and the shapes

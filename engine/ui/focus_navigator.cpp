@@ -155,7 +155,16 @@ void FocusNavigator::Validate(const std::vector<Object*>& reachable) {
     Object* now = focused_.Get();
     if (now && std::find(reachable.begin(), reachable.end(), now) != reachable.end()) return;
     Object* pick = nullptr;
-    if (hadFocus_) {
+    for (Object* o : reachable) {
+        const auto* s = o->GetComponent<Selectable>();
+        if (s && s->padFirst) {
+            pick = o;
+            break;
+        }
+    }
+    if (pick) {
+        // the page's main button
+    } else if (hadFocus_) {
         // The page changed under the focus: the widget nearest to where it was.
         float best = std::numeric_limits<float>::max();
         for (Object* o : reachable) {

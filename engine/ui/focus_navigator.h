@@ -22,7 +22,8 @@ class Selectable;
 // The widgets the focus can reach are the interactable buttons and sliders that a pointer could
 // press now: shown, and topmost at their centre (so a popup keeps the focus on itself), or
 // inside a scroll view that is itself reachable (the focus scrolls them into view). Controls
-// with padFocus off (touch-only ones) are left out.
+// with padFocus off (touch-only ones) are left out. When the focused widget goes (its page
+// changed), the focus moves to a reachable widget marked padFirst, else to the one nearest to it.
 class FocusNavigator {
   public:
     FocusNavigator();

@@ -14,6 +14,9 @@ class Selectable : public Component {
     Ref<Graphic> targetGraphic;  // the graphic that shows the widget's state, if any
     // The gamepad's focus can come to it (off for controls that only a touch can work).
     bool padFocus = true;
+    // The focus starts here when its page comes up (the page's main button), rather than on the
+    // widget nearest to where the focus was.
+    bool padFirst = false;
 
     bool IsInteractable() const { return interactable && IsActiveAndEnabled(); }
 };

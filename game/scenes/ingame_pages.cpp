@@ -267,10 +267,10 @@ void BuildPausePage(Object& canvas, GameManager& gm) {
     Object& page = kit::Fill(canvas, "PausePanel");
     Veil(page, 0.7f);
     Object& box = Board(page, "PAUSED", {820, 640}, pal::deepBlue);
-    Bind(kit::MarkBack(
-             Action(box, "ResumeBtn", {0, 150}, {520, 110}, "button_green", pal::green, "RESUME"),
-             "Esc"),
-         gm, [](GameManager& g) { g.OnHidePause(); });
+    engine::Button& resume =
+        Action(box, "ResumeBtn", {0, 150}, {520, 110}, "button_green", pal::green, "RESUME");
+    resume.padFirst = true;  // the pad's focus starts on it
+    Bind(kit::MarkBack(resume, "Esc"), gm, [](GameManager& g) { g.OnHidePause(); });
     Bind(Action(box, "RetryPauseBtn", {0, 25}, {520, 110}, "button_yellow", pal::yellow, "RESTART"),
          gm, [](GameManager& g) { g.OnRetryPause(); });
     Bind(Action(box, "HomePauseBtn", {0, -100}, {520, 110}, "button_blue", pal::deepBlue, "HOME"),

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/input/input.h"
+#include "engine/ui/key_shortcut.h"
 #include "engine/ui/scroll_rect.h"
 #include "engine/ui/slider.h"
 #include "ui_fixture.h"
@@ -124,6 +125,43 @@ TEST_F(FocusNavigatorTest, OnlyWhatAPointerCouldPressIsReachable) {
     popup.SetActive(false);
     Frame();
     EXPECT_EQ(FocusName(), "E");
+}
+
+// A page's main button takes the focus when the page comes up, wherever the focus was.
+TEST_F(FocusNavigatorTest, APagesFirstButtonTakesTheFocusWhenItComesUp) {
+    Grid();
+    Pad(GamepadButton::Start);
+    ASSERT_EQ(FocusName(), "A");
+    Object& popup = Box("Popup", {0, 0}, {1920, 1080});
+    ButtonBox("Near", {150, 650}, {200, 100}, &clicks_["Near"], &popup);
+    ButtonBox("Main", {900, 200}, {300, 120}, &clicks_["Main"], &popup).padFirst = true;
+    Frame();
+    Pad(GamepadButton::DpadRight);  // nothing right of it: the move only checks the focus
+    EXPECT_EQ(FocusName(), "Main") << "not the one nearest to A";
+    Pad(GamepadButton::DpadUp);
+    EXPECT_EQ(FocusName(), "Near") << "the d-pad moves on from it as from any";
+}
+
+// The back action presses the back button a pointer could press now: a popup's over the page's,
+// and a pad-only one only for the pad's B.
+TEST_F(FocusNavigatorTest, TheBackActionPressesTheBackButtonOnTop) {
+    ButtonBox("PageBack", {100, 900}, {200, 100}, &clicks_["PageBack"])
+        .GetObject()
+        .AddComponent<BackButton>();
+    Frame();
+    EXPECT_TRUE(BackButton::PressShown(false));
+    EXPECT_EQ(clicks_["PageBack"], 1);
+
+    Object& popup = Box("Popup", {0, 0}, {1920, 1080});
+    Button& close = ButtonBox("PopupClose", {800, 400}, {300, 120}, &clicks_["PopupClose"], &popup);
+    close.GetObject().AddComponent<BackButton>().padOnly = true;
+    Frame();
+    EXPECT_FALSE(BackButton::PressShown(false)) << "the page's is covered, the popup's pad-only";
+    EXPECT_TRUE(BackButton::PressShown(true));
+    EXPECT_EQ(clicks_["PopupClose"], 1);
+    EXPECT_EQ(clicks_["PageBack"], 1);
+    close.interactable = false;
+    EXPECT_FALSE(BackButton::PressShown(true));
 }
 
 TEST_F(FocusNavigatorTest, SuspendedWhileThePadDrives) {

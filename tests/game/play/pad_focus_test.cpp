@@ -58,7 +58,9 @@ TEST_F(InGamePadTest, WhileDrivingTheFocusRestsAndStartPauses) {
     EXPECT_EQ(engine::FocusNavigator::Get().Focused(), nullptr) << "the pad drives";
     Pad(engine::GamepadButton::Start);
     ASSERT_TRUE(gm->pausePanel->ActiveInHierarchy());
-    EXPECT_NE(engine::FocusNavigator::Get().Focused(), nullptr) << "the pause page has the focus";
+    const engine::Object* focused = engine::FocusNavigator::Get().Focused();
+    ASSERT_NE(focused, nullptr) << "the pause page has the focus";
+    EXPECT_EQ(focused->name, "ResumeBtn");
     Pad(engine::GamepadButton::Start);
     EXPECT_FALSE(gm->pausePanel->ActiveInHierarchy());
 }

@@ -31,10 +31,7 @@ void main() { outColor = texture(uView, vUv); }
 }  // namespace
 
 Renderer::~Renderer() {
-    if (fbo_) glDeleteFramebuffers(1, &fbo_);
-    GLuint rbs[] = {color_, depth_};
-    glDeleteRenderbuffers(2, rbs);
-    if (colorTex_) glDeleteTextures(1, &colorTex_);
+    ReleaseSceneTarget();
     gl::DeleteProgram(presentProgram_);
     if (presentVao_) glDeleteVertexArrays(1, &presentVao_);
 }
@@ -103,6 +100,17 @@ unsigned Renderer::SceneTarget(int width, int height) {
     return fbo_;
 }
 
+void Renderer::ReleaseSceneTarget() {
+    if (!fbo_) return;
+    glDeleteFramebuffers(1, &fbo_);
+    GLuint rbs[] = {color_, depth_};
+    glDeleteRenderbuffers(2, rbs);
+    if (colorTex_) glDeleteTextures(1, &colorTex_);
+    fbo_ = color_ = depth_ = colorTex_ = 0;
+    targetW_ = targetH_ = 0;
+    targetSamples_ = -1;
+}
+
 void Renderer::DrawFrame(int width, int height) {
     Prepare(width, height);
     Submit(width, height);
@@ -128,6 +136,7 @@ void Renderer::Prepare(int width, int height) {
 void Renderer::Submit(int width, int height) {
     int sw = 0, sh = 0;
     const bool offscreen = ViewSize(width, height, sw, sh);
+    if (!offscreen) ReleaseSceneTarget();
     const unsigned target = offscreen ? SceneTarget(sw, sh) : 0;
     glBindFramebuffer(GL_FRAMEBUFFER, target);
     glViewport(0, 0, target ? sw : width, target ? sh : height);

@@ -62,6 +62,9 @@ class Renderer {
   private:
     // The framebuffer the 3D view goes into at this size (0: the window's).
     unsigned SceneTarget(int width, int height);
+    // Hands back the framebuffer of a scaled view once the view is drawn into the window again:
+    // its colour and depth are most of the window's size again.
+    void ReleaseSceneTarget();
     // The 3D view's size in a window of this size; whether it is drawn off the window.
     bool ViewSize(int width, int height, int& sw, int& sh) const;
 

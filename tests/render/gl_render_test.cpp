@@ -283,11 +283,16 @@ TEST_F(GlRenderTest, AScaledViewKeepsItsPicture) {
     Object& box = Object::Create("Box");
     box.SetPosition({0, 1, 0});
     box.AddComponent<MeshRenderer>().color = {0.1f, 0.1f, 0.9f, 1};
-    renderer_->SetRenderScale(0.5f);
-    const auto px = Draw();
+    // Scaled, back to the window (the scaled view's framebuffer handed back), scaled again.
+    for (float scale : {0.5f, 1.0f, 0.5f}) {
+        SCOPED_TRACE(scale);
+        renderer_->SetRenderScale(scale);
+        const auto px = Draw();
+        EXPECT_FLOAT_EQ(renderer_->LastStats().renderScale, scale);
+        EXPECT_GT(Px(px, kW / 2, kH / 2)[2], 120);
+    }
     renderer_->SetRenderScale(1);
-    EXPECT_FLOAT_EQ(renderer_->LastStats().renderScale, 0.5f);
-    EXPECT_GT(Px(px, kW / 2, kH / 2)[2], 120);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
 TEST_F(GlRenderTest, StillShapesMergedLookAsTheyDidDrawnOneByOne) {

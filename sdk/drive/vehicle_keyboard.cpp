@@ -21,7 +21,9 @@ KeyboardInputs ReadKeyboardInputs(bool steerKeys) {
     in.brake = std::max(key(Key::S, Key::Down), Input::GetGamepadAxis(GamepadAxis::LeftTrigger));
     const float keys = steerKeys ? key(Key::D, Key::Right) - key(Key::A, Key::Left) : 0.0f;
     const float stick = Input::GetGamepadAxis(GamepadAxis::LeftX);
-    in.steer = std::clamp(keys + (std::abs(stick) > 0.1f ? stick : 0.0f), -1.0f, 1.0f);
+    // The stick's dead zone is the input backend's, rescaled from its edge: a small push steers a
+    // little, as fine corrections need.
+    in.steer = std::clamp(keys + stick, -1.0f, 1.0f);
     in.handbrake =
         Input::GetKey(Key::Space) || Input::GetGamepadButton(GamepadButton::A) ? 1.0f : 0.0f;
     in.boost = key(Key::LeftShift, Key::RightShift) > 0 || Input::GetGamepadButton(GamepadButton::X)

@@ -4,9 +4,12 @@
 #include <utility>
 #include <vector>
 
+#include "engine/input/scripted_input.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "game/play/autopilot.h"
 #include "game/vehicle/mobile_buttons.h"
+#include "sdk/drive/drive_settings.h"
 #include "sdk/drive/touch_controls.h"
 #include "sdk/drive/vehicle_controller.h"
 #include "tests/game/play/ingame_fixture.h"
@@ -59,6 +62,52 @@ INSTANTIATE_TEST_SUITE_P(Levels, ShippedLevelTest,
                          ::testing::Combine(::testing::ValuesIn(ShippedNumbers()),
                                             ::testing::Values(std::pair{1, 2}, std::pair{2, 2},
                                                               std::pair{1, 6})));
+
+// Every level through a gamepad alone, with the touch panel chosen (the package's default) and
+// left untouched: the pilot's gas, brake and steering become the triggers and the stick.
+class PadLevelTest : public InGameFixture, public ::testing::WithParamInterface<int> {
+  protected:
+    void TearDown() override {
+        LetGo();
+        InGameFixture::TearDown();
+    }
+    void LetGo() {
+        for (auto axis : {engine::GamepadAxis::RightTrigger, engine::GamepadAxis::LeftTrigger,
+                          engine::GamepadAxis::LeftX})
+            pad_.SetGamepadAxis(axis, 0);
+    }
+    engine::ScriptedInput pad_;
+};
+
+TEST_P(PadLevelTest, ThePadWinsTheLevelBesideTheTouchPanel) {
+    const int level = GetParam();
+    sdk::drive::DriveSettings::Reset();
+    ASSERT_EQ(sdk::drive::DriveSettings::Instance().controllerType,
+              sdk::drive::ControllerType::Mobile);
+    Load(level, 2, 1);
+    auto& pilot = gm->player->AddComponent<Autopilot>();
+    pilot.FollowSolution(*LevelLibrary::Get().Level(level));
+    pilot.hands = [this](float gas, float brake, float steer) {
+        pad_.SetGamepadAxis(engine::GamepadAxis::RightTrigger, gas);
+        pad_.SetGamepadAxis(engine::GamepadAxis::LeftTrigger, brake);
+        pad_.SetGamepadAxis(engine::GamepadAxis::LeftX, steer);
+    };
+    RunUntil([&] { return pilot.Done() || gm->isPageThere; }, 400);
+    engine.Destroy(pilot);
+    LetGo();
+    EXPECT_FALSE(gm->crashCollider.Alive()) << "crashed into " << gm->crashCollider->name;
+    if (!gm->isPageThere) {
+        Frames(3);
+        if (Gear()->currentPoint == "P") Gear()->OnDrive();
+        Seconds(0.3);
+        Gear()->OnParkPadal();
+    }
+    Seconds(4.1);
+    EXPECT_TRUE(gm->LevelCompletedPanel->ActiveSelf());
+    EXPECT_TRUE(GameData::IsLevelUnlock(level + 1, 1));
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, PadLevelTest, ::testing::ValuesIn(ShippedNumbers()));
 
 using LevelOneTest = InGameFixture;
 

@@ -173,12 +173,14 @@ bool OpenWindow(WindowRun& run) {
     if (auto size = options.Extra("--window-size")) ParseSize(*size, config.width, config.height);
     config.fullscreen = options.Extra("--fullscreen").has_value();
     config.vsync = !options.Extra("--no-vsync").has_value();
-    // The cap the first frames run at (the game may set its own rate once it starts).
-    if (!config.fullscreen) {
+    // The cap the first frames run at (the game may set its own rate once it starts), for the
+    // largest the window can become: the thread count holds for the whole run, and a window
+    // made fullscreen or maximised later must keep up too.
+    config.beforeWindow = [&config, &options](int desktopW, int desktopH) {
         const auto fps = options.Number("--max-fps");
-        ChooseRasteriserThreads(config.width, config.height,
+        ChooseRasteriserThreads(std::max(config.width, desktopW), std::max(config.height, desktopH),
                                 FrameCap(fps ? static_cast<int>(*fps) : -1, 0));
-    }
+    };
     std::string error;
     run.window = engine::SdlWindow::Open(config, error);
     if (!run.window) {

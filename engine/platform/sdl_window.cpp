@@ -52,6 +52,12 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const Config& config, std::string& er
         return nullptr;
     }
 
+    if (config.beforeWindow) {
+        SDL_DisplayMode desktop{};
+        if (SDL_GetDesktopDisplayMode(0, &desktop) != 0) desktop.w = desktop.h = 0;
+        config.beforeWindow(desktop.w, desktop.h);
+    }
+
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);

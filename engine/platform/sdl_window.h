@@ -21,6 +21,10 @@ class SdlWindow {
         bool fullscreen = false;
         bool vsync = true;  // adaptive where the driver has it, else plain
         bool hidden = false;
+        // Called with the desktop's size in pixels (0 x 0 when unknown) once the display is
+        // open and before the window and its context are made: the largest the window can
+        // become, for settings the driver reads once.
+        std::function<void(int width, int height)> beforeWindow;
     };
 
     // Opens the window, or returns null with the reason in error. A machine without a display

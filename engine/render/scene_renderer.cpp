@@ -388,6 +388,7 @@ void SceneRenderer::DrawBatches(const std::vector<Batch>& batches, bool shadowPa
 
 void SceneRenderer::Submit() {
     if (!plan_) return;
+    ReleaseProgramsOfOtherScenes();
     const Plan& plan = *plan_;
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceData_.size() * sizeof(float)),
@@ -403,6 +404,16 @@ void SceneRenderer::Submit() {
     if (plan.cam) DrawParticles(plan.viewProj, plan.view);
     glBindVertexArray(0);
     glDisable(GL_CULL_FACE);
+}
+
+void SceneRenderer::ReleaseProgramsOfOtherScenes() {
+    const std::string& scene = Engine::Current().ActiveScene().name;
+    if (scene == programsScene_) return;
+    programsScene_ = scene;
+    for (int pattern = 1; pattern < kPatterns; ++pattern) {
+        gl::DeleteProgram(scenePrograms_[pattern]);
+        scenePrograms_[pattern] = 0;
+    }
 }
 
 bool SceneRenderer::StartShadows(const Plan& plan) {

@@ -180,6 +180,11 @@ class SceneRenderer {
     static constexpr int kPatterns = 9;
     GLuint scenePrograms_[kPatterns] = {};
     bool lightingSet_[kPatterns] = {};
+    // A new scene hands back the patterned programs of the one before (each costs a software
+    // rasteriser about a megabyte, the menu's tiles in a level): those it draws with come back
+    // from the program cache at once.
+    std::string programsScene_;
+    void ReleaseProgramsOfOtherScenes();
     Lighting lighting_;
     GLuint shadowProgram_ = 0, skyProgram_ = 0, particleProgram_ = 0;
     GLuint skyVao_ = 0;

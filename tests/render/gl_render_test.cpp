@@ -103,6 +103,22 @@ class GlRenderTest : public ::testing::Test {
         cam.mainCamera = true;
         return cam;
     }
+    // A canvas laid out at the window's size.
+    static Object& MakeCanvas() {
+        Object& canvas = ui::CreateWidget("Canvas", nullptr);
+        canvas.AddComponent<Canvas>().referenceResolution = {kW, kH};
+        return canvas;
+    }
+    // A widget placed by its bottom left corner, from the window's bottom left.
+    static Object& CornerWidget(Object& canvas, const char* name, Vec2 at, Vec2 size) {
+        Object& o = ui::CreateWidget(name, &canvas);
+        auto& rt = *o.GetComponent<RectTransform>();
+        rt.SetAnchor({0, 0});
+        rt.pivot = {0, 0};
+        rt.anchoredPosition = at;
+        rt.sizeDelta = size;
+        return o;
+    }
 
     std::unique_ptr<Engine> engine_;
     static inline SdlWindow* window_ = nullptr;
@@ -147,14 +163,8 @@ TEST_F(GlRenderTest, TheTwoSkiesLookDifferent) {
 
 TEST_F(GlRenderTest, WidgetsDrawOverTheViewWhereTheirRectanglesAre) {
     MakeCamera();
-    Object& canvasObj = ui::CreateWidget("Canvas", nullptr);
-    canvasObj.AddComponent<Canvas>().referenceResolution = {kW, kH};
-    Object& panel = ui::CreateWidget("Panel", &canvasObj);
-    auto& rt = *panel.GetComponent<RectTransform>();
-    rt.SetAnchor({0, 0});
-    rt.pivot = {0, 0};
-    rt.anchoredPosition = {10, 10};
-    rt.sizeDelta = {100, 60};
+    Object& canvasObj = MakeCanvas();
+    Object& panel = CornerWidget(canvasObj, "Panel", {10, 10}, {100, 60});
     auto& img = panel.AddComponent<Image>();
     img.color = {0, 1, 0, 1};
     Object& label = ui::CreateWidget("Label", &canvasObj);
@@ -186,16 +196,9 @@ TEST_F(GlRenderTest, WidgetsDrawOverTheViewWhereTheirRectanglesAre) {
 // picture painted later (into cells that were clear) gets its small levels too.
 TEST_F(GlRenderTest, PicturesDrawnSmallKeepTheirColour) {
     MakeCamera();
-    Object& canvasObj = ui::CreateWidget("Canvas", nullptr);
-    canvasObj.AddComponent<Canvas>().referenceResolution = {kW, kH};
+    Object& canvasObj = MakeCanvas();
     const auto picture = [&](const char* sprite, Vec2 at, float size) {
-        Object& o = ui::CreateWidget(sprite, &canvasObj);
-        auto& rt = *o.GetComponent<RectTransform>();
-        rt.SetAnchor({0, 0});
-        rt.pivot = {0, 0};
-        rt.anchoredPosition = at;
-        rt.sizeDelta = {size, size};
-        o.AddComponent<Image>().sprite = sprite;
+        CornerWidget(canvasObj, sprite, at, {size, size}).AddComponent<Image>().sprite = sprite;
     };
     // The mean colour of a square of the picture (from the top left, in window pixels).
     const auto mean = [](const std::vector<std::uint8_t>& px, int x0, int y0, int size) {
@@ -244,14 +247,7 @@ TEST_F(GlRenderTest, WidgetsWhollyOffTheScreenAreLeftOut) {
         engine_ = std::make_unique<Engine>();
         Screen::SetSize(kW, kH);
         MakeCamera();
-        Object& canvasObj = ui::CreateWidget("Canvas", nullptr);
-        canvasObj.AddComponent<Canvas>().referenceResolution = {kW, kH};
-        Object& panel = ui::CreateWidget("Panel", &canvasObj);
-        auto& rt = *panel.GetComponent<RectTransform>();
-        rt.SetAnchor({0, 0});
-        rt.pivot = {0, 0};
-        rt.anchoredPosition = c.position;
-        rt.sizeDelta = {40, 40};
+        Object& panel = CornerWidget(MakeCanvas(), "Panel", c.position, {40, 40});
         panel.SetLocalEulerAngles({0, 0, c.angle});
         panel.AddComponent<Image>().color = {0, 1, 0, 1};
         Draw();

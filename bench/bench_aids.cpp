@@ -8,56 +8,34 @@
 #include <chrono>
 #include <vector>
 
-#include "content/level_data.h"
-#include "engine/core/engine.h"
-#include "engine/prefs/prefs.h"
+#include "bench/bench_level.h"
 #include "game/play/autopilot.h"
 #include "game/play/game_manager.h"
 #include "game/play/parking_aids.h"
-#include "game/progress/game_data.h"
 #include "game/progress/game_settings.h"
-#include "game/scenes/scenes.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
-constexpr double kFrame = 1.0 / 60;
+using bench::kFrame;
 constexpr double kTargetMeanMicros = 250;
 
-struct Level {
-    engine::Engine engine;
-    game::GameManager* gm = nullptr;
-
-    explicit Level(bool aids) {
-        engine::Prefs::Use(nullptr);
-        game::GameData::ResetStaticsForTests();
-        game::GameData::SetLevel(1);
-        game::GameSettings::SetSensors(aids);
-        game::GameSettings::SetGuide(aids);
-        game::RegisterScenes(engine);
-        engine.LoadSceneNow(game::kInGameSceneIndex);
-        gm = game::GameManager::instance.Get();
-        for (int i = 0; i < 3; ++i)
-            engine.Frame(kFrame);
-    }
-    // The vehicle back at the start on the solution path, which runs on past the bay's middle
-    // to within a metre of its head wall, so that the sensors have something to read.
+// Level 1 with both aids on or off; the drive runs on past the bay's middle to within a metre
+// of its head wall, so that the sensors have something to read.
+struct Level : bench::BenchLevel {
+    explicit Level(bool aids)
+        : BenchLevel(1, Save::InMemory, [aids] {
+              game::GameSettings::SetSensors(aids);
+              game::GameSettings::SetGuide(aids);
+          }) {}
     game::Autopilot* Drive() {
-        if (engine::Object* old = gm->player.Get()) engine.DestroyImmediate(*old);
-        gm->SetCar();
-        const game::LevelData* data = game::LevelLibrary::Get().Level(gm->shownLevel);
-        auto& pilot = gm->player->AddComponent<game::Autopilot>();
-        for (const auto& w : data->solution)
-            pilot.path.push_back({w.position, w.speed});
+        game::Autopilot& pilot = BenchLevel::Drive();
         if (!pilot.path.empty()) {
             auto last = pilot.path.back();
             last.position.z += 3.5f;
             last.speed = 1.5f;
             pilot.path.push_back(last);
         }
-        pilot.cruiseSpeed = data->solutionSpeed;
-        gm->isPageThere = false;
-        gm->StartGame();
         return &pilot;
     }
 };

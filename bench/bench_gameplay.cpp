@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/bench_level.h"
 #include "content/level_data.h"
 #include "content/prop_data.h"
 #include "engine/core/engine.h"
@@ -30,38 +31,9 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-constexpr double kFrame = 1.0 / 60;
+using bench::kFrame;
 
-// Level 1 loaded on a fresh in-memory save, with the countdown running.
-struct Level {
-    engine::Engine engine;
-    game::GameManager* gm = nullptr;
-
-    explicit Level(int number) {
-        engine::Prefs::Use(nullptr);
-        game::GameData::ResetStaticsForTests();
-        game::GameData::SetLevel(number);
-        game::RegisterScenes(engine);
-        engine.LoadSceneNow(game::kInGameSceneIndex);
-        gm = game::GameManager::instance.Get();
-        for (int i = 0; i < 3; ++i)
-            engine.Frame(kFrame);
-    }
-    // Puts the vehicle back at the start with a fresh autopilot on the solution path.
-    game::Autopilot* Drive() {
-        if (engine::Object* old = gm->player.Get()) engine.DestroyImmediate(*old);
-        gm->SetCar();
-        engine::Object* car = gm->player.Get();
-        const game::LevelData* data = game::LevelLibrary::Get().Level(gm->shownLevel);
-        auto& pilot = car->AddComponent<game::Autopilot>();
-        for (const auto& w : data->solution)
-            pilot.path.push_back({w.position, w.speed});
-        pilot.cruiseSpeed = data->solutionSpeed;
-        gm->isPageThere = false;
-        gm->StartGame();
-        return &pilot;
-    }
-};
+using Level = bench::BenchLevel;
 
 // The player's hands on the touch panel: the pedals and steering buttons pressed at the pilot's
 // values, so that the vehicle's inputs come only from the panel.
@@ -88,7 +60,7 @@ void DriveByPanel(game::Autopilot& pilot) {
 void BM_GameplayFrameDriving(benchmark::State& state) {
     Level level(1);
     const bool byPanel = state.range(0) != 0;
-    game::Autopilot* pilot = level.Drive();
+    game::Autopilot* pilot = &level.Drive();
     if (byPanel) DriveByPanel(*pilot);
     std::vector<double> micros;
     micros.reserve(1 << 16);
@@ -98,7 +70,7 @@ void BM_GameplayFrameDriving(benchmark::State& state) {
         micros.push_back(std::chrono::duration<double, std::micro>(Clock::now() - t0).count());
         if (pilot->Done()) {
             state.PauseTiming();
-            pilot = level.Drive();  // another lap from the start
+            pilot = &level.Drive();  // another lap from the start
             if (byPanel) DriveByPanel(*pilot);
             state.ResumeTiming();
         }
@@ -142,7 +114,7 @@ void BM_GameplayFramePropsBursting(benchmark::State& state) {
     for (auto _ : state) {
         if (frame % kRound == 0) {
             state.PauseTiming();
-            pilot = level.Drive();
+            pilot = &level.Drive();
             props.clear();
             for (int i = 0; i < 3; ++i) {
                 game::PropData crates;
@@ -169,7 +141,7 @@ void BM_GameplayFramePropsBursting(benchmark::State& state) {
         ++frame;
         if (pilot->Done()) {
             state.PauseTiming();
-            pilot = level.Drive();
+            pilot = &level.Drive();
             state.ResumeTiming();
         }
     }
@@ -248,7 +220,7 @@ void BM_HeadlessLevelRun(benchmark::State& state) {
     for (auto _ : state) {
         const auto t0 = Clock::now();
         Level level(1);
-        game::Autopilot* pilot = level.Drive();
+        game::Autopilot* pilot = &level.Drive();
         while (!pilot->Done())
             level.engine.Frame(kFrame);
         auto* gear = level.engine.FindObjectOfType<game::GearManager>();

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_level.h"
 #include "content/level_data.h"
 #include "engine/core/engine.h"
 #include "engine/prefs/data_dir.h"
@@ -28,7 +29,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
-constexpr double kFrame = 1.0 / 60;
+using bench::kFrame;
 
 // A save file of its own for the benchmark, removed afterwards.
 class TempSave {
@@ -50,32 +51,9 @@ class TempSave {
     std::unique_ptr<engine::PrefsStore> store_;
 };
 
-// Level 1 on the current save, with the countdown running.
-struct Level {
-    engine::Engine engine;
-    game::GameManager* gm = nullptr;
-
-    Level() {
-        game::GameData::ResetStaticsForTests();
-        game::GameData::SetLevel(1);
-        game::RegisterScenes(engine);
-        engine.LoadSceneNow(game::kInGameSceneIndex);
-        gm = game::GameManager::instance.Get();
-        for (int i = 0; i < 3; ++i)
-            engine.Frame(kFrame);
-    }
-    game::Autopilot& Drive() {
-        if (engine::Object* old = gm->player.Get()) engine.DestroyImmediate(*old);
-        gm->SetCar();
-        const game::LevelData* data = game::LevelLibrary::Get().Level(gm->shownLevel);
-        auto& pilot = gm->player->AddComponent<game::Autopilot>();
-        for (const auto& w : data->solution)
-            pilot.path.push_back({w.position, w.speed});
-        pilot.cruiseSpeed = data->solutionSpeed;
-        gm->isPageThere = false;
-        gm->StartGame();
-        return pilot;
-    }
+// Level 1 on the save the benchmark opened.
+struct Level : bench::BenchLevel {
+    Level() : BenchLevel(1, Save::Current) {}
 };
 
 // A drive of `steps` fixed steps (at most kMaxRunSteps): level 1's solution driven by the

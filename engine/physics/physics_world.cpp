@@ -196,12 +196,7 @@ void PhysicsWorld::Unregister(Rigidbody& rb) {
             c->bindingDirty_ = true;
         }
     }
-    if (rb.inWorld_) {
-        rb.velocity_ = bt::FromBt(rb.body_->getLinearVelocity());
-        rb.angularVelocity_ = bt::FromBt(rb.body_->getAngularVelocity());
-        world_->removeRigidBody(rb.body_.get());
-        rb.inWorld_ = false;
-    }
+    TakeOut(rb);
     std::erase(bodies_, &rb);
     rb.parts_.clear();
     rb.triggers_.clear();
@@ -277,29 +272,49 @@ void PhysicsWorld::ApplyChanges() {
     dirty_ = false;  // unbinding above may have flagged bodies that are now rebuilt
 }
 
+// A body is rebuilt whole: out of the world, its colliders gathered in creation order, one
+// compound of their shapes, its settings, and back in at its object's pose.
 void PhysicsWorld::RebuildBody(Rigidbody& rb) {
-    using Kind = Collider::Kind;
-    btRigidBody* body = rb.body_.get();
-    if (rb.inWorld_) {
-        rb.velocity_ = bt::FromBt(body->getLinearVelocity());
-        rb.angularVelocity_ = bt::FromBt(body->getAngularVelocity());
-        world_->removeRigidBody(body);
-        rb.inWorld_ = false;
+    TakeOut(rb);
+    GatherColliders(rb);
+    BuildCompound(rb);
+    ApplySettings(rb);
+    PutIn(rb);
+    for (Collider* c : rb.triggers_) {
+        if (c->object_) LocalToBody(*c, rb.GetObject(), rb.com_, c->localPos_, c->localRot_);
     }
+    PlaceBodyTriggers(rb);
+}
+
+// Leaves the world keeping the velocities, which the body has again when it comes back.
+void PhysicsWorld::TakeOut(Rigidbody& rb) {
+    if (!rb.inWorld_) return;
+    btRigidBody* body = rb.body_.get();
+    rb.velocity_ = bt::FromBt(body->getLinearVelocity());
+    rb.angularVelocity_ = bt::FromBt(body->getAngularVelocity());
+    world_->removeRigidBody(body);
+    rb.inWorld_ = false;
+}
+
+void PhysicsWorld::GatherColliders(Rigidbody& rb) {
     rb.parts_.clear();
     rb.triggers_.clear();
     for (Collider* c : colliders_) {
         if (c->body_ != &rb) continue;
-        (c->kind_ == Kind::BodyPart ? rb.parts_ : rb.triggers_).push_back(c);
+        (c->kind_ == Collider::Kind::BodyPart ? rb.parts_ : rb.triggers_).push_back(c);
     }
     const auto byId = [](const Collider* x, const Collider* y) {
         return x->CreationId() < y->CreationId();
     };
     std::sort(rb.parts_.begin(), rb.parts_.end(), byId);
     std::sort(rb.triggers_.begin(), rb.triggers_.end(), byId);
+}
 
+// The parts' shapes (remade only at a new scale) in one compound round the centre of mass,
+// which is the parts' centre weighted by volume unless it was set; the body's mass and inertia
+// follow the compound. A body without parts holds a small placeholder that touches nothing.
+void PhysicsWorld::BuildCompound(Rigidbody& rb) {
     Object& bo = rb.GetObject();
-    // Shapes, and the centre of mass weighted by volume unless it was set.
     Vec3 weighted(0);
     float total = 0;
     for (Collider* c : rb.parts_) {
@@ -336,17 +351,20 @@ void PhysicsWorld::RebuildBody(Rigidbody& rb) {
             compound->calculateLocalInertia(mass, inertia);
         }
     }
-    if (!body) {
+    if (!rb.body_) {
         btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, compound.get(), inertia);
         rb.body_ = std::make_unique<btRigidBody>(info);
-        body = rb.body_.get();
     } else {
-        body->setCollisionShape(compound.get());
-        body->setMassProps(mass, inertia);
+        rb.body_->setCollisionShape(compound.get());
+        rb.body_->setMassProps(mass, inertia);
     }
     rb.compound_ = std::move(compound);
-    body->updateInertiaTensor();
+    rb.body_->updateInertiaTensor();
+}
 
+// Kinematic or dynamic, drag, frozen rotations, the first part's material and gravity.
+void PhysicsWorld::ApplySettings(Rigidbody& rb) {
+    btRigidBody* body = rb.body_.get();
     int flags = body->getCollisionFlags() &
                 ~(btCollisionObject::CF_KINEMATIC_OBJECT |
                   btCollisionObject::CF_NO_CONTACT_RESPONSE | btCollisionObject::CF_STATIC_OBJECT);
@@ -369,7 +387,13 @@ void PhysicsWorld::RebuildBody(Rigidbody& rb) {
     body->setFlags(rb.useGravity_ ? bodyFlags & ~BT_DISABLE_WORLD_GRAVITY
                                   : bodyFlags | BT_DISABLE_WORLD_GRAVITY);
     body->setGravity(rb.useGravity_ ? bt::ToBt(gravity_) : btVector3(0, 0, 0));
+}
 
+// Back into the world at its object's pose with the kept velocities (none when kinematic) and
+// the forces added while it was out.
+void PhysicsWorld::PutIn(Rigidbody& rb) {
+    btRigidBody* body = rb.body_.get();
+    Object& bo = rb.GetObject();
     const btTransform t = BodyTransform(bo, rb.com_);
     body->setWorldTransform(t);
     body->setInterpolationWorldTransform(t);
@@ -390,11 +414,6 @@ void PhysicsWorld::RebuildBody(Rigidbody& rb) {
     rb.dirty_ = false;
     rb.syncedVersion_ = ChainVersion(bo);
     rb.builtScale_ = AbsScale(bo);
-
-    for (Collider* c : rb.triggers_) {
-        if (c->object_) LocalToBody(*c, bo, rb.com_, c->localPos_, c->localRot_);
-    }
-    PlaceBodyTriggers(rb);
 }
 
 void PhysicsWorld::BindStandalone(Collider& c) {

@@ -121,6 +121,11 @@ class PhysicsWorld {
     void Unbind(Collider& c);
     void BindStandalone(Collider& c);
     void RebuildBody(Rigidbody& rb);
+    void TakeOut(Rigidbody& rb);
+    void GatherColliders(Rigidbody& rb);
+    void BuildCompound(Rigidbody& rb);
+    void ApplySettings(Rigidbody& rb);
+    void PutIn(Rigidbody& rb);
     void PlaceBodyTriggers(Rigidbody& rb);
     void DropPairs(const Collider& c);
     void GatherPairs(std::vector<Pair>& out) const;

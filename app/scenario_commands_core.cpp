@@ -2,11 +2,14 @@
 // the state dump.
 #include <cstdio>
 #include <cstdlib>
+#include <string>
+#include <string_view>
 
 #include "app/game_session.h"
 #include "app/parse.h"
 #include "app/scenario.h"
 #include "app/state_dump.h"
+#include "content/level_data.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/prefs/prefs.h"
@@ -53,9 +56,9 @@ Step SetPref(const Args& a, ScenarioRunner&) {
     return {};
 }
 
-Step ExpectPref(const Args& a, ScenarioRunner&) {
-    const std::string key = a[0];
-    const std::string want = a.Rest(1);
+// Whether the save entry KEY holds want (an integer or a text), or is absent when want is
+// "absent".
+Step CheckPref(const std::string& key, const std::string& want) {
     const bool has = engine::Prefs::HasKey(key);
     if (want == "absent") {
         return has ? Step::Fail("expected " + key + " absent, found " + PrefAsText(key)) : Step{};
@@ -68,6 +71,29 @@ Step ExpectPref(const Args& a, ScenarioRunner&) {
     const bool textMatch = asText != "\x01" && asText == want;
     if (!intMatch && !textMatch) {
         return Step::Fail("expected " + key + " = " + want + ", found " + PrefAsText(key));
+    }
+    return {};
+}
+
+Step ExpectPref(const Args& a, ScenarioRunner&) {
+    return CheckPref(a[0], a.Rest(1));
+}
+
+// The same check for every shipped level, 1 to the last: "{level}" in the key is the level's
+// number ("#" would start a comment).
+Step ExpectPrefEachLevel(const Args& a, ScenarioRunner&) {
+    constexpr std::string_view kLevel = "{level}";
+    const std::string& pattern = a[0];
+    const std::size_t at = pattern.find(kLevel);
+    if (at == std::string::npos) {
+        return Step::BadArgument("the key has no {level} for the level number: \"" + pattern +
+                                 "\"");
+    }
+    const std::string want = a.Rest(1);
+    for (int level = 1; level <= game::LevelLibrary::Get().LastLevel(); ++level) {
+        std::string key = pattern;
+        key.replace(at, kLevel.size(), std::to_string(level));
+        if (Step s = CheckPref(key, want); !s.ok) return s;
     }
     return {};
 }
@@ -150,6 +176,8 @@ void RegisterCoreCommands() {
     ScenarioRunner::Register("resume", "resume", 0, 0, Resume);
     ScenarioRunner::Register("set-pref", "set-pref KEY int|text VALUE", 3, kRest, SetPref);
     ScenarioRunner::Register("expect-pref", "expect-pref KEY VALUE|absent", 2, kRest, ExpectPref);
+    ScenarioRunner::Register("expect-pref-each-level", "expect-pref-each-level KEY VALUE|absent", 2,
+                             kRest, ExpectPrefEachLevel);
     ScenarioRunner::Register("load-scene", "load-scene NAME|INDEX", 1, 1, LoadSceneCmd);
     ScenarioRunner::Register("restart", "restart", 0, 0, Restart);
     ScenarioRunner::Register("expect-scene", "expect-scene NAME", 1, 1, ExpectScene);

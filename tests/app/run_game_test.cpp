@@ -50,6 +50,28 @@ TEST(RunGameLog, ErrorLinesReachStderrByDefaultInformationLinesOnlyWhenVerbose) 
     }
 }
 
+// A session keeps its save as "prefs.db" in its data directory (the name a player's progress is
+// found under from one version to the next), and the next session on that directory reads it.
+TEST(GameSessionSave, IsPrefsDbInTheDataDirectoryAndOutlivesTheSession) {
+    RegisterSubsystems();
+    const fs::path dir =
+        fs::temp_directory_path() / ("trailpark_session_" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    {
+        GameSession session(dir);
+        session.Boot();
+        engine::Prefs::SetInt("tp.test.session", 1234);
+    }
+    EXPECT_TRUE(fs::is_regular_file(dir / "prefs.db"));
+    {
+        GameSession again(dir);
+        again.Boot();
+        EXPECT_EQ(engine::Prefs::GetInt("tp.test.session", 0), 1234);
+    }
+    fs::remove_all(dir);
+}
+
 // Bytes that are not UTF-8 in a key or a text entry (a hand-edited save) never stop a dump.
 TEST(StateDumpTest, TextThatIsNotUtf8IsReplacedNotFatal) {
     RegisterSubsystems();

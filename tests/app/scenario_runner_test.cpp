@@ -57,6 +57,13 @@ TEST(ScenarioRunnerTest, FailedExpectationNamesTheLineAndWhatWasFound) {
         {"expect-pref Coins absent\n", ""},
         {"set-pref Coins int 5\nexpect-pref Coins absent\n", "found int 5"},
         {"\n\nexpect-log no such line\n", "test.scn:3: expect-log"},
+        // Every shipped level, to the last (22).
+        {"expect-pref-each-level Seen{level}Level absent\n", ""},
+        {"set-pref Seen22Level int 1\nexpect-pref-each-level Seen{level}Level absent\n",
+         "test.scn:2: expect-pref-each-level: expected Seen22Level absent, found int 1"},
+        {"set-pref Seen1Level int 1\nexpect-pref-each-level Seen{level}Level 1\n",
+         "expected Seen2Level = 1, found absent"},
+        {"expect-pref-each-level Seen 1\n", "the key has no {level} for the level number"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

@@ -608,7 +608,6 @@ TEST_F(DataDirTest, FollowsXdgDataHomeElseHome) {
         }
         EXPECT_EQ(DefaultDataDir(), c.expected) << (c.xdg ? c.xdg : "(unset)");
     }
-    EXPECT_EQ(kPrefsFileName, "prefs.db");
 }
 
 }  // namespace

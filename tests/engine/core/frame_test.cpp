@@ -169,6 +169,18 @@ class Ticker : public Component {
             co_await NextFrame();
         }
     }
+    // Counts its steps outside the component and says when its frame is freed, so both can be
+    // seen after the component has gone.
+    static Routine Counting(int* steps, bool* freed) {
+        struct Freed {
+            bool* flag;
+            ~Freed() { *flag = true; }
+        } watch{freed};
+        for (;;) {
+            ++*steps;
+            co_await NextFrame();
+        }
+    }
     int ticks = 0;
 };
 
@@ -332,10 +344,16 @@ TEST_F(FrameTest, RoutinesStopByHandleAndWithTheirObject) {
     o.SetActive(true);
     Frames(3);
     EXPECT_EQ(t.ticks, 5);
-    t.StartRoutine(t.Forever());
-    engine.Destroy(o);
-    Frames(3);  // sanitizer builds catch a resumed routine of a freed component
-    SUCCEED();
+    int steps = 0;
+    bool freed = false;
+    t.StartRoutine(Ticker::Counting(&steps, &freed));
+    EXPECT_EQ(steps, 1);
+    engine.Destroy(o);  // at the end of the next frame, whose routines still run
+    Frames(1);
+    EXPECT_EQ(steps, 2);
+    Frames(3);
+    EXPECT_EQ(steps, 2) << "a routine of a destroyed object never runs again";
+    EXPECT_TRUE(freed) << "and its frame is freed";
 }
 
 TEST_F(FrameTest, RoutineCannotStartOnInactiveObject) {

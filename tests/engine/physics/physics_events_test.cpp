@@ -259,13 +259,18 @@ TEST_F(PhysicsTest, DestroyingABodyRestingInATriggerThenSteppingIsSafe) {
     EXPECT_EQ(World().ColliderCount(), 2u);
 }
 
+// Tearing the engine down with a crate resting on the ground inside a trigger tells neither side
+// anything: no exit or contact reaches a component that is being destroyed.
 TEST_F(PhysicsTest, EngineTeardownWithLiveContactsIsSafe) {
-    Ground();
-    BodyBox("Crate", Vec3(0, 0.6f, 0));
-    StaticBox("Spot", Vec3(0, 1, 0), Vec3(3, 2, 3), true);
+    Listen(Ground());
+    Listen(BodyBox("Crate", Vec3(0, 0.6f, 0)));
+    Listen(StaticBox("Spot", Vec3(0, 1, 0), Vec3(3, 2, 3), true));
     Seconds(0.5);
+    ASSERT_GE(Count("Spot stay Crate"), 1u) << "the crate rests in the trigger";
+    ASSERT_GE(Count("Crate contact Ground"), 1u) << "and on the ground";
+    const std::vector<std::string> before = lines;
     engine.reset();
-    SUCCEED();
+    EXPECT_EQ(lines, before);
 }
 
 }  // namespace

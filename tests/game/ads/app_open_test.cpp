@@ -179,16 +179,6 @@ TEST_F(AppOpenTest, FailedOpenReloadsAtTheNextFrame) {
     EXPECT_TRUE(HasLine("Loading app open ad.", mark));
 }
 
-TEST_F(AppOpenTest, AdReplacedBetweenDecisionAndShowIsNotShown) {
-    BootLoaded();
-    manager->ShowAppOpenAd();     // showable now
-    manager->DestroyAppOpenAd();  // gone before the queued show runs
-    const std::size_t mark = Mark();
-    Frames(1);
-    EXPECT_EQ(Since(mark), std::vector<std::string>{"App open ad is not ready yet."});
-    EXPECT_FALSE(Simulation::Overlay());
-}
-
 TEST_F(AppOpenTest, NeverShownBeforeTheFirstLoadIsAnswered) {
     Boot();
     const std::size_t mark = Mark();

@@ -242,16 +242,42 @@ TEST_F(FullScreenFormatsTest, RewardedRequestWhileLoadingStartsAnotherLoadAndThe
     EXPECT_TRUE(held.front()->IsDestroyed());
 }
 
-TEST_F(FullScreenFormatsTest, ReplacedInterstitialBetweenDecisionAndShowIsNotShown) {
+// The formats whose show is decided at once and carried out at the next frame: an ad released
+// in between is not shown, and says so.
+struct QueuedShow {
+    const char* format;
+    void (AdmobManager::*show)();
+    void (AdmobManager::*destroy)();
+    const char* notReady;
+};
+const QueuedShow kQueuedShows[] = {
+    {"Interstitial", &AdmobManager::ShowInterstitialAd, &AdmobManager::DestroyInterstitialAd,
+     "Interstitial ad is not ready yet."},
+    {"AppOpen", &AdmobManager::ShowAppOpenAd, &AdmobManager::DestroyAppOpenAd,
+     "App open ad is not ready yet."},
+};
+
+void PrintTo(const QueuedShow& c, std::ostream* os) {
+    *os << c.format;
+}
+
+class EachQueuedShow : public FullScreenFormatsTest,
+                       public ::testing::WithParamInterface<QueuedShow> {};
+
+TEST_P(EachQueuedShow, AdReplacedBetweenDecisionAndShowIsNotShown) {
+    const QueuedShow& c = GetParam();
     BootLoaded();
-    manager->ShowInterstitialAd();     // ready now
-    manager->DestroyInterstitialAd();  // gone before the queued show runs
+    (manager->*c.show)();     // showable now
+    (manager->*c.destroy)();  // gone before the queued show runs
     const std::size_t mark = Mark();
     Frames(1);
-    EXPECT_EQ(Since(mark), std::vector<std::string>{"Interstitial ad is not ready yet."});
+    EXPECT_EQ(Since(mark), std::vector<std::string>{c.notReady});
     EXPECT_FALSE(manager->isInterstitialIsShowing);
     EXPECT_FALSE(Simulation::Overlay());
 }
+
+INSTANTIATE_TEST_SUITE_P(Formats, EachQueuedShow, ::testing::ValuesIn(kQueuedShows),
+                         [](const auto& info) { return std::string(info.param.format); });
 
 TEST_F(FullScreenFormatsTest, ResponseInfoLinesAndIsRewardLoaded) {
     Boot([](auto& s) { s.initLatency = 100; });

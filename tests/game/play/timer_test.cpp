@@ -1,5 +1,7 @@
 // The countdown, its display and warning, pause and the back key, and the leaving routines.
 #include <algorithm>
+#include <set>
+#include <string>
 
 #include "engine/audio/audio_listener.h"
 #include "engine/input/scripted_input.h"
@@ -218,12 +220,26 @@ TEST_F(TimerTest, RetryReloadsTheLevelAfterFourAndAHalfSeconds) {
     EXPECT_EQ(loaded, "InGame;");
 }
 
-TEST_F(TimerTest, TipsAreTheEightDefaultsInOrder) {
-    ASSERT_EQ(gm.msg.size(), 8u);
-    EXPECT_EQ(gm.msg[0], "Always choose fastest vehicles to complete on time");
-    EXPECT_EQ(gm.msg[4], "Upgrade your  vehicle for better performance ");
-    EXPECT_EQ(gm.msg[5], "Rate if you like the game, Rating will help improve the game ");
-    EXPECT_EQ(gm.msg[7], "Subscribe to our channel for tip and trick for game play");
+// The loading page's tip is drawn from the eight tips, the first and the last among them.
+TEST_F(TimerTest, TheLoadingPageShowsEachOfTheEightTipsAndNoOther) {
+    const std::set<std::string> tips{
+        "Always choose fastest vehicles to complete on time",
+        "Use of Seat Belt Safety Restraint Saves Lives",
+        "Wearing your seat belt is legally required and for good reason",
+        "Wear Your Seat Belt While Driving",
+        "Upgrade your  vehicle for better performance ",
+        "Rate if you like the game, Rating will help improve the game ",
+        "Follow us on facebook to get new free games",
+        "Subscribe to our channel for tip and trick for game play",
+    };
+    StartLevel(1);
+    std::set<std::string> shown;
+    for (int i = 0; i < 200 && shown.size() < tips.size(); ++i) {
+        gm.loadingMsg->text.clear();
+        gm.StopRoutine(gm.StartRoutine(gm.LoadMenu()));  // the tip is set as the page comes up
+        shown.insert(gm.loadingMsg->text);
+    }
+    EXPECT_EQ(shown, tips);
 }
 
 TEST_F(TimerTest, DirectionHintsShowTheirPictureAndKeepItForAnUnknownNumber) {

@@ -91,9 +91,10 @@ TEST_F(PopUpTest, EveryKindWritesItsTextsAndBindsItsAction) {
         {PM::unlockEveryThingSucc, "AWESOME", "CONGRATULATIONS!",
          "You just unlock all Levels and Jeeps", "Thanks for purchasing", 0, 0},
     };
-    ASSERT_EQ(std::size(cases), 18u);
+    int next = 0;  // the kinds run from 0 with no gap
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.kind));
+        EXPECT_EQ(static_cast<int>(c.kind), next++);
         popup->SetMessage(PM::yesNo, c.kind);
         EXPECT_EQ(popup->titleTxt->text, c.title);
         EXPECT_EQ(popup->destTTxt->text, c.top);
@@ -104,6 +105,11 @@ TEST_F(PopUpTest, EveryKindWritesItsTextsAndBindsItsAction) {
         EXPECT_EQ(Codes(popup->okBtn), 0u);
         EXPECT_EQ(Codes(popup->noBtn), 0u);
     }
+    // The number after the last case is no kind of the popup's: it keeps the last texts, so the
+    // table holds every kind there is.
+    popup->SetMessage(PM::yesNo, static_cast<PM::TypeOfMessage>(next));
+    EXPECT_EQ(popup->destMTxt->text, std::end(cases)[-1].middle);
+    EXPECT_EQ(Codes(popup->yesBtn), 0u);
 }
 
 TEST_F(PopUpTest, EachLayoutShowsOnlyItsButtons) {

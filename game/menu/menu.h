@@ -210,9 +210,10 @@ class Menu : public engine::Component {
     void OnCallBackVideo();
     void ShowRewardVideo();
     // The next video of a multi-video unlock, 0.5 s after a reward: the network has seldom
-    // loaded it by then, so the please-wait popup shows until it has and the video starts at
-    // once; after kNextVideoWaitSeconds (or when the player closes the popup) the popup's retry
-    // button is the way on.
+    // loaded it by then, so it starts as soon as it has. A vehicle's unlock waits behind the
+    // please-wait popup; after kNextVideoWaitSeconds (or when the player closes the popup) its
+    // retry button is the way on. A level's unlock shows no popup and waits while its page is
+    // up; after the bound the level's watch button is the way on.
     void ShowNextRewardVideo();
     static constexpr double kNextVideoWaitSeconds = 10;
     void OnWatchForDouble();
@@ -238,7 +239,8 @@ class Menu : public engine::Component {
     bool InTransition() const;
 
   private:
-    engine::Routine WaitForNextRewardVideo(double giveUpAt);
+    engine::Routine WaitForNextRewardVideo(double giveUpAt, bool levelFlow);
+    bool StillWantsNextVideo(bool levelFlow) const;
     engine::RoutineHandle nextVideoWait_;
     // The in-operations' first step: currentPage = the page's name.
     void EnterPage(MenuPageId page);

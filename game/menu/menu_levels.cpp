@@ -84,6 +84,7 @@ void Menu::OnLevelClick(int levelNo, LevelButtons* button) {
         GameData::SetLevel(levelNo);
         ChangePage(MenuPageId::LevelSelection, MenuPageId::PlayerSelection, 0.65f);
     } else {
+        StopRoutine(nextVideoWait_);  // this tap asks for its own video
         rewardFor = "Level";
         ShowRewardVideo();
     }

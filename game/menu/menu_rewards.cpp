@@ -47,30 +47,39 @@ void Menu::ShowNextRewardVideo() {
         ads->ShowRewardAd(1);
         return;
     }
+    // A level's videos show no popup: the refreshed button is all that changes until the next
+    // video comes up. The vehicle unlock waits behind the please-wait popup and its retry.
+    const bool levelFlow = rewardFor == "Level";
     PopUpManager* popup = PopUpManager::instance.Get();
-    if (popup && !(popup->IsShown() && popup->Layout() == PopUpManager::retry)) {
+    if (!levelFlow && popup && !(popup->IsShown() && popup->Layout() == PopUpManager::retry)) {
         popup->SetMessage(PopUpManager::retry, PopUpManager::pleaseWait);
     }
-    nextVideoWait_ =
-        StartRoutine(WaitForNextRewardVideo(engine::Time::GameTime() + kNextVideoWaitSeconds));
+    nextVideoWait_ = StartRoutine(
+        WaitForNextRewardVideo(engine::Time::GameTime() + kNextVideoWaitSeconds, levelFlow));
 }
 
-engine::Routine Menu::WaitForNextRewardVideo(double giveUpAt) {
-    const auto waiting = [giveUpAt] {
-        const AdController* ads = AdController::instance.Get();
-        const PopUpManager* popup = PopUpManager::instance.Get();
-        return ads && !ads->RewardAdReady() && popup && popup->IsShown() &&
-               engine::Time::GameTime() + engine::kTimeTolerance < giveUpAt;
-    };
-    co_await engine::WaitUntil{[waiting] { return !waiting(); }};
-    AdController* ads = AdController::instance.Get();
+bool Menu::StillWantsNextVideo(bool levelFlow) const {
+    if (levelFlow) return rewardFor == "Level" && OnPage(MenuPageId::LevelSelection);
     const PopUpManager* popup = PopUpManager::instance.Get();
-    if (ads && ads->RewardAdReady() && popup && popup->IsShown()) {
+    return popup && popup->IsShown();
+}
+
+engine::Routine Menu::WaitForNextRewardVideo(double giveUpAt, bool levelFlow) {
+    // A named awaiter: GCC 12 destroys a temporary one holding a capturing lambda twice.
+    const engine::WaitUntil moved{[this, giveUpAt, levelFlow] {
+        const AdController* ads = AdController::instance.Get();
+        return !(ads && !ads->RewardAdReady() && StillWantsNextVideo(levelFlow) &&
+                 engine::Time::GameTime() + engine::kTimeTolerance < giveUpAt);
+    }};
+    co_await moved;
+    AdController* ads = AdController::instance.Get();
+    if (ads && ads->RewardAdReady() && StillWantsNextVideo(levelFlow)) {
         ads->ShowRewardAd(1);
-    } else if (popup && popup->IsShown()) {
-        engine::Log::Info("Menu: no rewarded video came within " +
-                          std::to_string(static_cast<int>(kNextVideoWaitSeconds)) +
-                          " s; the popup's retry asks again.");
+    } else if (StillWantsNextVideo(levelFlow)) {
+        engine::Log::Info(
+            "Menu: no rewarded video came within " +
+            std::to_string(static_cast<int>(kNextVideoWaitSeconds)) + " s; " +
+            (levelFlow ? "the level's watch button asks again." : "the popup's retry asks again."));
     }
 }
 

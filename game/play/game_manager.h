@@ -325,6 +325,8 @@ class GameManager : public LevelController {
     const engine::Template* ChosenVehicle();
 
     bool leavingToNextLevel_ = false;  // the next-level button has been pressed
+    bool minutesClaimed_ = false;      // the minutes reward has paid (by its claim or its video)
+    void EndMinutesOffer();
 };
 
 // Switches on a page's audio source; one that plays on enable starts its jingle.

@@ -2,6 +2,7 @@
 // completed level.
 #include "engine/core/engine.h"
 #include "engine/tween/tween.h"
+#include "engine/ui/selectable.h"
 #include "game/ads/ad_controller.h"
 #include "game/play/game_manager.h"
 #include "game/progress/game_data.h"
@@ -19,12 +20,17 @@ void GameManager::OnCallBackVideo() {
     }
     if (rewardFor == "XCoins") {
         rewardFor.clear();
+        EndMinutesOffer();
         GameData::AddCoins(1000 * static_cast<std::int64_t>(GameData::vipBonus()));
         StartRoutine(AnimateCoins());
     }
 }
 
 void GameManager::OnClaim10Min() {
+    // One claim, one reward: the panel stays up through the coin shower, and a second press
+    // there would pay again.
+    if (minutesClaimed_) return;
+    EndMinutesOffer();
     GameData::AddCoins(250 * static_cast<std::int64_t>(GameData::vipBonus()));
     StartRoutine(AnimateCoins());
 }
@@ -35,8 +41,17 @@ void GameManager::OnWatchToGetCoins() {
 }
 
 void GameManager::XCoinsClaim() {
+    if (minutesClaimed_) return;
     rewardFor = "XCoins";
     if (AdController* ads = AdController::instance.Get()) ads->ShowRewardAd(2);
+}
+
+void GameManager::EndMinutesOffer() {
+    minutesClaimed_ = true;
+    if (engine::Object* minutes = minutesRewards.Get()) {
+        for (auto* control : minutes->GetComponentsInChildren<engine::Selectable>(true))
+            control->interactable = false;
+    }
 }
 
 engine::Routine GameManager::AnimateCoins() {

@@ -1,6 +1,7 @@
 // The next video of the level and vehicle unlocks on the simulated network: asked for half a
-// second after a reward, it is seldom loaded yet, so the please-wait popup shows and the video
-// starts as soon as it loads, or the popup's retry is left to the player after a while.
+// second after a reward, it is seldom loaded yet, so it starts as soon as it loads. The vehicle
+// unlock waits behind the please-wait popup, whose retry is left to the player after a while;
+// the level unlock shows no popup at all, and its watch button is the way on.
 #include <algorithm>
 
 #include "game/ads/admob_manager.h"
@@ -73,8 +74,9 @@ class MenuNextVideoTest : public MenuFixture {
     }
 };
 
-// After each reward of an unfinished unlock the next video comes up by itself, with the
-// please-wait popup up while it loads, and no "not ready" refusal on the way.
+// After each reward of an unfinished unlock the next video comes up by itself, and no "not
+// ready" refusal on the way; while it loads the vehicle unlock shows the please-wait popup and
+// the level unlock nothing but its refreshed button.
 TEST_F(MenuNextVideoTest, TheNextVideoStartsAsSoonAsItLoads) {
     for (const bool vehicle : {false, true}) {
         SCOPED_TRACE(vehicle ? "vehicle" : "level");
@@ -83,9 +85,14 @@ TEST_F(MenuNextVideoTest, TheNextVideoStartsAsSoonAsItLoads) {
         WatchToTheEnd();
         Run(0.6);
         EXPECT_FALSE(Simulation::Overlay());  // the next one is still loading
-        EXPECT_TRUE(PopUp().IsShown());
-        EXPECT_EQ(PopUp().Layout(), PopUpManager::retry);
-        EXPECT_EQ(PopUp().titleTxt->text, "LOADING");
+        if (vehicle) {
+            EXPECT_TRUE(PopUp().IsShown());
+            EXPECT_EQ(PopUp().Layout(), PopUpManager::retry);
+            EXPECT_EQ(PopUp().titleTxt->text, "LOADING");
+        } else {
+            EXPECT_FALSE(PopUp().IsShown()) << "a level video shows no popup";
+            EXPECT_EQ(GameData::AlreadyWatchVideo(2, "Level"), 1) << "the button counts one";
+        }
         ASSERT_TRUE(RunUntil([this] { return RewardedOnScreen(); }, 3));
         EXPECT_EQ(NotReadyLines(), 0);
         WatchToTheEnd();
@@ -111,7 +118,7 @@ TEST_F(MenuNextVideoTest, TheWaitEndsAfterItsBoundOrWithThePopup) {
     for (const bool closesPopup : {false, true}) {
         SCOPED_TRACE(closesPopup ? "popup closed" : "no fill");
         SetUp();
-        StartUnlock(false);
+        StartUnlock(true);
         Simulation::ScriptLoad(AdFormat::Rewarded, sdk::adnet::LoadOutcome::NoFill);
         WatchToTheEnd();
         Run(0.6);
@@ -133,6 +140,43 @@ TEST_F(MenuNextVideoTest, TheWaitEndsAfterItsBoundOrWithThePopup) {
         EXPECT_FALSE(Simulation::Overlay());
         if (!closesPopup) {
             Click("PopUpRetry");
+            EXPECT_TRUE(RewardedOnScreen());
+        }
+        TearDown();
+    }
+}
+
+// A level's unlock waits without a popup while its page is up: after the bound it gives up with
+// a line, a video loaded later does not start by surprise, and the watch button asks again.
+// Leaving the page, or tapping the level again, ends the wait too.
+TEST_F(MenuNextVideoTest, TheLevelWaitEndsAfterItsBoundOrWhenThePlayerMovesOn) {
+    enum class Then { Waits, LeavesThePage, TapsAgain };
+    for (const Then then : {Then::Waits, Then::LeavesThePage, Then::TapsAgain}) {
+        SCOPED_TRACE(static_cast<int>(then));
+        SetUp();
+        StartUnlock(false);
+        Simulation::ScriptLoad(AdFormat::Rewarded, sdk::adnet::LoadOutcome::NoFill);
+        WatchToTheEnd();
+        Run(0.6);
+        EXPECT_FALSE(PopUp().IsShown());
+        if (then == Then::Waits) {
+            Run(Menu::kNextVideoWaitSeconds + 0.5);
+            EXPECT_TRUE(
+                engine::Log::Contains("Menu: no rewarded video came within 10 s; the "
+                                      "level's watch button asks again."));
+        } else if (then == Then::LeavesThePage) {
+            M().OnLevelSeletionClose();
+            Run(2);
+        } else {
+            Click("Level2Watch");  // nothing loaded: the tap's own request finds no video
+            Run(0.5);
+        }
+        AdmobManager::instance->LoadRewardAd();  // a video is there at last
+        Run(1);
+        EXPECT_FALSE(Simulation::Overlay()) << "no video starts by surprise";
+        EXPECT_FALSE(PopUp().IsShown());
+        if (then != Then::LeavesThePage) {
+            Click("Level2Watch");
             EXPECT_TRUE(RewardedOnScreen());
         }
         TearDown();

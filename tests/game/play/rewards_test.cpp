@@ -8,6 +8,7 @@
 #include "engine/input/scripted_input.h"
 #include "engine/physics/object_tap.h"
 #include "engine/tween/tween.h"
+#include "engine/ui/button.h"
 #include "engine/ui/text.h"
 #include "game/level/exploder.h"
 #include "game/play/coin_shower.h"
@@ -118,6 +119,39 @@ TEST_F(RewardsTest, ClaimingTheMinutesRewardRainsCoinsThenGoesOn) {
     Seconds(0.8);
     EXPECT_FLOAT_EQ(gm->minutesRewards->LocalScale().x, 0);
     EXPECT_TRUE(shower->ActiveSelf()) << "the pack stays on";
+}
+
+TEST_F(RewardsTest, TheMinutesRewardPaysOnceHoweverOftenItsButtonsArePressed) {
+    // The panel stays up through the coin shower (1.75 s): presses there must not pay again.
+    struct Case {
+        const char* name;
+        const char* presses;  // c: claim, v: video button, r: the video's reward arrives
+        int coins;
+    };
+    const Case cases[] = {
+        {"three claims", "ccc", 250},
+        {"claim, then the video", "cvr", 250},
+        {"the video's reward, then claims", "vrcc", 1000},
+        {"a video that gave nothing, then a claim", "vc", 250},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Load(1);
+        GameData::vipBonus() = 1;
+        GameData::SetCoins(0);
+        gm->minutesRewards->SetLocalScale({1, 1, 1});
+        for (const char* p = c.presses; *p; ++p) {
+            if (*p == 'c') gm->OnClaim10Min();
+            if (*p == 'v') gm->XCoinsClaim();
+            if (*p == 'r') gm->OnCallBackVideo();
+            Seconds(0.3);
+        }
+        EXPECT_EQ(GameData::GetCoins(), c.coins);
+        const auto claim = gm->minutesRewards->GetComponentsInChildren<engine::Button>(true);
+        ASSERT_FALSE(claim.empty());
+        for (auto* b : claim)
+            EXPECT_FALSE(b->interactable) << "a paid reward's buttons no longer take presses";
+    }
 }
 
 TEST_F(RewardsTest, EachShuffleRowGivesEachBoxTheListedPlace) {

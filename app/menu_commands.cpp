@@ -97,9 +97,24 @@ Step Restore(const Args&, ScenarioRunner&) {
     return Step::Frames(1);
 }
 
+// Whether the message popup is up, in the menu or the level.
+Step ExpectPopUp(const Args& a, ScenarioRunner&) {
+    if (a[0] != "shown" && a[0] != "hidden") {
+        return Step::BadArgument("expect-popup takes shown or hidden, not \"" + a[0] + "\"");
+    }
+    const game::PopUpManager* p = game::PopUpManager::instance.Get();
+    const bool shown = p && p->IsShown();
+    if (shown != (a[0] == "shown")) {
+        return Step::Fail(std::string("expect-popup: the popup is ") +
+                          (shown ? "shown: \"" + TextOf(p->destMTxt) + "\"" : "hidden"));
+    }
+    return {};
+}
+
 }  // namespace
 
 void RegisterMenuSubsystem() {
+    ScenarioRunner::Register("expect-popup", "expect-popup shown|hidden", 1, 1, ExpectPopUp);
     ScenarioRunner::Register("buy", "buy ITEM", 1, 1, Buy);
     ScenarioRunner::Register("approve-purchase", "approve-purchase", 0, 0, Approve);
     ScenarioRunner::Register("cancel-purchase", "cancel-purchase", 0, 0, CancelPurchase);

@@ -188,154 +188,150 @@ float SdlInput::StickValue(std::int16_t raw) {
 bool SdlInput::HandleEvent(const SDL_Event& e, InputState& state) {
     switch (e.type) {
         case SDL_KEYDOWN:
-        case SDL_KEYUP: {
-            if (e.key.repeat) return true;
-            {
-                const bool down = e.type == SDL_KEYDOWN;
-                const auto sym = e.key.keysym.sym;
-                if (sym == SDLK_a) tiltLeft_[0] = down;
-                if (sym == SDLK_LEFT) tiltLeft_[1] = down;
-                if (sym == SDLK_d) tiltRight_[0] = down;
-                if (sym == SDLK_RIGHT) tiltRight_[1] = down;
-            }
-            if (auto key = KeyFromSdl(e.key.keysym.sym))
-                state.KeyEvent(*key, e.type == SDL_KEYDOWN);
+        case SDL_KEYUP:
+            OnKey(e, state);
             return true;
-        }
         case SDL_MOUSEMOTION:
-            if (e.motion.which == SDL_TOUCH_MOUSEID) return true;
-            state.MouseMove(
-                FromWindowPoint(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
-            return true;
         case SDL_MOUSEBUTTONDOWN:
-        case SDL_MOUSEBUTTONUP: {
-            if (e.button.which == SDL_TOUCH_MOUSEID) return true;
-            int button = -1;
-            if (e.button.button == SDL_BUTTON_LEFT) button = 0;
-            if (e.button.button == SDL_BUTTON_RIGHT) button = 1;
-            if (e.button.button == SDL_BUTTON_MIDDLE) button = 2;
-            if (button < 0) return true;
-            state.MouseMove(
-                FromWindowPoint(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
-            state.MouseButtonEvent(button, e.type == SDL_MOUSEBUTTONDOWN);
+        case SDL_MOUSEBUTTONUP:
+            OnMouse(e, state);
             return true;
-        }
-        case SDL_FINGERDOWN: {
-            const int id = FingerId(static_cast<std::int64_t>(e.tfinger.fingerId), true);
-            state.TouchDown(id, FromNormalized(e.tfinger.x, e.tfinger.y));
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP:
+            OnFinger(e, state);
             return true;
-        }
-        case SDL_FINGERMOTION: {
-            const int id = FingerId(static_cast<std::int64_t>(e.tfinger.fingerId), false);
-            if (id >= 0) state.TouchMove(id, FromNormalized(e.tfinger.x, e.tfinger.y));
-            return true;
-        }
-        case SDL_FINGERUP: {
-            const auto finger = static_cast<std::int64_t>(e.tfinger.fingerId);
-            const int id = FingerId(finger, false);
-            if (id >= 0) {
-                state.TouchUp(id, FromNormalized(e.tfinger.x, e.tfinger.y));
-                fingers_.erase(finger);
-            }
-            return true;
-        }
         case SDL_CONTROLLERDEVICEADDED:
             OpenController(e.cdevice.which);
             return true;
         case SDL_CONTROLLERDEVICEREMOVED:
             CloseController(e.cdevice.which);
             return true;
-        case SDL_CONTROLLERAXISMOTION: {
-            const auto raw = e.caxis.value;
-            switch (e.caxis.axis) {
-                case SDL_CONTROLLER_AXIS_LEFTX:
-                    state.GamepadAxisEvent(GamepadAxis::LeftX, StickValue(raw));
-                    break;
-                case SDL_CONTROLLER_AXIS_LEFTY:  // SDL's y points down
-                    state.GamepadAxisEvent(GamepadAxis::LeftY, -StickValue(raw));
-                    break;
-                case SDL_CONTROLLER_AXIS_TRIGGERLEFT:
-                    state.GamepadAxisEvent(GamepadAxis::LeftTrigger,
-                                           std::max(0.0f, static_cast<float>(raw) / 32767.0f));
-                    break;
-                case SDL_CONTROLLER_AXIS_TRIGGERRIGHT:
-                    state.GamepadAxisEvent(GamepadAxis::RightTrigger,
-                                           std::max(0.0f, static_cast<float>(raw) / 32767.0f));
-                    break;
-                default:
-                    break;
-            }
+        case SDL_CONTROLLERAXISMOTION:
+            OnPadAxis(e, state);
             return true;
-        }
         case SDL_CONTROLLERBUTTONDOWN:
-        case SDL_CONTROLLERBUTTONUP: {
-            const bool down = e.type == SDL_CONTROLLERBUTTONDOWN;
-            switch (e.cbutton.button) {
-                case SDL_CONTROLLER_BUTTON_A:
-                    state.GamepadButtonEvent(GamepadButton::A, down);
-                    break;
-                case SDL_CONTROLLER_BUTTON_B:
-                    state.GamepadButtonEvent(GamepadButton::B, down);
-                    break;
-                case SDL_CONTROLLER_BUTTON_X:
-                    state.GamepadButtonEvent(GamepadButton::X, down);
-                    break;
-                case SDL_CONTROLLER_BUTTON_Y:
-                    state.GamepadButtonEvent(GamepadButton::Y, down);
-                    break;
-                case SDL_CONTROLLER_BUTTON_START:
-                    state.GamepadButtonEvent(GamepadButton::Start, down);
-                    break;
-                case SDL_CONTROLLER_BUTTON_BACK:
-                    state.GamepadButtonEvent(GamepadButton::Back, down);
-                    break;
-                case SDL_CONTROLLER_BUTTON_DPAD_UP:
-                    state.GamepadButtonEvent(GamepadButton::DpadUp, down);
-                    break;
-                case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
-                    state.GamepadButtonEvent(GamepadButton::DpadDown, down);
-                    break;
-                case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
-                    state.GamepadButtonEvent(GamepadButton::DpadLeft, down);
-                    break;
-                case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
-                    state.GamepadButtonEvent(GamepadButton::DpadRight, down);
-                    break;
-                case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
-                    state.GamepadButtonEvent(GamepadButton::LeftShoulder, down);
-                    break;
-                case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
-                    state.GamepadButtonEvent(GamepadButton::RightShoulder, down);
-                    break;
-                default:
-                    break;
-            }
+        case SDL_CONTROLLERBUTTONUP:
+            OnPadButton(e, state);
             return true;
-        }
-        case SDL_CONTROLLERSENSORUPDATE: {
-            // Only while the device has no accelerometer of its own.
-            if (accelerometer_ || e.csensor.sensor != SDL_SENSOR_ACCEL) return true;
-            constexpr float g = -9.80665f;
-            state.SetAcceleration(
-                {e.csensor.data[0] / g, e.csensor.data[1] / g, e.csensor.data[2] / g});
+        case SDL_CONTROLLERSENSORUPDATE:
+        case SDL_SENSORUPDATE:
+            OnAccelerometer(e, state);
             return true;
-        }
-        case SDL_SENSORUPDATE: {
-            if (!accelerometer_ ||
-                e.sensor.which !=
-                    SDL_SensorGetInstanceID(static_cast<SDL_Sensor*>(accelerometer_))) {
-                return true;
-            }
-            // SDL reports the push against gravity in metres per second squared; the game reads
-            // the pull of gravity in g (a phone lying face up reads z = -1).
-            constexpr float g = -9.80665f;
-            state.SetAcceleration(
-                {e.sensor.data[0] / g, e.sensor.data[1] / g, e.sensor.data[2] / g});
-            return true;
-        }
         default:
             return false;
     }
+}
+
+void SdlInput::OnKey(const SDL_Event& e, InputState& state) {
+    if (e.key.repeat) return;
+    const bool down = e.type == SDL_KEYDOWN;
+    const auto sym = e.key.keysym.sym;
+    if (sym == SDLK_a) tiltLeft_[0] = down;
+    if (sym == SDLK_LEFT) tiltLeft_[1] = down;
+    if (sym == SDLK_d) tiltRight_[0] = down;
+    if (sym == SDLK_RIGHT) tiltRight_[1] = down;
+    if (auto key = KeyFromSdl(sym)) state.KeyEvent(*key, down);
+}
+
+// The mouse SDL makes up from touches is left out: the fingers come as fingers.
+void SdlInput::OnMouse(const SDL_Event& e, InputState& state) {
+    if (e.type == SDL_MOUSEMOTION) {
+        if (e.motion.which == SDL_TOUCH_MOUSEID) return;
+        state.MouseMove(
+            FromWindowPoint(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
+        return;
+    }
+    if (e.button.which == SDL_TOUCH_MOUSEID) return;
+    int button = -1;
+    if (e.button.button == SDL_BUTTON_LEFT) button = 0;
+    if (e.button.button == SDL_BUTTON_RIGHT) button = 1;
+    if (e.button.button == SDL_BUTTON_MIDDLE) button = 2;
+    if (button < 0) return;
+    state.MouseMove(
+        FromWindowPoint(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+    state.MouseButtonEvent(button, e.type == SDL_MOUSEBUTTONDOWN);
+}
+
+// A finger keeps its pointer id from down to up; moves and ups of an unknown finger are dropped.
+void SdlInput::OnFinger(const SDL_Event& e, InputState& state) {
+    const auto finger = static_cast<std::int64_t>(e.tfinger.fingerId);
+    const Vec2 at = FromNormalized(e.tfinger.x, e.tfinger.y);
+    const int id = FingerId(finger, e.type == SDL_FINGERDOWN);
+    if (e.type == SDL_FINGERDOWN) {
+        state.TouchDown(id, at);
+    } else if (id >= 0 && e.type == SDL_FINGERMOTION) {
+        state.TouchMove(id, at);
+    } else if (id >= 0) {
+        state.TouchUp(id, at);
+        fingers_.erase(finger);
+    }
+}
+
+void SdlInput::OnPadAxis(const SDL_Event& e, InputState& state) {
+    const auto raw = e.caxis.value;
+    const float trigger = std::max(0.0f, static_cast<float>(raw) / 32767.0f);
+    switch (e.caxis.axis) {
+        case SDL_CONTROLLER_AXIS_LEFTX:
+            state.GamepadAxisEvent(GamepadAxis::LeftX, StickValue(raw));
+            break;
+        case SDL_CONTROLLER_AXIS_LEFTY:  // SDL's y points down
+            state.GamepadAxisEvent(GamepadAxis::LeftY, -StickValue(raw));
+            break;
+        case SDL_CONTROLLER_AXIS_TRIGGERLEFT:
+            state.GamepadAxisEvent(GamepadAxis::LeftTrigger, trigger);
+            break;
+        case SDL_CONTROLLER_AXIS_TRIGGERRIGHT:
+            state.GamepadAxisEvent(GamepadAxis::RightTrigger, trigger);
+            break;
+        default:
+            break;
+    }
+}
+
+void SdlInput::OnPadButton(const SDL_Event& e, InputState& state) {
+    struct Pair {
+        Uint8 sdl;
+        GamepadButton button;
+    };
+    static constexpr Pair kButtons[] = {
+        {SDL_CONTROLLER_BUTTON_A, GamepadButton::A},
+        {SDL_CONTROLLER_BUTTON_B, GamepadButton::B},
+        {SDL_CONTROLLER_BUTTON_X, GamepadButton::X},
+        {SDL_CONTROLLER_BUTTON_Y, GamepadButton::Y},
+        {SDL_CONTROLLER_BUTTON_START, GamepadButton::Start},
+        {SDL_CONTROLLER_BUTTON_BACK, GamepadButton::Back},
+        {SDL_CONTROLLER_BUTTON_DPAD_UP, GamepadButton::DpadUp},
+        {SDL_CONTROLLER_BUTTON_DPAD_DOWN, GamepadButton::DpadDown},
+        {SDL_CONTROLLER_BUTTON_DPAD_LEFT, GamepadButton::DpadLeft},
+        {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, GamepadButton::DpadRight},
+        {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, GamepadButton::LeftShoulder},
+        {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, GamepadButton::RightShoulder},
+    };
+    for (const Pair& p : kButtons) {
+        if (p.sdl == e.cbutton.button) {
+            state.GamepadButtonEvent(p.button, e.type == SDL_CONTROLLERBUTTONDOWN);
+            return;
+        }
+    }
+}
+
+// SDL reports the push against gravity in metres per second squared; the game reads the pull of
+// gravity in g (a phone lying face up reads z = -1). A pad's accelerometer counts only while the
+// device has none of its own.
+void SdlInput::OnAccelerometer(const SDL_Event& e, InputState& state) {
+    constexpr float g = -9.80665f;
+    if (e.type == SDL_CONTROLLERSENSORUPDATE) {
+        if (accelerometer_ || e.csensor.sensor != SDL_SENSOR_ACCEL) return;
+        state.SetAcceleration(
+            {e.csensor.data[0] / g, e.csensor.data[1] / g, e.csensor.data[2] / g});
+        return;
+    }
+    if (!accelerometer_ ||
+        e.sensor.which != SDL_SensorGetInstanceID(static_cast<SDL_Sensor*>(accelerometer_))) {
+        return;
+    }
+    state.SetAcceleration({e.sensor.data[0] / g, e.sensor.data[1] / g, e.sensor.data[2] / g});
 }
 
 }  // namespace engine

@@ -61,6 +61,12 @@ class SdlInput : public InputBackend {
     int FingerId(std::int64_t finger, bool create);
     void OpenController(int deviceIndex);
     void CloseController(std::int32_t instanceId);
+    void OnKey(const SDL_Event& e, InputState& state);
+    void OnMouse(const SDL_Event& e, InputState& state);
+    void OnFinger(const SDL_Event& e, InputState& state);
+    void OnPadAxis(const SDL_Event& e, InputState& state);
+    void OnPadButton(const SDL_Event& e, InputState& state);
+    void OnAccelerometer(const SDL_Event& e, InputState& state);
 
     int width_ = 1;
     int height_ = 1;

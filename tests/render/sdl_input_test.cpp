@@ -1,6 +1,9 @@
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
+#include <utility>
+
+#include "engine/input/gamepad.h"
 #include "engine/input/input_state.h"
 #include "engine/platform/sdl_input.h"
 
@@ -122,6 +125,59 @@ TEST_F(SdlInputTest, GamepadSticksHaveADeadZoneAndPointUp) {
     b.cbutton.button = SDL_CONTROLLER_BUTTON_A;
     Send(b);
     EXPECT_TRUE(state.PadWentDown(GamepadButton::A));
+}
+
+TEST_F(SdlInputTest, EveryPadButtonPressesItsOwnButton) {
+    const std::pair<SDL_GameControllerButton, GamepadButton> cases[] = {
+        {SDL_CONTROLLER_BUTTON_A, GamepadButton::A},
+        {SDL_CONTROLLER_BUTTON_B, GamepadButton::B},
+        {SDL_CONTROLLER_BUTTON_X, GamepadButton::X},
+        {SDL_CONTROLLER_BUTTON_Y, GamepadButton::Y},
+        {SDL_CONTROLLER_BUTTON_START, GamepadButton::Start},
+        {SDL_CONTROLLER_BUTTON_BACK, GamepadButton::Back},
+        {SDL_CONTROLLER_BUTTON_DPAD_UP, GamepadButton::DpadUp},
+        {SDL_CONTROLLER_BUTTON_DPAD_DOWN, GamepadButton::DpadDown},
+        {SDL_CONTROLLER_BUTTON_DPAD_LEFT, GamepadButton::DpadLeft},
+        {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, GamepadButton::DpadRight},
+        {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, GamepadButton::LeftShoulder},
+        {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, GamepadButton::RightShoulder},
+    };
+    for (const auto& [sdl, button] : cases) {
+        SCOPED_TRACE(GamepadButtonName(button));
+        SDL_Event e{};
+        e.type = SDL_CONTROLLERBUTTONDOWN;
+        e.cbutton.button = static_cast<Uint8>(sdl);
+        Send(e);
+        for (int b = 0; b < kGamepadButtonCount; ++b) {
+            const auto other = static_cast<GamepadButton>(b);
+            EXPECT_EQ(state.PadHeld(other), other == button) << GamepadButtonName(other);
+        }
+        e.type = SDL_CONTROLLERBUTTONUP;
+        Send(e);
+        EXPECT_FALSE(state.PadHeld(button));
+    }
+    SDL_Event guide{};
+    guide.type = SDL_CONTROLLERBUTTONDOWN;
+    guide.cbutton.button = SDL_CONTROLLER_BUTTON_GUIDE;  // none of the game's
+    Send(guide);
+    for (int b = 0; b < kGamepadButtonCount; ++b)
+        EXPECT_FALSE(state.PadHeld(static_cast<GamepadButton>(b)));
+}
+
+TEST_F(SdlInputTest, APadsAccelerometerReadsInG) {
+    if (input.Tilt() == SdlInput::TiltSource::Device) GTEST_SKIP() << "a device accelerometer";
+    SDL_Event e{};
+    e.type = SDL_CONTROLLERSENSORUPDATE;
+    e.csensor.sensor = SDL_SENSOR_ACCEL;
+    e.csensor.data[0] = 0;
+    e.csensor.data[1] = 0;
+    e.csensor.data[2] = 9.80665f;  // lying face up, pushed up against gravity
+    Send(e);
+    EXPECT_EQ(state.Acceleration(), Vec3(0, 0, -1));
+    e.csensor.sensor = SDL_SENSOR_GYRO;
+    e.csensor.data[0] = 5;
+    Send(e);
+    EXPECT_EQ(state.Acceleration(), Vec3(0, 0, -1)) << "a gyroscope is no tilt";
 }
 
 TEST_F(SdlInputTest, OtherEventsAreNotInput) {

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "engine/core/compat.h"
+
 namespace app {
 namespace {
 
@@ -42,7 +44,7 @@ std::optional<double> ParseNumber(const std::string& text) {
     const char* last = text.data() + text.size();
     if (!first) return std::nullopt;
     double v = 0;
-    const auto [end, ec] = std::from_chars(first, last, v);
+    const auto [end, ec] = engine::FromChars(first, last, v);
     if (ec != std::errc() || end != last || !std::isfinite(v)) return std::nullopt;
     return v;
 }

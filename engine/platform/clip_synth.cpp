@@ -1,6 +1,7 @@
 #include "engine/platform/clip_synth.h"
 
 #include <future>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -40,9 +41,15 @@ struct Bank {
     std::mutex mutex;
     bool started = false;
     std::vector<std::shared_future<AudioClip>> clips;  // by the index in Defs
+#ifdef __EMSCRIPTEN__
+    std::shared_ptr<std::vector<std::promise<AudioClip>>> pending;  // made when first asked for
+    std::vector<bool> made;
+#endif
     ~Bank() {
+#ifndef __EMSCRIPTEN__
         for (auto& c : clips)
             if (c.valid()) c.wait();  // the worker ends before the bank goes
+#endif
     }
 };
 
@@ -106,10 +113,15 @@ void StartSynthesis() {
     auto promises = std::make_shared<std::vector<std::promise<AudioClip>>>(Defs().size());
     for (auto& p : *promises)
         bank.clips.push_back(p.get_future().share());
+#ifdef __EMSCRIPTEN__
+    // The page runs no threads: each clip is made on the main thread when first asked for.
+    bank.pending = std::move(promises);
+#else
     std::thread([promises] {
         for (std::size_t i = 0; i < Defs().size(); ++i)
             (*promises)[i].set_value(SynthesizeClip(Defs()[i].name));
     }).detach();
+#endif
 }
 
 const AudioClip* SynthesizedSamples(std::string_view name) {
@@ -126,6 +138,13 @@ const AudioClip* SynthesizedSamples(std::string_view name) {
     {
         std::lock_guard<std::mutex> lock(bank.mutex);
         f = bank.clips[index];
+#ifdef __EMSCRIPTEN__
+        bank.made.resize(defs.size());
+        if (!bank.made[index]) {
+            bank.made[index] = true;
+            (*bank.pending)[index].set_value(SynthesizeClip(defs[index].name));
+        }
+#endif
     }
     return &f.get();
 }

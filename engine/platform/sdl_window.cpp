@@ -2,9 +2,9 @@
 
 #include "engine/core/external_link.h"
 #include "engine/platform/quiet_stderr.h"
+#include "engine/render/gl_api.h"
 
 #include <SDL2/SDL.h>
-#include <epoxy/gl.h>
 
 #include <cstdlib>
 #include <cstring>

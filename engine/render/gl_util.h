@@ -1,8 +1,8 @@
 #pragma once
 
-#include <epoxy/gl.h>
-
 #include <string>
+
+#include "engine/render/gl_api.h"
 
 namespace engine::gl {
 

@@ -98,7 +98,11 @@ void ProgramCache::Use(const fs::path& dir) {
     State& s = The();
     s.dir = dir;
     s.driver.clear();
-    if (dir.empty()) return;
+#ifdef __EMSCRIPTEN__
+    // WebGL 2 hands out no program binaries; the browser keeps compiled shaders itself.
+    s.dir.clear();
+#endif
+    if (s.dir.empty()) return;
     GLint formats = 0;
     glGetIntegerv(GL_NUM_PROGRAM_BINARY_FORMATS, &formats);
     if (formats <= 0) {

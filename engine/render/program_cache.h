@@ -1,9 +1,9 @@
 #pragma once
 
-#include <epoxy/gl.h>
-
 #include <filesystem>
 #include <string>
+
+#include "engine/render/gl_api.h"
 
 namespace engine::gl {
 

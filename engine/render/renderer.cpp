@@ -1,9 +1,8 @@
 #include "engine/render/renderer.h"
 
-#include <epoxy/gl.h>
-
 #include <algorithm>
 
+#include "engine/render/gl_api.h"
 #include "engine/render/gl_util.h"
 #include "engine/render/program_cache.h"
 

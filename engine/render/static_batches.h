@@ -1,12 +1,11 @@
 #pragma once
 
-#include <epoxy/gl.h>
-
 #include <cstdint>
 #include <map>
 #include <unordered_map>
 #include <vector>
 
+#include "engine/render/gl_api.h"
 #include "engine/render/mesh_builder.h"
 #include "engine/render/scene_renderer.h"
 

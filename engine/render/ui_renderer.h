@@ -1,7 +1,5 @@
 #pragma once
 
-#include <epoxy/gl.h>
-
 #include <cstdint>
 #include <string>
 #include <unordered_map>
@@ -10,6 +8,7 @@
 
 #include "engine/core/math.h"
 #include "engine/render/font_atlas.h"
+#include "engine/render/gl_api.h"
 #include "engine/render/sprites.h"
 #include "engine/ui/color.h"
 #include "engine/ui/rect.h"

@@ -1,12 +1,12 @@
 #include "game/ads/ad_log_text.h"
 
-#include <charconv>
+#include "engine/core/compat.h"
 
 namespace game::adtext {
 
 std::string Number(double value) {
     char buf[64];
-    const auto result = std::to_chars(buf, buf + sizeof buf, value);
+    const auto result = engine::ToChars(buf, buf + sizeof buf, value);
     return std::string(buf, result.ptr);
 }
 

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/core/compat.h"
 #include "engine/prefs/prefs.h"
 
 namespace game {
@@ -45,7 +46,7 @@ float ReadNumber(std::string_view key, float def, Range range) {
     const std::string text = Prefs::GetString(key);
     float v = 0;
     const char* end = text.data() + text.size();
-    const auto [ptr, ec] = std::from_chars(text.data(), end, v);
+    const auto [ptr, ec] = engine::FromChars(text.data(), end, v);
     if (text.empty() || ec != std::errc() || ptr != end || !std::isfinite(v)) return def;
     return Clamp(v, range);
 }
@@ -54,7 +55,7 @@ bool WriteNumber(std::string_view key, float v, Range range) {
     if (!std::isfinite(v)) return false;
     v = Clamp(v, range);
     std::array<char, 32> buf{};
-    const auto [ptr, ec] = std::to_chars(buf.data(), buf.data() + buf.size(), v);
+    const auto [ptr, ec] = engine::ToChars(buf.data(), buf.data() + buf.size(), v);
     if (ec != std::errc()) return false;
     Prefs::SetString(key, std::string_view(buf.data(), static_cast<size_t>(ptr - buf.data())));
     return true;

@@ -2,10 +2,11 @@
 #include "game/progress/run_record.h"
 
 #include <array>
-#include <bit>
 #include <climits>
 #include <cmath>
 #include <cstring>
+
+#include "engine/core/compat.h"
 
 namespace game {
 namespace {
@@ -17,7 +18,7 @@ constexpr int kChannels = 7;  // position x, y, z; rotation w, x, y, z
 // Float bit patterns mapped onto integers in the order of the values they stand for, so that a
 // smoothly moving value gives small differences; -0 and +0 stay apart (the coding is exact).
 std::int64_t Ordered(float f) {
-    const auto u = std::bit_cast<std::uint32_t>(f);
+    const auto u = engine::BitCast<std::uint32_t>(f);
     if (u & 0x8000'0000u) return -static_cast<std::int64_t>(u & 0x7fff'ffffu) - 1;
     return static_cast<std::int64_t>(u);
 }
@@ -25,7 +26,7 @@ std::int64_t Ordered(float f) {
 float FromOrdered(std::int64_t o) {
     const std::uint32_t u = o >= 0 ? static_cast<std::uint32_t>(o)
                                    : 0x8000'0000u | static_cast<std::uint32_t>(-(o + 1));
-    return std::bit_cast<float>(u);
+    return engine::BitCast<float>(u);
 }
 
 std::array<float, kChannels> Channels(const RunPose& p) {
@@ -112,7 +113,7 @@ std::vector<std::uint8_t> EncodeRun(const RunRecord& run) {
     PutVarint(out, ZigZag(run.score));
     PutVarint(out, static_cast<std::uint64_t>(std::max(run.timeMs, 0)));
     PutVarint(out, static_cast<std::uint64_t>(std::max(run.stars, 0)));
-    const auto step = std::bit_cast<std::uint32_t>(run.step);
+    const auto step = engine::BitCast<std::uint32_t>(run.step);
     for (int i = 0; i < 4; ++i)
         out.push_back(static_cast<std::uint8_t>(step >> (8 * i)));
     PutVarint(out, run.poses.size());
@@ -161,7 +162,7 @@ std::optional<RunRecord> DecodeRun(std::span<const std::uint8_t> bytes, std::str
         !in.Bytes(step, "the step")) {
         return refuse();
     }
-    run.step = std::bit_cast<float>(
+    run.step = engine::BitCast<float>(
         static_cast<std::uint32_t>(step[0] | step[1] << 8 | step[2] << 16 | step[3] << 24));
     if (!std::isfinite(run.step) || run.step <= 0 || run.step > 1) {
         in.Fail("the step out of range");

@@ -8,10 +8,7 @@ namespace game {
 
 void ShowConsentForm::Start() {
     if (engine::Button* button = _privacyButton.Get()) {
-        engine::Ref<ShowConsentForm> self(this);
-        button->onClick.AddListener([self] {
-            if (ShowConsentForm* s = self.Get()) s->ShowPrivacyOptionsForm();
-        });
+        button->onClick.AddListener(*this, [this] { ShowPrivacyOptionsForm(); });
     }
 }
 

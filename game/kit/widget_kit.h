@@ -73,10 +73,7 @@ engine::RectTransform& Rect(engine::Object& widget);
 // Events once the target is gone do nothing.
 template <class C, class F>
 void Bind(engine::UiEvent<>& event, C& target, F action) {
-    engine::Ref<C> ref(&target);
-    event.AddLayoutListener([ref, action] {
-        if (C* c = ref.Get()) std::invoke(action, *c);
-    });
+    event.AddLayoutListener(target, [&target, action] { std::invoke(action, target); });
 }
 
 // The same for a press of a button.

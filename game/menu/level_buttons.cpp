@@ -13,12 +13,9 @@ namespace game {
 void LevelButtons::Start() {
     SetStar();
     CheckLock();
-    engine::Ref<LevelButtons> self(this);
-    auto tap = [self] {
-        if (auto* b = self.Get()) b->OnLevelClick(b->levelNo);
-    };
-    if (playBtn) playBtn->onClick.AddListener(tap);
-    if (watchbtn) watchbtn->onClick.AddListener(tap);
+    auto tap = [this] { OnLevelClick(levelNo); };
+    if (playBtn) playBtn->onClick.AddListener(*this, tap);
+    if (watchbtn) watchbtn->onClick.AddListener(*this, tap);
 }
 
 void LevelButtons::SetStar() {

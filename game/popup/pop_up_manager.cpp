@@ -127,12 +127,8 @@ void PopUpManager::SetMessage(engine::Ref<engine::Text>& title, engine::Ref<engi
     Write(desT, t.top);
     Write(desB, t.bottom);
 
-    engine::Ref<PopUpManager> self(this);
-    auto bind = [&](const engine::Ref<engine::Button>& button, void (PopUpManager::*action)()) {
-        if (!button) return;
-        button->onClick.AddListener([self, action] {
-            if (auto* p = self.Get()) (p->*action)();
-        });
+    auto bind = [this](const engine::Ref<engine::Button>& button, void (PopUpManager::*action)()) {
+        if (button) button->onClick.AddListener(*this, [this, action] { (this->*action)(); });
     };
     switch (tm) {
         case levelisUnlock_Succ:

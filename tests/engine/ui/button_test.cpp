@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "engine/core/engine.h"
 #include "engine/ui/ui_event.h"
 
 namespace engine {
@@ -45,26 +46,25 @@ TEST(UiEvent, RemoveAllListenersKeepsTheLayoutActions) {
     EXPECT_EQ(log.ran, "az") << "clearing the layout's actions keeps the code's";
 }
 
-TEST(UiEvent, RemoveListenerRemovesOnlyItsOwnAction) {
+TEST(UiEvent, AHandleRemovesOnlyItsOwnAction) {
     UiEvent<> e;
     Log log;
-    const int x = e.AddListener(log.Mark('x'));
-    const int y = e.AddListener(log.Mark('y'));
-    EXPECT_NE(x, y);
-    e.RemoveListener(x);
-    e.RemoveListener(x);      // twice: nothing more
-    e.RemoveListener(12345);  // unknown: nothing
+    Connection x = e.AddListener(log.Mark('x'));
+    e.AddListener(log.Mark('y'));
+    x.Disconnect();
+    x.Disconnect();  // twice: nothing more
     e.Invoke();
     EXPECT_EQ(log.ran, "y");
+    EXPECT_EQ(e.ListenerCount(), 1u);
 }
 
-TEST(UiEvent, ChangesMadeByAnActionTakeEffectNextTime) {
+TEST(UiEvent, AnActionAddedByAnActionWaitsOneRemovedStopsAtOnce) {
     UiEvent<> e;
     Log log;
-    int self = 0;
+    Connection self;
     self = e.AddListener([&] {
         log.ran += 's';
-        e.RemoveListener(self);
+        self.Disconnect();
         e.AddListener(log.Mark('n'));
     });
     e.AddListener(log.Mark('t'));
@@ -72,6 +72,32 @@ TEST(UiEvent, ChangesMadeByAnActionTakeEffectNextTime) {
     EXPECT_EQ(log.ran, "st");
     e.Invoke();
     EXPECT_EQ(log.ran, "sttn");
+
+    // A layout action that clears the code's actions (a popup binding its next message) stops
+    // them in this invocation already.
+    UiEvent<> popup;
+    log.ran.clear();
+    popup.AddLayoutListener([&] {
+        log.ran += 'l';
+        popup.RemoveAllListeners();
+    });
+    popup.AddListener(log.Mark('c'));
+    popup.Invoke();
+    EXPECT_EQ(log.ran, "l");
+}
+
+TEST(UiEvent, AnOwnedActionGoesWithItsOwner) {
+    Engine engine;
+    Object& owner = Object::Create("Owner");
+    UiEvent<> e;
+    Log log;
+    e.AddLayoutListener(owner, log.Mark('l'));
+    e.AddListener(owner, log.Mark('c'));
+    e.Invoke();
+    engine.DestroyImmediate(owner);
+    e.Invoke();
+    EXPECT_EQ(log.ran, "lc");
+    EXPECT_EQ(e.LayoutListenerCount() + e.ListenerCount(), 0u);
 }
 
 TEST(UiEvent, ArgumentsReachEveryAction) {

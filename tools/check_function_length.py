@@ -24,8 +24,6 @@ LAYERS = ("app", "game", "content", "sdk", "engine")
 ALLOWED = {
     # Removed by the driver-input branch (drive-input) with its one driver input.
     "game/play/autopilot.cpp:Autopilot::LateUpdate",
-    # Removed by the page-table branch (tables) with its table of pages.
-    "game/scenes/menu_scene.cpp:BuildVehiclePage",
 }
 
 # Words after a parameter list that still belong to a function's head.

@@ -498,17 +498,8 @@ void BuildLevelPage(Object& canvas, Menu& menu) {
                pal::white, engine::TextAnchor::MiddleCenter, true, {0.5f, 0});
 }
 
-void BuildVehiclePage(Object& canvas, Menu& menu) {
-    Object& page = kit::Fill(canvas, "PlayerSelection");
-    Object& top = EdgeBar(page, "TopBar", true, 150);
-    top.AddComponent<engine::Image>().color = pal::deepBlue.WithAlpha(0.85f);
-    top.SetLocalPosition({0, 250, 0});
-    menu.topBa_Playerr = &top;
-    kit::Bind(kit::MarkBack(IconButton(top, "VehicleBack", {100, -75}, {130, 120}, "button_red",
-                                       pal::red, "icon_back", "", {0, 1})),
-              menu, &Menu::OnPlayerSelectionClose);
-
-    // The two set tabs; each carries its highlight (tapType[1] and tapType[2]).
+// The set tabs; each carries its highlight (tapType[1] and tapType[2]).
+void VehicleSetTabs(Object& top, Menu& menu) {
     menu.tapType.resize(3);
     const int stored = GameData::GetCarMode() == 1 ? 1 : 2;
     for (int mode = 1; mode <= 2; ++mode) {
@@ -535,7 +526,25 @@ void BuildVehiclePage(Object& canvas, Menu& menu) {
             });
         }
     }
+}
+
+// The vehicle page's top bar: back, the set tabs and the coins (the store button follows the
+// name plate).
+Object& VehicleTopBar(Object& page, Menu& menu) {
+    Object& top = EdgeBar(page, "TopBar", true, 150);
+    top.AddComponent<engine::Image>().color = pal::deepBlue.WithAlpha(0.85f);
+    top.SetLocalPosition({0, 250, 0});
+    menu.topBa_Playerr = &top;
+    kit::Bind(kit::MarkBack(IconButton(top, "VehicleBack", {100, -75}, {130, 120}, "button_red",
+                                       pal::red, "icon_back", "", {0, 1})),
+              menu, &Menu::OnPlayerSelectionClose);
+    VehicleSetTabs(top, menu);
     menu.coinsTxt.push_back(&CoinsCounter(top, "VehicleCoins", {-220, -75}, {1, 1}));
+    return top;
+}
+
+// The name of the vehicle on the turntable, on a plate that comes and goes with the buttons.
+void VehicleNamePlate(Object& page) {
     engine::Image& plate = kit::Picture(page, "NamePlate", {0, -215}, {640, 90}, "panel_round",
                                         pal::dark.WithAlpha(0.6f), {0.5f, 1});
     plate.raycastTarget = false;
@@ -544,10 +553,10 @@ void BuildVehiclePage(Object& canvas, Menu& menu) {
         .GetObject()
         .AddComponent<ShownVehicleName>()
         .plate = &plate.GetObject();
-    kit::Bind(IconButton(top, "VehicleShop", {-480, -75}, {130, 120}, "button_yellow", pal::orange,
-                         "icon_cart", "", {1, 1}),
-              menu, &Menu::OnShop);
+}
 
+// The buttons that step through the set.
+void VehicleSteppers(Object& page, Menu& menu) {
     engine::Button& next = IconButton(page, "NextVehicle", {-130, 0}, {170, 170}, "button_round",
                                       pal::orange, "icon_next", "", {1, 0.5f});
     next.GetObject().SetLocalScale({0, 0, 0});
@@ -558,8 +567,10 @@ void BuildVehiclePage(Object& canvas, Menu& menu) {
     prev.GetObject().SetLocalScale({0, 0, 0});
     kit::Bind(prev, menu, &Menu::OnPrePlayer);
     menu.prePlayerBtn = &prev.GetObject();
+}
 
-    // The open panel holds the play button, so a locked vehicle never offers play.
+// The open vehicle's panel holds the play button, so a locked vehicle never offers play.
+void VehicleOpenPanel(Object& page, Menu& menu) {
     engine::Image& open = kit::Picture(page, "UnlockPanel", {0, 125}, {1000, 210}, "panel_round",
                                        pal::dark.WithAlpha(0.7f), {0.5f, 0});
     open.GetObject().SetLocalPosition({0, -250, 0});
@@ -570,7 +581,10 @@ void BuildVehiclePage(Object& canvas, Menu& menu) {
     play.GetObject().SetLocalScale({0, 0, 0});
     kit::Bind(play, menu, &Menu::OnPlayAt_Player);
     menu.playPS = &play.GetObject();
+}
 
+// A locked vehicle's panel: its price, the buy button and the videos that open it.
+void VehicleLockPanel(Object& page, Menu& menu) {
     engine::Image& locked = kit::Picture(page, "LockPanel", {0, 125}, {1200, 210}, "panel_round",
                                          pal::dark.WithAlpha(0.7f), {0.5f, 0});
     Object& l = locked.GetObject();
@@ -589,7 +603,10 @@ void BuildVehiclePage(Object& canvas, Menu& menu) {
     kit::Picture(watch.GetObject(), "Video", {-80, 0}, {80, 80}, "icon_video", pal::white);
     menu.watchToUnlockCarNText =
         &kit::Label(watch.GetObject(), "WatchCount", {40, 0}, {180, 120}, "", 56);
+}
 
+// Over both panels while the retro set is still closed.
+void RetroSetNotice(Object& page, Menu& menu) {
     engine::Image& notice = kit::Picture(page, "RetroLocked", {0, 125}, {1100, 150}, "panel_round",
                                          pal::red, {0.5f, 0});
     kit::Label(notice.GetObject(), "Text", {0, 0}, {1060, 130},
@@ -598,6 +615,19 @@ void BuildVehiclePage(Object& canvas, Menu& menu) {
     menu.messagePlayerUnlock = &notice.GetObject();
 }
 
+// The page's parts in the order they are made (and drawn).
+void BuildVehiclePage(Object& canvas, Menu& menu) {
+    Object& page = kit::Fill(canvas, "PlayerSelection");
+    Object& top = VehicleTopBar(page, menu);
+    VehicleNamePlate(page);
+    kit::Bind(IconButton(top, "VehicleShop", {-480, -75}, {130, 120}, "button_yellow", pal::orange,
+                         "icon_cart", "", {1, 1}),
+              menu, &Menu::OnShop);
+    VehicleSteppers(page, menu);
+    VehicleOpenPanel(page, menu);
+    VehicleLockPanel(page, menu);
+    RetroSetNotice(page, menu);
+}
 void BuildStore(Object& canvas, Menu& menu) {
     Object& page = kit::Fill(canvas, "Shop");
     page.AddComponent<engine::Image>().color = pal::sky;

@@ -7,6 +7,7 @@
 #include "app/ride_subsystem.h"
 #include "app/runs_subsystem.h"
 #include "app/scenario.h"
+#include "app/settings_subsystem.h"
 #include "app/touch_subsystem.h"
 #include "app/window_subsystem.h"
 #include "content/art/game_art.h"
@@ -32,6 +33,7 @@ void RegisterSubsystems() {
     RegisterAidsSubsystem();
     RegisterRunsSubsystem();
     RegisterPadSubsystem();
+    RegisterSettingsSubsystem();
 }
 
 }  // namespace app

@@ -16,141 +16,135 @@ namespace {
 using engine::Prefs;
 using CameraView = GameSettings::CameraView;
 using Quality = GameSettings::Quality;
-using Range = GameSettings::Range;
+using Form = Setting::Form;
+using Range = Setting::Range;
 
-constexpr std::array<std::string_view, GameSettings::kCameraViewCount> kCameraNames{
-    "chase", "chaseFar", "top", "orbit", "driver"};
-constexpr std::array<std::string_view, 3> kQualityNames{"auto", "light", "full"};
+static_assert(std::size(settings::kCameraViews) == GameSettings::kCameraViewCount);
+static_assert(std::size(settings::kQualities) == 3);
+static_assert(SettingRow("Camera").choices.data() == settings::kCameraViews);
+static_assert(SettingRow("Quality").choices.data() == settings::kQualities);
+
+// Every row can be read and stepped: ids and keys are unique, a number has a range holding
+// its default and a step, a choice has its default among its choices.
+constexpr bool RowsAreWhole() {
+    for (std::size_t i = 0; i < std::size(kSettings); ++i) {
+        const Setting& s = kSettings[i];
+        if (s.id.empty() || s.key.rfind("tp.settings.", 0) != 0) return false;
+        for (std::size_t j = 0; j < i; ++j)
+            if (kSettings[j].id == s.id || kSettings[j].key == s.key) return false;
+        switch (s.form) {
+            case Form::Flag:
+                if (s.byDefault != 0 && s.byDefault != 1) return false;
+                break;
+            case Form::Choice:
+                if (s.byDefault < 0 || s.byDefault >= static_cast<float>(s.choices.size()))
+                    return false;
+                break;
+            case Form::Number:
+                if (s.range.min > s.byDefault || s.byDefault > s.range.max || s.step <= 0)
+                    return false;
+                break;
+        }
+    }
+    return true;
+}
+static_assert(RowsAreWhole(), "every setting has a unique id and key and a usable default");
 
 // A sentinel no setting stores, to tell an integer entry from an absent or text one.
 constexpr int kNoInt = INT_MIN;
-
-bool ReadFlag(std::string_view key, bool def) {
-    const int v = Prefs::GetInt(key, kNoInt);
-    if (v == 0) return false;
-    if (v == 1) return true;
-    return def;
-}
-
-void WriteFlag(std::string_view key, bool on) {
-    Prefs::SetInt(key, on ? 1 : 0);
-}
 
 float Clamp(float v, Range r) {
     return std::clamp(v, r.min, r.max);
 }
 
-float ReadNumber(std::string_view key, float def, Range range) {
-    const int asInt = Prefs::GetInt(key, kNoInt);
-    if (asInt != kNoInt) return Clamp(static_cast<float>(asInt), range);
-    const std::string text = Prefs::GetString(key);
-    float v = 0;
-    const char* end = text.data() + text.size();
-    const auto [ptr, ec] = engine::FromChars(text.data(), end, v);
-    if (text.empty() || ec != std::errc() || ptr != end || !std::isfinite(v)) return def;
-    return Clamp(v, range);
-}
-
-bool WriteNumber(std::string_view key, float v, Range range) {
-    if (!std::isfinite(v)) return false;
-    v = Clamp(v, range);
-    std::array<char, 32> buf{};
-    const auto [ptr, ec] = engine::ToChars(buf.data(), buf.data() + buf.size(), v);
-    if (ec != std::errc()) return false;
-    Prefs::SetString(key, std::string_view(buf.data(), static_cast<size_t>(ptr - buf.data())));
-    return true;
+std::optional<int> ChoiceNamed(const Setting& s, std::string_view name) {
+    for (std::size_t i = 0; i < s.choices.size(); ++i)
+        if (s.choices[i].stored == name) return static_cast<int>(i);
+    return std::nullopt;
 }
 
 }  // namespace
 
-bool GameSettings::Sensors() {
-    return ReadFlag(kSensorsKey, true);
+bool GameSettings::Flag(const Setting& s) {
+    const int v = Prefs::GetInt(s.key, kNoInt);
+    if (v == 0) return false;
+    if (v == 1) return true;
+    return s.byDefault != 0;
 }
-void GameSettings::SetSensors(bool on) {
-    WriteFlag(kSensorsKey, on);
+
+void GameSettings::SetFlag(const Setting& s, bool on) {
+    Prefs::SetInt(s.key, on ? 1 : 0);
 }
-bool GameSettings::Guide() {
-    return ReadFlag(kGuideKey, true);
+
+int GameSettings::Choice(const Setting& s) {
+    return ChoiceNamed(s, Prefs::GetString(s.key)).value_or(static_cast<int>(s.byDefault));
 }
-void GameSettings::SetGuide(bool on) {
-    WriteFlag(kGuideKey, on);
+
+void GameSettings::SetChoice(const Setting& s, int index) {
+    if (index < 0 || index >= static_cast<int>(s.choices.size()))
+        index = static_cast<int>(s.byDefault);
+    Prefs::SetString(s.key, s.choices[static_cast<std::size_t>(index)].stored);
 }
-bool GameSettings::Ghost() {
-    return ReadFlag(kGhostKey, true);
+
+float GameSettings::Number(const Setting& s) {
+    const int asInt = Prefs::GetInt(s.key, kNoInt);
+    if (asInt != kNoInt) return Clamp(static_cast<float>(asInt), s.range);
+    const std::string text = Prefs::GetString(s.key);
+    float v = 0;
+    const char* end = text.data() + text.size();
+    const auto [ptr, ec] = engine::FromChars(text.data(), end, v);
+    if (text.empty() || ec != std::errc() || ptr != end || !std::isfinite(v)) return s.byDefault;
+    return Clamp(v, s.range);
 }
-void GameSettings::SetGhost(bool on) {
-    WriteFlag(kGhostKey, on);
+
+bool GameSettings::SetNumber(const Setting& s, float v) {
+    if (!std::isfinite(v)) return false;
+    v = Clamp(v, s.range);
+    std::array<char, 32> buf{};
+    const auto [ptr, ec] = engine::ToChars(buf.data(), buf.data() + buf.size(), v);
+    if (ec != std::errc()) return false;
+    Prefs::SetString(s.key, std::string_view(buf.data(), static_cast<size_t>(ptr - buf.data())));
+    return true;
 }
-bool GameSettings::ShowFps() {
-    return ReadFlag(kShowFpsKey, false);
-}
-void GameSettings::SetShowFps(bool on) {
-    WriteFlag(kShowFpsKey, on);
+
+void GameSettings::Step(const Setting& s, int step) {
+    switch (s.form) {
+        case Form::Flag:
+            SetFlag(s, !Flag(s));
+            break;
+        case Form::Choice:
+            SetChoice(s, (Choice(s) + 1) % static_cast<int>(s.choices.size()));
+            break;
+        case Form::Number: {
+            const float perUnit = std::round(1 / s.step);  // 10 tenths, 4 quarters: exact
+            SetNumber(s, std::round(Number(s) * perUnit + static_cast<float>(step)) / perUnit);
+            break;
+        }
+    }
 }
 
 std::string_view GameSettings::Name(CameraView view) {
     const auto i = static_cast<size_t>(view);
-    return i < kCameraNames.size() ? kCameraNames[i] : kCameraNames[0];
+    return settings::kCameraViews[i < std::size(settings::kCameraViews) ? i : 0].stored;
 }
 
 std::optional<CameraView> GameSettings::CameraFromName(std::string_view name) {
-    for (size_t i = 0; i < kCameraNames.size(); ++i)
-        if (kCameraNames[i] == name) return static_cast<CameraView>(i);
-    return std::nullopt;
+    const auto i = ChoiceNamed(SettingRow("Camera"), name);
+    return i ? std::optional(static_cast<CameraView>(*i)) : std::nullopt;
 }
 
 std::string_view GameSettings::Name(Quality quality) {
     const auto i = static_cast<size_t>(quality);
-    return i < kQualityNames.size() ? kQualityNames[i] : kQualityNames[0];
+    return settings::kQualities[i < std::size(settings::kQualities) ? i : 0].stored;
 }
 
 std::optional<Quality> GameSettings::QualityFromName(std::string_view name) {
-    for (size_t i = 0; i < kQualityNames.size(); ++i)
-        if (kQualityNames[i] == name) return static_cast<Quality>(i);
-    return std::nullopt;
+    const auto i = ChoiceNamed(SettingRow("Quality"), name);
+    return i ? std::optional(static_cast<Quality>(*i)) : std::nullopt;
 }
 
 GameSettings::CameraView GameSettings::NextCamera(CameraView view) {
     return static_cast<CameraView>((static_cast<int>(view) + 1) % kCameraViewCount);
-}
-
-GameSettings::CameraView GameSettings::Camera() {
-    return CameraFromName(Prefs::GetString(kCameraKey)).value_or(CameraView::ChaseNear);
-}
-void GameSettings::SetCamera(CameraView view) {
-    Prefs::SetString(kCameraKey, Name(view));
-}
-
-GameSettings::Quality GameSettings::GraphicsQuality() {
-    return QualityFromName(Prefs::GetString(kQualityKey)).value_or(Quality::Auto);
-}
-void GameSettings::SetGraphicsQuality(Quality quality) {
-    Prefs::SetString(kQualityKey, Name(quality));
-}
-
-float GameSettings::Steering() {
-    return ReadNumber(kSteeringKey, 1.0f, kSensitivityRange);
-}
-bool GameSettings::SetSteering(float sensitivity) {
-    return WriteNumber(kSteeringKey, sensitivity, kSensitivityRange);
-}
-float GameSettings::Tilt() {
-    return ReadNumber(kTiltKey, 1.0f, kSensitivityRange);
-}
-bool GameSettings::SetTilt(float sensitivity) {
-    return WriteNumber(kTiltKey, sensitivity, kSensitivityRange);
-}
-float GameSettings::MusicVolume() {
-    return ReadNumber(kMusicVolumeKey, 1.0f, kVolumeRange);
-}
-bool GameSettings::SetMusicVolume(float volume) {
-    return WriteNumber(kMusicVolumeKey, volume, kVolumeRange);
-}
-float GameSettings::EffectsVolume() {
-    return ReadNumber(kEffectsVolumeKey, 1.0f, kVolumeRange);
-}
-bool GameSettings::SetEffectsVolume(float volume) {
-    return WriteNumber(kEffectsVolumeKey, volume, kVolumeRange);
 }
 
 }  // namespace game

@@ -6,6 +6,7 @@
 //   the counter      frames a second
 #include "game/scenes/settings_page.h"
 
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -43,93 +44,62 @@ std::string Percent(float share) {
     return std::to_string(static_cast<int>(std::lround(share * 100))) + "%";
 }
 
-// A number one step further, on the step's grid (so that repeated steps do not drift); the
-// step is a whole fraction of 1.
-float Stepped(float value, int step, float size) {
-    const float perUnit = std::round(1 / size);  // 10 tenths, 4 quarters: exact divisions
-    return std::round(value * perUnit + static_cast<float>(step)) / perUnit;
-}
-
-constexpr float kSensitivityStep = 0.25f;
-constexpr float kVolumeStep = 0.1f;
-
-std::string CameraName() {
-    switch (GS::Camera()) {
-        case GS::CameraView::ChaseFar:
-            return "FAR CHASE";
-        case GS::CameraView::TopDown:
-            return "TOP-DOWN";
-        case GS::CameraView::Orbit:
-            return "ORBIT";
-        case GS::CameraView::Driver:
-            return "DRIVER";
-        default:
-            return "CHASE";
+// The controls choice first (it is the vehicle package's, not one of GameSettings'), then one
+// row for each of the player's settings, in their table's order.
+constexpr std::size_t kRowCount = 1 + std::size(kSettings);
+constexpr std::array<SettingsEntry, kRowCount> MakeEntries() {
+    std::array<SettingsEntry, kRowCount> rows{};
+    rows[0] = {"Controls", "CONTROLS", false, nullptr};
+    for (std::size_t i = 0; i < std::size(kSettings); ++i) {
+        const Setting& s = kSettings[i];
+        rows[i + 1] = {s.id, s.label, s.form == Setting::Form::Number, &s};
     }
+    return rows;
 }
-
-std::string QualityName() {
-    switch (GS::GraphicsQuality()) {
-        case GS::Quality::Light:
-            return "LIGHT";
-        case GS::Quality::Full:
-            return "FULL";
-        default:
-            return "AUTO";
-    }
-}
-
-constexpr SettingsEntry kEntries[] = {
-    {"Controls", "CONTROLS", false,
-     [] {
-         return std::string(ControllerChoice::Current() == sdk::drive::ControllerType::Mobile
-                                ? "TOUCH"
-                                : "KEYS & PAD");
-     },
-     [](int) {
-         ControllerChoice::Toggle();
-         if (MobileButtons* panel = MobileButtons::agent.Get()) panel->ApplyControllerType();
-     }},
-    {"Steering", "STEERING", true, [] { return Percent(GS::Steering()); },
-     [](int step) {
-         GS::SetSteering(Stepped(GS::Steering(), step, kSensitivityStep));
-         SettingsEffects::ApplyDriving();
-     }},
-    {"Tilt", "TILT", true, [] { return Percent(GS::Tilt()); },
-     [](int step) {
-         GS::SetTilt(Stepped(GS::Tilt(), step, kSensitivityStep));
-         SettingsEffects::ApplyDriving();
-     }},
-    {"Camera", "CAMERA", false, CameraName,
-     [](int) {
-         GS::SetCamera(GS::NextCamera(GS::Camera()));
-         SettingsEffects::ApplyCamera();
-     }},
-    {"Quality", "GRAPHICS", false, QualityName,
-     [](int) {
-         GS::SetGraphicsQuality(
-             static_cast<GS::Quality>((static_cast<int>(GS::GraphicsQuality()) + 1) % 3));
-     }},
-    {"ShowFps", "FRAMES/S", false, [] { return OnOff(GS::ShowFps()); },
-     [](int) { GS::SetShowFps(!GS::ShowFps()); }},
-    {"Sensors", "SENSORS", false, [] { return OnOff(GS::Sensors()); },
-     [](int) { GS::SetSensors(!GS::Sensors()); }},
-    {"Guide", "BAY GUIDE", false, [] { return OnOff(GS::Guide()); },
-     [](int) { GS::SetGuide(!GS::Guide()); }},
-    {"Ghost", "GHOST", false, [] { return OnOff(GS::Ghost()); },
-     [](int) { GS::SetGhost(!GS::Ghost()); }},
-    {"Music", "MUSIC", true, [] { return Percent(GS::MusicVolume()); },
-     [](int step) {
-         GS::SetMusicVolume(Stepped(GS::MusicVolume(), step, kVolumeStep));
-         SettingsEffects::ApplyVolumes();
-     }},
-    {"Effects", "EFFECTS", true, [] { return Percent(GS::EffectsVolume()); },
-     [](int step) {
-         GS::SetEffectsVolume(Stepped(GS::EffectsVolume(), step, kVolumeStep));
-         SettingsEffects::ApplyVolumes();
-     }},
-};
+constexpr std::array<SettingsEntry, kRowCount> kEntries = MakeEntries();
 constexpr std::size_t kLeftColumn = 6;  // the first six rows on the left, the rest on the right
+static_assert(kRowCount <= 2 * kLeftColumn, "the board holds six rows in each of its columns");
+
+// What the row shows now.
+std::string Shown(const SettingsEntry& e) {
+    if (!e.setting) {
+        return ControllerChoice::Current() == sdk::drive::ControllerType::Mobile ? "TOUCH"
+                                                                                 : "KEYS & PAD";
+    }
+    const Setting& s = *e.setting;
+    switch (s.form) {
+        case Setting::Form::Flag:
+            return OnOff(GS::Flag(s));
+        case Setting::Form::Choice:
+            return std::string(s.choices[static_cast<std::size_t>(GS::Choice(s))].shown);
+        case Setting::Form::Number:
+            break;
+    }
+    return Percent(GS::Number(s));
+}
+
+// A press: +1 the next choice or more, -1 less; stored and put into effect at once.
+void Change(const SettingsEntry& e, int step) {
+    if (!e.setting) {
+        ControllerChoice::Toggle();
+        if (MobileButtons* panel = MobileButtons::agent.Get()) panel->ApplyControllerType();
+        return;
+    }
+    GS::Step(*e.setting, step);
+    switch (e.setting->effect) {
+        case Setting::Effect::None:
+            break;
+        case Setting::Effect::Driving:
+            SettingsEffects::ApplyDriving();
+            break;
+        case Setting::Effect::Camera:
+            SettingsEffects::ApplyCamera();
+            break;
+        case Setting::Effect::Volumes:
+            SettingsEffects::ApplyVolumes();
+            break;
+    }
+}
 
 // ---- the page ----
 
@@ -143,7 +113,7 @@ class SettingsCaptions : public engine::Component {
         for (auto& [entry, ref] : rows) {
             engine::Text* t = ref.Get();
             if (!t) continue;
-            std::string want = entry->value();
+            std::string want = Shown(*entry);
             if (t->text != want) t->text = std::move(want);
         }
     }
@@ -162,16 +132,16 @@ engine::Button& Press(Object& parent, const std::string& name, Vec2 pos, Vec2 si
     const SettingsEntry* e = &entry;
     b.onClick.AddLayoutListener([ref, e, step] {
         CreateClickSound();
-        e->change(step);
+        Change(*e, step);
         if (SettingsCaptions* c = ref.Get()) c->Refresh();
     });
     return b;
 }
 
 void Row(Object& board, const SettingsEntry& e, Vec2 at, SettingsCaptions& captions) {
-    kit::Label(board, std::string("OptLabel") + e.id, {at.x - 170, at.y}, {300, 80}, e.label, 40,
-               pal::dark, engine::TextAnchor::MiddleLeft);
-    const std::string id = std::string("Opt") + e.id;
+    kit::Label(board, "OptLabel" + std::string(e.id), {at.x - 170, at.y}, {300, 80},
+               std::string(e.label), 40, pal::dark, engine::TextAnchor::MiddleLeft);
+    const std::string id = "Opt" + std::string(e.id);
     engine::Text* value = nullptr;
     if (e.stepper) {
         Press(board, id + "Less", {at.x + 60, at.y}, kStepSize, "button_round", pal::orange, "-", e,
@@ -182,7 +152,7 @@ void Row(Object& board, const SettingsEntry& e, Vec2 at, SettingsCaptions& capti
     } else {
         // The caption is the setting's value (a button makes its text child for a caption).
         engine::Button& b = Press(board, id, {at.x + 170, at.y}, kChoiceSize, "button_blue",
-                                  pal::blue, e.value(), e, 1, captions);
+                                  pal::blue, Shown(e), e, 1, captions);
         value = b.GetObject().Find("Text")->GetComponent<engine::Text>();
     }
     captions.rows.emplace_back(&e, value);

@@ -3,6 +3,7 @@
 #include <functional>
 #include <span>
 #include <string>
+#include <string_view>
 
 namespace engine {
 class Object;
@@ -12,17 +13,18 @@ namespace game {
 
 class GameManager;
 class Menu;
+struct Setting;
 
-// The settings page, built alike in both scenes: one row for each of the player's settings,
-// either a button that steps to the next choice ("Opt" + id) or a pair of buttons that take the
-// number down and up ("Opt" + id + "Less" / "More"), and the close button "OptClose". Every
-// press stores the setting and puts it into effect at once.
+// The settings page, built alike in both scenes: one row for the controls choice and one for
+// each of the player's settings (kSettings, game/progress/game_settings.h), either a button
+// that steps to the next choice ("Opt" + id) or a pair of buttons that take the number down and
+// up ("Opt" + id + "Less" / "More"), and the close button "OptClose". Every press stores the
+// setting and puts it into effect at once.
 struct SettingsEntry {
-    const char* id;
-    const char* label;
-    bool stepper;              // a number, with a less and a more button
-    std::string (*value)();    // what the row shows now
-    void (*change)(int step);  // +1 the next choice or more, -1 less
+    std::string_view id;
+    std::string_view label;
+    bool stepper;            // a number, with a less and a more button
+    const Setting* setting;  // null: the controls choice
 };
 std::span<const SettingsEntry> SettingsEntries();
 

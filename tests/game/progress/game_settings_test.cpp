@@ -40,10 +40,10 @@ struct Flag {
 };
 
 const Flag kFlags[] = {
-    {GameSettings::kSensorsKey, true, GameSettings::Sensors, GameSettings::SetSensors},
-    {GameSettings::kGuideKey, true, GameSettings::Guide, GameSettings::SetGuide},
-    {GameSettings::kGhostKey, true, GameSettings::Ghost, GameSettings::SetGhost},
-    {GameSettings::kShowFpsKey, false, GameSettings::ShowFps, GameSettings::SetShowFps},
+    {"tp.settings.sensors", true, GameSettings::Sensors, GameSettings::SetSensors},
+    {"tp.settings.guide", true, GameSettings::Guide, GameSettings::SetGuide},
+    {"tp.settings.ghost", true, GameSettings::Ghost, GameSettings::SetGhost},
+    {"tp.settings.showFps", false, GameSettings::ShowFps, GameSettings::SetShowFps},
 };
 
 TEST_F(GameSettingsTest, FlagsReadOnlyZeroAndOneAndStoreThem) {
@@ -81,13 +81,13 @@ struct Number {
 };
 
 const Number kNumbers[] = {
-    {GameSettings::kSteeringKey, GameSettings::kSensitivityRange, GameSettings::Steering,
+    {"tp.settings.steering", GameSettings::kSensitivityRange, GameSettings::Steering,
      GameSettings::SetSteering},
-    {GameSettings::kTiltKey, GameSettings::kSensitivityRange, GameSettings::Tilt,
+    {"tp.settings.tilt", GameSettings::kSensitivityRange, GameSettings::Tilt,
      GameSettings::SetTilt},
-    {GameSettings::kMusicVolumeKey, GameSettings::kVolumeRange, GameSettings::MusicVolume,
+    {"tp.settings.musicVolume", GameSettings::kVolumeRange, GameSettings::MusicVolume,
      GameSettings::SetMusicVolume},
-    {GameSettings::kEffectsVolumeKey, GameSettings::kVolumeRange, GameSettings::EffectsVolume,
+    {"tp.settings.effectsVolume", GameSettings::kVolumeRange, GameSettings::EffectsVolume,
      GameSettings::SetEffectsVolume},
 };
 
@@ -148,21 +148,57 @@ TEST_F(GameSettingsTest, CameraAndQualityAreStoredByName) {
         const auto view = static_cast<CameraView>(i);
         GameSettings::SetCamera(view);
         EXPECT_EQ(GameSettings::Camera(), view);
-        EXPECT_EQ(Prefs::GetString(GameSettings::kCameraKey), GameSettings::Name(view));
+        EXPECT_EQ(Prefs::GetString("tp.settings.camera"), GameSettings::Name(view));
     }
     for (Quality q : {Quality::Light, Quality::Full, Quality::Auto}) {
         GameSettings::SetGraphicsQuality(q);
         EXPECT_EQ(GameSettings::GraphicsQuality(), q);
     }
-    EXPECT_EQ(Prefs::GetString(GameSettings::kQualityKey), "auto");
+    EXPECT_EQ(Prefs::GetString("tp.settings.quality"), "auto");
 
     // Anything but a known name reads as the default.
     for (const Stored& s : {Stored(std::string("Top")), Stored(std::string("")), Stored(2)}) {
         Prefs::Use(nullptr);
-        Store(GameSettings::kCameraKey, s);
-        Store(GameSettings::kQualityKey, s);
+        Store("tp.settings.camera", s);
+        Store("tp.settings.quality", s);
         EXPECT_EQ(GameSettings::Camera(), CameraView::ChaseNear);
         EXPECT_EQ(GameSettings::GraphicsQuality(), Quality::Auto);
+    }
+}
+
+// Any row of the table, the ones to come too: absent or unreadable it reads as its default; a
+// press on the settings page changes it and stores it under its key; presses come back round
+// (flags and choices) or stop at the range's end (numbers).
+TEST_F(GameSettingsTest, EveryRowReadsItsDefaultAndStepsThroughWhatItHolds) {
+    for (const Setting& s : GameSettings::All()) {
+        SCOPED_TRACE(std::string(s.id));
+        const auto read = [&]() -> float {
+            switch (s.form) {
+                case Setting::Form::Flag:
+                    return GameSettings::Flag(s) ? 1.0f : 0.0f;
+                case Setting::Form::Choice:
+                    return static_cast<float>(GameSettings::Choice(s));
+                case Setting::Form::Number:
+                    break;
+            }
+            return GameSettings::Number(s);
+        };
+        for (const Stored& junk : {Stored(), Stored(std::string("junk")), Stored(std::string())}) {
+            Prefs::Use(nullptr);
+            Store(s.key, junk);
+            EXPECT_FLOAT_EQ(read(), s.byDefault) << "stored " << junk.index();
+        }
+        Prefs::Use(nullptr);
+        GameSettings::Step(
+            s, s.form == Setting::Form::Number ? -1 : 1);  // the volumes start at the top
+        EXPECT_NE(read(), s.byDefault);
+        EXPECT_TRUE(Prefs::HasKey(s.key));
+        const std::size_t round = s.form == Setting::Form::Flag     ? 2
+                                  : s.form == Setting::Form::Choice ? s.choices.size()
+                                                                    : 100;
+        for (std::size_t i = s.form == Setting::Form::Number ? 0 : 1; i < round; ++i)
+            GameSettings::Step(s, 1);
+        EXPECT_FLOAT_EQ(read(), s.form == Setting::Form::Number ? s.range.max : s.byDefault);
     }
 }
 

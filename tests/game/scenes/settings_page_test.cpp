@@ -67,64 +67,58 @@ TEST_F(SettingsPageLevel, EveryEntryIsStoredAndTakesEffectAtOnce) {
          }},
         {"Steering", "OptSteeringMore",
          [&] {
-             EXPECT_EQ(Text(GS::kSteeringKey.data()), "1.25");
+             EXPECT_EQ(Text("tp.settings.steering"), "1.25");
              EXPECT_FLOAT_EQ(drive.steeringSensitivity, 1.25f);
          }},
         {"Tilt", "OptTiltLess",
          [&] {
-             EXPECT_EQ(Text(GS::kTiltKey.data()), "0.75");
+             EXPECT_EQ(Text("tp.settings.tilt"), "0.75");
              EXPECT_FLOAT_EQ(drive.accelerometerSensitivity, 2.5f * 0.75f);
          }},
         {"Camera", "OptCamera",
          [&] {
-             EXPECT_EQ(Text(GS::kCameraKey.data()), "chaseFar");
+             EXPECT_EQ(Text("tp.settings.camera"), "chaseFar");
              EXPECT_EQ(engine.FindObjectOfType<sdk::drive::CameraRig>()->view,
                        sdk::drive::CameraRig::View::ChaseFar);
          }},
         {"Quality", "OptQuality",
          [&] {
-             EXPECT_EQ(Text(GS::kQualityKey.data()), "light");
+             EXPECT_EQ(Text("tp.settings.quality"), "light");
              EXPECT_TRUE(app::LiteLighting(GS::GraphicsQuality(), false, false))
                  << "light lighting even on a graphics card";
          }},
         {"ShowFps", "OptShowFps",
          [&] {
-             EXPECT_EQ(Prefs::GetInt(GS::kShowFpsKey), 1);
+             EXPECT_EQ(Prefs::GetInt("tp.settings.showFps"), 1);
              EXPECT_TRUE(engine.FindObject("FpsBack", true)->ActiveSelf());
          }},
         {"Sensors", "OptSensors",
          [&] {
-             EXPECT_EQ(Prefs::GetInt(GS::kSensorsKey, -1), 0);
+             EXPECT_EQ(Prefs::GetInt("tp.settings.sensors", -1), 0);
              EXPECT_FALSE(Aids().sensorsOn);
          }},
         {"Guide", "OptGuide",
          [&] {
-             EXPECT_EQ(Prefs::GetInt(GS::kGuideKey, -1), 0);
+             EXPECT_EQ(Prefs::GetInt("tp.settings.guide", -1), 0);
              EXPECT_EQ(Aids().guide, ParkingAids::GuideState::Hidden) << "in the bay";
          }},
         {"Ghost", "OptGhost",
          [&] {
-             EXPECT_EQ(Prefs::GetInt(GS::kGhostKey, -1), 0);
+             EXPECT_EQ(Prefs::GetInt("tp.settings.ghost", -1), 0);
              EXPECT_FALSE(GS::Ghost());
          }},
         {"Music", "OptMusicLess",
          [&] {
-             EXPECT_EQ(Text(GS::kMusicVolumeKey.data()), "0.9");
+             EXPECT_EQ(Text("tp.settings.musicVolume"), "0.9");
              EXPECT_FLOAT_EQ(Bus(engine::AudioBus::Music), 0.9f);
              EXPECT_FLOAT_EQ(Bus(engine::AudioBus::Effects), 1.0f);
          }},
         {"Effects", "OptEffectsLess",
          [&] {
-             EXPECT_EQ(Text(GS::kEffectsVolumeKey.data()), "0.9");
+             EXPECT_EQ(Text("tp.settings.effectsVolume"), "0.9");
              EXPECT_FLOAT_EQ(Bus(engine::AudioBus::Effects), 0.9f);
          }},
     };
-    std::set<std::string> covered;
-    for (const Case& c : cases)
-        covered.insert(c.id);
-    for (const SettingsEntry& e : SettingsEntries())
-        EXPECT_TRUE(covered.count(e.id)) << e.id << " has no case";
-
     // In the bay, so that the guide and the sensors have something to show.
     ASSERT_TRUE(DriveSolution());
     for (const Case& c : cases) {
@@ -152,7 +146,7 @@ TEST_F(SettingsPageLevel, NumbersStepOnTheirGridAndStopAtTheirEnds) {
     EXPECT_EQ(engine.FindObject("OptEffectsValue", true)->GetComponent<engine::Text>()->text, "0%");
     for (int i = 0; i < 3; ++i)
         Press("OptEffectsMore");
-    EXPECT_EQ(Text(GS::kEffectsVolumeKey.data()), "0.3") << "no drift from repeated steps";
+    EXPECT_EQ(Text("tp.settings.effectsVolume"), "0.3") << "no drift from repeated steps";
     for (int i = 0; i < 20; ++i)
         Press("OptSteeringMore");
     EXPECT_FLOAT_EQ(GS::Steering(), GS::kSensitivityRange.max);
@@ -201,6 +195,34 @@ TEST_F(SettingsPageMenu, OpensFromTheSettingsPanelAndTheBackKeyReturnsToIt) {
     Click("OptClose");
     Run(1);
     EXPECT_EQ(menu.currentPage, "Settings");
+}
+
+// Every row of the page, a setting added to the table too: its caption shows what the setting
+// reads as, and a press (less, for a number) changes the stored setting and the caption with it.
+TEST_F(SettingsPageMenu, EveryRowShowsItsSettingAndAPressChangesBoth) {
+    LoadMenu();
+    Run(1);
+    Click("MenuSettings");
+    Run(1);
+    Click("OptMoreBtn");
+    Run(1);
+    const auto caption = [&](const SettingsEntry& e) {
+        const std::string id = "Opt" + std::string(e.id);
+        const engine::Object* o = engine_->FindObject(e.stepper ? id + "Value" : id, true);
+        if (o && !e.stepper) o = o->Find("Text");
+        return o ? o->GetComponent<engine::Text>()->text : std::string("(no caption)");
+    };
+    for (const SettingsEntry& e : SettingsEntries()) {
+        if (!e.setting) continue;  // the controls choice: a case of its own above
+        SCOPED_TRACE(std::string(e.id));
+        const std::string key(e.setting->key);
+        EXPECT_FALSE(Prefs::HasKey(key));
+        const std::string before = caption(e);
+        Click("Opt" + std::string(e.id) + (e.stepper ? "Less" : ""));
+        Frame();
+        EXPECT_TRUE(Prefs::HasKey(key));
+        EXPECT_NE(caption(e), before);
+    }
 }
 
 }  // namespace

@@ -34,7 +34,7 @@ TEST_F(CameraChoiceLevel, TheChosenViewIsStoredAndTheNextLevelStartsInIt) {
     PressCamera();
     PressCamera();
     EXPECT_EQ(Rig().view, View::TopDown);
-    EXPECT_EQ(engine::Prefs::GetString(GameSettings::kCameraKey), "top");
+    EXPECT_EQ(engine::Prefs::GetString("tp.settings.camera"), "top");
 
     Load(2);
     EXPECT_EQ(Rig().view, View::TopDown) << "remembered across levels";
@@ -45,14 +45,14 @@ TEST_F(CameraChoiceLevel, TheChosenViewIsStoredAndTheNextLevelStartsInIt) {
     PressCamera();
     PressCamera();
     EXPECT_EQ(Rig().view, View::Driver);
-    EXPECT_EQ(engine::Prefs::GetString(GameSettings::kCameraKey), "driver");
+    EXPECT_EQ(engine::Prefs::GetString("tp.settings.camera"), "driver");
 }
 
 TEST_F(CameraChoiceLevel, AStoredViewOfANewRunIsTheFirstViewAndABrokenOneIsTheChase) {
-    engine::Prefs::SetString(GameSettings::kCameraKey, "orbit");
+    engine::Prefs::SetString("tp.settings.camera", "orbit");
     Load(1);
     EXPECT_EQ(Rig().view, View::Orbit);
-    engine::Prefs::SetString(GameSettings::kCameraKey, "sideways");
+    engine::Prefs::SetString("tp.settings.camera", "sideways");
     Load(1);
     EXPECT_EQ(Rig().view, View::Chase);
 }

@@ -83,6 +83,11 @@ class ScenarioRunner {
     // Carries out commands until one waits; call before every frame.
     State Tick();
     State CurrentState() const { return state_; }
+    // Whether a command's wait holds the scenario (a wait, frames, a hold, the autopilot).
+    bool Waiting() const {
+        return state_ == State::Running &&
+               (waitUntilFrame_ >= 0 || waitUntilTime_ >= 0 || waitUntil_ != nullptr);
+    }
     const std::string& Failure() const { return failure_; }
     GameSession& Session() { return session_; }
     // Lines the runner prints (dump) go here; stdout by default.

@@ -147,6 +147,7 @@ struct WindowRun {
     double steadyCpu = 0;             // the processor time used when the steady frames began
     Clock::time_point lastStart{};
     bool fixedStep = false;  // the game advances by --frame-time, not by the clock
+    int drawEvery = 1;       // --draw-every: one frame in this many drawn while a scenario waits
     // On a software rasteriser the 3D view's resolution follows the frame time (the widgets
     // stay sharp); --render-scale fixes it instead.
     bool adaptive = false;
@@ -227,6 +228,7 @@ void StartRun(WindowRun& run) {
         if (session.Running()) session.Engine().SetApplicationPaused(background);
     };
     run.fixedStep = options.Extra("--fixed-step").has_value();
+    if (auto n = options.Number("--draw-every")) run.drawEvery = static_cast<int>(*n);
     run.adaptive = run.window->SoftwareRenderer();
     if (auto rs = options.Number("--render-scale")) {
         run.renderer->SetRenderScale(static_cast<float>(*rs));
@@ -340,6 +342,13 @@ void FollowGraphicsQuality(WindowRun& run) {
     run.context.renderer = run.renderer.get();
 }
 
+// Whether this frame is only stepped: with --draw-every, while the scenario waits, all but
+// one frame in drawEvery. The scenario's checks draw the pictures they look at themselves.
+bool StepOnly(const WindowRun& run) {
+    return run.drawEvery > 1 && run.scenario && run.scenario->Waiting() &&
+           engine::Time::FrameCount() % run.drawEvery != 0;
+}
+
 // One frame of the run; false when the run is over.
 bool StepFrame(WindowRun& run) {
     const Clock::time_point frameStart = Clock::now();
@@ -358,6 +367,7 @@ bool StepFrame(WindowRun& run) {
     run.session.Frame(dt);
     FollowGraphicsQuality(run);
     if (run.session.Engine().QuitRequested()) return false;
+    if (StepOnly(run)) return true;  // neither drawn nor paced
     if (window.Minimized()) {
         if (std::exchange(run.presentPending, false)) window.Swap();
         std::this_thread::sleep_for(std::chrono::milliseconds(15));
@@ -498,6 +508,10 @@ void RegisterWindowSubsystem() {
     RegisterOption("--mute", false, "window: do not open the sound device");
     RegisterOption("--fixed-step", false,
                    "window: advance the game by --frame-time each frame, not by the clock");
+    RegisterOption("--draw-every", true,
+                   "window: while a scenario waits, draw one frame in N and run the others "
+                   "without drawing or pacing (the scenario's checks draw their own pictures)",
+                   InRange({1, 1000, true, false, "frames"}));
     RegisterOption("--report-timing", false,
                    "window: print the start-up time, frames a second, frame intervals, "
                    "processor time, memory and draw calls");

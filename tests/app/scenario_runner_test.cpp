@@ -137,5 +137,38 @@ TEST(ScenarioRunnerTest, WaitCountsUnscaledTimeSoAPausedGameStillAdvances) {
     EXPECT_EQ(r.state, ScenarioRunner::State::Finished) << r.failure;
 }
 
+// The window draws fewer frames only while a command's wait holds the scenario: counts the
+// frames of a scenario that were run inside a wait.
+TEST(ScenarioRunnerTest, WaitingHoldsForTheWholeWaitAndNoLonger) {
+    struct Case {
+        const char* text;
+        int waiting;  // frames stepped while the runner said it waits
+    };
+    const Case cases[] = {
+        {"wait 0.5\n", 30},
+        {"frames 4\n", 4},
+        {"set-pref Coins int 1\nexpect-pref Coins 1\n", 0},
+        {"frames 2\nset-pref Coins int 1\nwait 0.25\n", 17},
+    };
+    RegisterSubsystems();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        GameSession session({});
+        session.Boot();
+        ScenarioRunner runner(session);
+        std::string error;
+        ASSERT_TRUE(runner.LoadText(c.text, "test.scn", error)) << error;
+        int waiting = 0;
+        for (int frame = 0; frame < 1000; ++frame) {
+            if (runner.Tick() != ScenarioRunner::State::Running) break;
+            waiting += runner.Waiting() ? 1 : 0;
+            session.Frame(1.0 / 60);
+        }
+        EXPECT_EQ(runner.CurrentState(), ScenarioRunner::State::Finished) << runner.Failure();
+        EXPECT_FALSE(runner.Waiting());
+        EXPECT_EQ(waiting, c.waiting);
+    }
+}
+
 }  // namespace
 }  // namespace app

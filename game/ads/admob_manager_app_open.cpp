@@ -78,21 +78,21 @@ void AdmobManager::ShowAppOpenAd() {
 
 void AdmobManager::RegisterAppOpenEventHandlers(const std::shared_ptr<sdk::adnet::AppOpenAd>& ad) {
     engine::Ref<AdmobManager> self(this);
-    ad->OnAdPaid.Add(
+    ad->OnAdPaid.Connect(
         [](sdk::adnet::AdValue v) { engine::Log::Info(adtext::Paid("App open ad", v)); });
-    ad->OnAdImpressionRecorded.Add(
+    ad->OnAdImpressionRecorded.Connect(
         [] { engine::Log::Info("App open ad recorded an impression."); });
-    ad->OnAdClicked.Add([] { engine::Log::Info("App open ad was clicked."); });
-    ad->OnAdFullScreenContentOpened.Add(
+    ad->OnAdClicked.Connect([] { engine::Log::Info("App open ad was clicked."); });
+    ad->OnAdFullScreenContentOpened.Connect(
         [] { engine::Log::Info("App open ad full screen content opened."); });
-    ad->OnAdFullScreenContentClosed.Add([self] {
+    ad->OnAdFullScreenContentClosed.Connect([self] {
         engine::Log::Info("App open ad full screen content closed.");
         if (AdmobManager* m = self.Get()) {
             m->ownAdShowing_ = false;
             m->Queue([](AdmobManager& mm) { mm.LoadAppOpenAd(); });
         }
     });
-    ad->OnAdFullScreenContentFailed.Add([self](sdk::adnet::AdError error) {
+    ad->OnAdFullScreenContentFailed.Connect([self](sdk::adnet::AdError error) {
         engine::Log::Error("App open ad failed to open full screen content with error : " +
                            error.ToString());
         if (AdmobManager* m = self.Get()) {
@@ -170,19 +170,19 @@ void AdmobManager::ShowRewardedInterstitialAd() {
 void AdmobManager::RegisterRewardedInterstitialEventHandlers(
     const std::shared_ptr<sdk::adnet::RewardedInterstitialAd>& ad) {
     engine::Ref<AdmobManager> self(this);
-    ad->OnAdPaid.Add([](sdk::adnet::AdValue v) {
+    ad->OnAdPaid.Connect([](sdk::adnet::AdValue v) {
         engine::Log::Info(adtext::Paid("Rewarded interstitial ad", v));
     });
-    ad->OnAdImpressionRecorded.Add(
+    ad->OnAdImpressionRecorded.Connect(
         [] { engine::Log::Info("Rewarded interstitial ad recorded an impression."); });
-    ad->OnAdClicked.Add([] { engine::Log::Info("Rewarded interstitial ad was clicked."); });
-    ad->OnAdFullScreenContentOpened.Add(
+    ad->OnAdClicked.Connect([] { engine::Log::Info("Rewarded interstitial ad was clicked."); });
+    ad->OnAdFullScreenContentOpened.Connect(
         [] { engine::Log::Info("Rewarded interstitial ad full screen content opened."); });
-    ad->OnAdFullScreenContentClosed.Add([self] {
+    ad->OnAdFullScreenContentClosed.Connect([self] {
         engine::Log::Info("Rewarded interstitial ad full screen content closed.");
         if (AdmobManager* m = self.Get()) m->ownAdShowing_ = false;
     });
-    ad->OnAdFullScreenContentFailed.Add([self](sdk::adnet::AdError error) {
+    ad->OnAdFullScreenContentFailed.Connect([self](sdk::adnet::AdError error) {
         engine::Log::Error(
             "Rewarded interstitial ad failed to open full screen content with error : " +
             error.ToString());

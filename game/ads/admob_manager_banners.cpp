@@ -162,23 +162,23 @@ void ListenTo(const std::shared_ptr<BannerView>& view, const BannerEventLines& l
         }
     };
     std::weak_ptr<BannerView> weak = view;
-    view->OnBannerAdLoaded.Add([write, weak, l] {
+    view->OnBannerAdLoaded.Connect([write, weak, l] {
         const auto v = weak.lock();
         const std::string response = v ? adtext::Response(v->GetResponseInfo()) : std::string();
         write([l, response] { engine::Log::Info(l->loaded + response); });
     });
-    view->OnBannerAdLoadFailed.Add([write, l](sdk::adnet::LoadAdError error) {
+    view->OnBannerAdLoadFailed.Connect([write, l](sdk::adnet::LoadAdError error) {
         write([l, text = error.ToString()] { engine::Log::Error(l->loadFailed + text); });
     });
-    view->OnAdPaid.Add([write, l](sdk::adnet::AdValue value) {
+    view->OnAdPaid.Connect([write, l](sdk::adnet::AdValue value) {
         write([l, value] { engine::Log::Info(adtext::Paid(l->paidWhat, value)); });
     });
-    view->OnAdImpressionRecorded.Add(
+    view->OnAdImpressionRecorded.Connect(
         [write, l] { write([l] { engine::Log::Info(l->impression); }); });
-    view->OnAdClicked.Add([write, l] { write([l] { engine::Log::Info(l->clicked); }); });
-    view->OnAdFullScreenContentOpened.Add(
+    view->OnAdClicked.Connect([write, l] { write([l] { engine::Log::Info(l->clicked); }); });
+    view->OnAdFullScreenContentOpened.Connect(
         [write, l] { write([l] { engine::Log::Info(l->opened); }); });
-    view->OnAdFullScreenContentClosed.Add(
+    view->OnAdFullScreenContentClosed.Connect(
         [write, l] { write([l] { engine::Log::Info(l->closed); }); });
 }
 
@@ -337,13 +337,9 @@ void AdmobManager::RequestAdaptiveBanner() {
 
 void AdmobManager::ListenToAdaptiveBannerAdEvents() {
     if (!_adaptiveBannerView) return;
-    engine::Ref<AdmobManager> self(this);
-    _adaptiveBannerView->OnBannerAdLoaded.Add([self] {
-        if (AdmobManager* m = self.Get()) m->OnAdaptiveBannerAdLoaded();
-    });
-    _adaptiveBannerView->OnBannerAdLoadFailed.Add([self](sdk::adnet::LoadAdError error) {
-        if (AdmobManager* m = self.Get()) m->OnAdaptiveBannerAdLoadFailed(error);
-    });
+    _adaptiveBannerView->OnBannerAdLoaded.Connect(*this, [this] { OnAdaptiveBannerAdLoaded(); });
+    _adaptiveBannerView->OnBannerAdLoadFailed.Connect(
+        *this, [this](sdk::adnet::LoadAdError error) { OnAdaptiveBannerAdLoadFailed(error); });
 }
 
 void AdmobManager::OnAdaptiveBannerAdLoaded() {

@@ -91,12 +91,14 @@ void AdmobManager::ShowInterstitialAd() {
 void AdmobManager::RegisterInterstitialEventHandlers(
     const std::shared_ptr<sdk::adnet::InterstitialAd>& ad) {
     engine::Ref<AdmobManager> self(this);
-    ad->OnAdPaid.Add([](sdk::adnet::AdValue v) { InfoLater(adtext::Paid("Interstitial ad", v)); });
-    ad->OnAdImpressionRecorded.Add([] { InfoLater("Interstitial ad recorded an impression."); });
-    ad->OnAdClicked.Add([] { InfoLater("Interstitial ad was clicked."); });
-    ad->OnAdFullScreenContentOpened.Add(
+    ad->OnAdPaid.Connect(
+        [](sdk::adnet::AdValue v) { InfoLater(adtext::Paid("Interstitial ad", v)); });
+    ad->OnAdImpressionRecorded.Connect(
+        [] { InfoLater("Interstitial ad recorded an impression."); });
+    ad->OnAdClicked.Connect([] { InfoLater("Interstitial ad was clicked."); });
+    ad->OnAdFullScreenContentOpened.Connect(
         [] { InfoLater("Interstitial ad full screen content opened."); });
-    ad->OnAdFullScreenContentClosed.Add([self] {
+    ad->OnAdFullScreenContentClosed.Connect([self] {
         MainThreadQueue::Enqueue([self] {
             engine::Log::Info("Interstitial ad full screen content closed.");
             if (AdmobManager* m = self.Get()) {
@@ -105,7 +107,7 @@ void AdmobManager::RegisterInterstitialEventHandlers(
             }
         });
     });
-    ad->OnAdFullScreenContentFailed.Add([self](sdk::adnet::AdError error) {
+    ad->OnAdFullScreenContentFailed.Connect([self](sdk::adnet::AdError error) {
         MainThreadQueue::Enqueue([self, text = error.ToString()] {
             engine::Log::Error("Interstitial ad failed to open full screen content with error : " +
                                text);
@@ -192,12 +194,12 @@ bool AdmobManager::isRewardLoaded() const {
 
 void AdmobManager::RegisterRewardEventHandlers(const std::shared_ptr<sdk::adnet::RewardedAd>& ad) {
     engine::Ref<AdmobManager> self(this);
-    ad->OnAdPaid.Add([](sdk::adnet::AdValue v) { InfoLater(adtext::Paid("Rewarded ad", v)); });
-    ad->OnAdImpressionRecorded.Add([] { InfoLater("Rewarded ad recorded an impression."); });
-    ad->OnAdClicked.Add([] { InfoLater("Rewarded ad was clicked."); });
-    ad->OnAdFullScreenContentOpened.Add(
+    ad->OnAdPaid.Connect([](sdk::adnet::AdValue v) { InfoLater(adtext::Paid("Rewarded ad", v)); });
+    ad->OnAdImpressionRecorded.Connect([] { InfoLater("Rewarded ad recorded an impression."); });
+    ad->OnAdClicked.Connect([] { InfoLater("Rewarded ad was clicked."); });
+    ad->OnAdFullScreenContentOpened.Connect(
         [] { InfoLater("Rewarded ad full screen content opened."); });
-    ad->OnAdFullScreenContentClosed.Add([self] {
+    ad->OnAdFullScreenContentClosed.Connect([self] {
         MainThreadQueue::Enqueue([self] {
             engine::Log::Info("Rewarded ad full screen content closed.");
             if (AdmobManager* m = self.Get()) {
@@ -206,7 +208,7 @@ void AdmobManager::RegisterRewardEventHandlers(const std::shared_ptr<sdk::adnet:
             }
         });
     });
-    ad->OnAdFullScreenContentFailed.Add([self](sdk::adnet::AdError error) {
+    ad->OnAdFullScreenContentFailed.Connect([self](sdk::adnet::AdError error) {
         MainThreadQueue::Enqueue([self, text = error.ToString()] {
             engine::Log::Error("Rewarded ad failed to open full screen content with error : " +
                                text);

@@ -84,7 +84,7 @@ void AdOverlay::Build() {
     body.onClick.AddListener([weak] {
         if (auto ad = weak.lock()) {
             Runtime::Get().Record(std::string(FormatName(ad->Format())) + ".Click");
-            ad->RaiseLater([](FullScreenAd& a) { a.OnAdClicked.Raise(); });
+            ad->RaiseLater([](FullScreenAd& a) { a.OnAdClicked.Emit(); });
         }
     });
 

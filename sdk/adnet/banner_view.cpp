@@ -91,16 +91,16 @@ void BannerView::LoadAd(const AdRequest& request) {
             const LoadAdError e{
                 self->adUnitId_.empty() ? error_code::kInvalidRequest : error_code::kNoFill,
                 "sdk.adnet", self->adUnitId_.empty() ? "Invalid ad unit id." : "No fill."};
-            self->OnBannerAdLoadFailed.Raise(e);
+            self->OnBannerAdLoadFailed.Emit(e);
             return;
         }
         self->loaded_ = true;
         self->response_ = response;
         self->Refresh();
-        self->OnBannerAdLoaded.Raise();
+        self->OnBannerAdLoaded.Emit();
         if (self->IsVisible()) {
-            self->RaiseLater([](BannerView& v) { v.OnAdImpressionRecorded.Raise(); });
-            self->RaiseLater([value](BannerView& v) { v.OnAdPaid.Raise(value); });
+            self->RaiseLater([](BannerView& v) { v.OnAdImpressionRecorded.Emit(); });
+            self->RaiseLater([value](BannerView& v) { v.OnAdPaid.Emit(value); });
         }
     });
 }
@@ -133,9 +133,9 @@ void BannerView::Destroy() {
 void BannerView::Click() {
     if (!IsVisible()) return;
     Record("Click");
-    RaiseLater([](BannerView& v) { v.OnAdClicked.Raise(); });
-    RaiseLater([](BannerView& v) { v.OnAdFullScreenContentOpened.Raise(); });
-    RaiseLater([](BannerView& v) { v.OnAdFullScreenContentClosed.Raise(); });
+    RaiseLater([](BannerView& v) { v.OnAdClicked.Emit(); });
+    RaiseLater([](BannerView& v) { v.OnAdFullScreenContentOpened.Emit(); });
+    RaiseLater([](BannerView& v) { v.OnAdFullScreenContentClosed.Emit(); });
 }
 
 void BannerView::Refresh() {

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "engine/core/ref.h"
-#include "sdk/adnet/ad_event.h"
+#include "engine/core/signal.h"
 #include "sdk/adnet/ad_types.h"
 #include "sdk/adnet/simulation.h"
 
@@ -27,13 +27,13 @@ class BannerView : public std::enable_shared_from_this<BannerView> {
     BannerView(const BannerView&) = delete;
     BannerView& operator=(const BannerView&) = delete;
 
-    AdEvent<> OnBannerAdLoaded;
-    AdEvent<LoadAdError> OnBannerAdLoadFailed;
-    AdEvent<AdValue> OnAdPaid;
-    AdEvent<> OnAdImpressionRecorded;
-    AdEvent<> OnAdClicked;
-    AdEvent<> OnAdFullScreenContentOpened;
-    AdEvent<> OnAdFullScreenContentClosed;
+    engine::Signal<> OnBannerAdLoaded;
+    engine::Signal<LoadAdError> OnBannerAdLoadFailed;
+    engine::Signal<AdValue> OnAdPaid;
+    engine::Signal<> OnAdImpressionRecorded;
+    engine::Signal<> OnAdClicked;
+    engine::Signal<> OnAdFullScreenContentOpened;
+    engine::Signal<> OnAdFullScreenContentClosed;
 
     void LoadAd(const AdRequest& request);
     void Show();

@@ -27,7 +27,7 @@ void FullScreenAd::ShowWith(std::function<void(Reward)> onReward) {
     if (destroyed_) return;  // released: it raises nothing any more
     auto fail = [this](int code, std::string message) {
         RaiseLater([error = AdError{code, "sdk.adnet", std::move(message)}](FullScreenAd& ad) {
-            ad.OnAdFullScreenContentFailed.Raise(error);
+            ad.OnAdFullScreenContentFailed.Emit(error);
         });
     };
     if (shown_) {
@@ -46,9 +46,9 @@ void FullScreenAd::ShowWith(std::function<void(Reward)> onReward) {
     rt.OpenOverlay(std::make_unique<AdOverlay>(shared_from_this(), std::move(onReward), rt.settings,
                                                rt.Now()));
     const AdValue value = rt.settings.paid;
-    RaiseLater([](FullScreenAd& ad) { ad.OnAdFullScreenContentOpened.Raise(); });
-    RaiseLater([](FullScreenAd& ad) { ad.OnAdImpressionRecorded.Raise(); });
-    RaiseLater([value](FullScreenAd& ad) { ad.OnAdPaid.Raise(value); });
+    RaiseLater([](FullScreenAd& ad) { ad.OnAdFullScreenContentOpened.Emit(); });
+    RaiseLater([](FullScreenAd& ad) { ad.OnAdImpressionRecorded.Emit(); });
+    RaiseLater([value](FullScreenAd& ad) { ad.OnAdPaid.Emit(value); });
 }
 
 void FullScreenAd::SendLoad(

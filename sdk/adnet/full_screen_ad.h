@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "sdk/adnet/ad_event.h"
+#include "engine/core/signal.h"
 #include "sdk/adnet/ad_types.h"
 
 namespace sdk::adnet {
@@ -19,12 +19,12 @@ class FullScreenAd : public std::enable_shared_from_this<FullScreenAd> {
     FullScreenAd(const FullScreenAd&) = delete;
     FullScreenAd& operator=(const FullScreenAd&) = delete;
 
-    AdEvent<AdValue> OnAdPaid;
-    AdEvent<> OnAdImpressionRecorded;
-    AdEvent<> OnAdClicked;
-    AdEvent<> OnAdFullScreenContentOpened;
-    AdEvent<> OnAdFullScreenContentClosed;
-    AdEvent<AdError> OnAdFullScreenContentFailed;
+    engine::Signal<AdValue> OnAdPaid;
+    engine::Signal<> OnAdImpressionRecorded;
+    engine::Signal<> OnAdClicked;
+    engine::Signal<> OnAdFullScreenContentOpened;
+    engine::Signal<> OnAdFullScreenContentClosed;
+    engine::Signal<AdError> OnAdFullScreenContentFailed;
 
     // True while the ad is loaded and has not been shown or destroyed.
     bool CanShowAd() const { return !destroyed_ && !shown_; }

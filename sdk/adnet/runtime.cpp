@@ -83,7 +83,7 @@ bool Runtime::CloseOverlay() {
     Record(std::string(FormatName(closing->Ad()->Format())) + ".Close");
     // A shown ad delivers its close whatever happened to its handle meanwhile (destroyed by a
     // new load while on screen): the game clears its showing flags on it.
-    Schedule(0, [ad = closing->Ad()] { ad->OnAdFullScreenContentClosed.Raise(); });
+    Schedule(0, [ad = closing->Ad()] { ad->OnAdFullScreenContentClosed.Emit(); });
     closing.reset();
     engine_->HoldInBackground(false);
     return true;

@@ -36,7 +36,7 @@ bool Simulation::ClickAd() {
     if (!rt.Overlay()) return false;
     auto ad = rt.Overlay()->Ad();
     rt.Record(std::string(FormatName(ad->Format())) + ".Click");
-    ad->RaiseLater([](FullScreenAd& a) { a.OnAdClicked.Raise(); });
+    ad->RaiseLater([](FullScreenAd& a) { a.OnAdClicked.Emit(); });
     return true;
 }
 

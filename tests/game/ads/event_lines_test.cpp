@@ -73,12 +73,12 @@ const std::vector<FormatLines>& FullScreenTable() {
 }
 
 void Raise(sdk::adnet::FullScreenAd& ad, const std::string& event) {
-    if (event == "paid") ad.OnAdPaid.Raise(kPaid);
-    if (event == "impression") ad.OnAdImpressionRecorded.Raise();
-    if (event == "clicked") ad.OnAdClicked.Raise();
-    if (event == "opened") ad.OnAdFullScreenContentOpened.Raise();
-    if (event == "closed") ad.OnAdFullScreenContentClosed.Raise();
-    if (event == "failed") ad.OnAdFullScreenContentFailed.Raise(kError);
+    if (event == "paid") ad.OnAdPaid.Emit(kPaid);
+    if (event == "impression") ad.OnAdImpressionRecorded.Emit();
+    if (event == "clicked") ad.OnAdClicked.Emit();
+    if (event == "opened") ad.OnAdFullScreenContentOpened.Emit();
+    if (event == "closed") ad.OnAdFullScreenContentClosed.Emit();
+    if (event == "failed") ad.OnAdFullScreenContentFailed.Emit(kError);
 }
 
 class EventLinesTest : public AdsTest {
@@ -168,16 +168,16 @@ TEST_F(EventLinesTest, Banners) {
         SCOPED_TRACE(f.format);
         sdk::adnet::BannerView& view = *views[i].second;
         CheckLine({"loaded", loadedLines[i].second, false}, f.queued,
-                  [&] { view.OnBannerAdLoaded.Raise(); });
+                  [&] { view.OnBannerAdLoaded.Emit(); });
         for (const EventLine& e : f.lines) {
             CheckLine(e, f.queued, [&] {
                 const std::string ev = e.event;
-                if (ev == "failed") view.OnBannerAdLoadFailed.Raise(kError);
-                if (ev == "paid") view.OnAdPaid.Raise(kPaid);
-                if (ev == "impression") view.OnAdImpressionRecorded.Raise();
-                if (ev == "clicked") view.OnAdClicked.Raise();
-                if (ev == "opened") view.OnAdFullScreenContentOpened.Raise();
-                if (ev == "closed") view.OnAdFullScreenContentClosed.Raise();
+                if (ev == "failed") view.OnBannerAdLoadFailed.Emit(kError);
+                if (ev == "paid") view.OnAdPaid.Emit(kPaid);
+                if (ev == "impression") view.OnAdImpressionRecorded.Emit();
+                if (ev == "clicked") view.OnAdClicked.Emit();
+                if (ev == "opened") view.OnAdFullScreenContentOpened.Emit();
+                if (ev == "closed") view.OnAdFullScreenContentClosed.Emit();
             });
         }
     }
@@ -186,12 +186,12 @@ TEST_F(EventLinesTest, Banners) {
     manager->RequestAdaptiveBanner();
     sdk::adnet::BannerView& adaptive = *manager->_adaptiveBannerView;
     CheckLine({"loaded", "adaptive Banner view loaded an ad with response : ", false}, false,
-              [&] { adaptive.OnBannerAdLoaded.Raise(); });
+              [&] { adaptive.OnBannerAdLoaded.Emit(); });
     CheckLine({"failed", "Banner view failed to load an ad with error : " + kErrorText, true},
-              false, [&] { adaptive.OnBannerAdLoadFailed.Raise(kError); });
+              false, [&] { adaptive.OnBannerAdLoadFailed.Emit(kError); });
     const std::size_t mark = Mark();
-    adaptive.OnAdClicked.Raise();
-    adaptive.OnAdPaid.Raise(kPaid);
+    adaptive.OnAdClicked.Emit();
+    adaptive.OnAdPaid.Emit(kPaid);
     Frames(1);
     EXPECT_TRUE(Since(mark).empty());
 }

@@ -17,13 +17,13 @@ class BannerViewTest : public NetworkTest {
     std::shared_ptr<BannerView> Make(AdSize size = AdSize::Banner(),
                                      AdPosition pos = AdPosition::Top) {
         auto v = BannerView::Create("unit", size, pos);
-        v->OnBannerAdLoaded.Add([this] { events.push_back("loaded"); });
-        v->OnBannerAdLoadFailed.Add([this](LoadAdError) { events.push_back("failed"); });
-        v->OnAdImpressionRecorded.Add([this] { events.push_back("impression"); });
-        v->OnAdPaid.Add([this](AdValue) { events.push_back("paid"); });
-        v->OnAdClicked.Add([this] { events.push_back("clicked"); });
-        v->OnAdFullScreenContentOpened.Add([this] { events.push_back("opened"); });
-        v->OnAdFullScreenContentClosed.Add([this] { events.push_back("closed"); });
+        v->OnBannerAdLoaded.Connect([this] { events.push_back("loaded"); });
+        v->OnBannerAdLoadFailed.Connect([this](LoadAdError) { events.push_back("failed"); });
+        v->OnAdImpressionRecorded.Connect([this] { events.push_back("impression"); });
+        v->OnAdPaid.Connect([this](AdValue) { events.push_back("paid"); });
+        v->OnAdClicked.Connect([this] { events.push_back("clicked"); });
+        v->OnAdFullScreenContentOpened.Connect([this] { events.push_back("opened"); });
+        v->OnAdFullScreenContentClosed.Connect([this] { events.push_back("closed"); });
         return v;
     }
     std::vector<std::string> events;

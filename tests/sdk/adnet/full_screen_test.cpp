@@ -29,14 +29,14 @@ class FullScreenTest : public NetworkTest {
         return out;
     }
     void Watch(FullScreenAd& ad) {
-        ad.OnAdFullScreenContentOpened.Add([this] { events.push_back("opened"); });
-        ad.OnAdImpressionRecorded.Add([this] { events.push_back("impression"); });
-        ad.OnAdPaid.Add([this](AdValue v) {
+        ad.OnAdFullScreenContentOpened.Connect([this] { events.push_back("opened"); });
+        ad.OnAdImpressionRecorded.Connect([this] { events.push_back("impression"); });
+        ad.OnAdPaid.Connect([this](AdValue v) {
             events.push_back("paid " + std::to_string(v.value) + " " + v.currencyCode);
         });
-        ad.OnAdClicked.Add([this] { events.push_back("clicked"); });
-        ad.OnAdFullScreenContentClosed.Add([this] { events.push_back("closed"); });
-        ad.OnAdFullScreenContentFailed.Add(
+        ad.OnAdClicked.Connect([this] { events.push_back("clicked"); });
+        ad.OnAdFullScreenContentClosed.Connect([this] { events.push_back("closed"); });
+        ad.OnAdFullScreenContentFailed.Connect(
             [this](AdError e) { events.push_back("failed " + std::to_string(e.code)); });
     }
     engine::Button* CloseButton() {

@@ -190,7 +190,7 @@ Step ShowRewardAd(const Args& a, ScenarioRunner&) {
     if (!v) return Step::BadArgument("takes a reward type, not \"" + a[0] + "\"");
     game::AdController* f = Facade();
     if (!f) return Step::Fail("no ad facade");
-    f->ShowRewardAd(*v);
+    f->ShowRewardAd(static_cast<game::RewardType>(*v));
     return {};
 }
 

@@ -60,7 +60,7 @@ std::optional<json> AdsSection() {
         out["manager"] = nullptr;
     }
     if (const game::AdController* f = game::AdController::instance.Get()) {
-        out["rewardType"] = f->rewardType;
+        out["rewardType"] = static_cast<int>(f->rewardType);
     }
     if (const auto overlay = sdk::adnet::Simulation::Overlay()) {
         out["overlay"] = {{"format", sdk::adnet::FormatName(overlay->format)},

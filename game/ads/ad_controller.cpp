@@ -40,7 +40,7 @@ void AdController::ShowInterstitialAd() {
 void AdController::LoadRewardlAd() {
     WithManager([](AdmobManager& m) { m.LoadRewardAd(); });
 }
-void AdController::ShowRewardAd(int count) {
+void AdController::ShowRewardAd(RewardType count) {
     rewardType = count;
     WithManager([](AdmobManager& m) { m.ShowRewardAd(); });
 }

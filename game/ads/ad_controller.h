@@ -1,11 +1,17 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
 
 namespace game {
+
+// What a rewarded video is for, as the facade records it for the reward router: a front-end
+// reward (asked for by the menu or the popup) or an in-level reward (asked for by the level
+// controller). Kept as its 32-bit code; a code outside these reaches no controller.
+enum class RewardType : std::int32_t { None = 0, FrontEnd = 1, InLevel = 2 };
 
 // The ad facade: the one component through which the game asks for advertising. It lives in
 // the boot scene, survives every scene load, loads the menu three seconds after it starts,
@@ -37,8 +43,8 @@ class AdController : public engine::Component {
     std::string adMobRewardTestId = "ca-app-pub-3940256099942544/5224354917";
     bool useTestAds = true;
 
-    // Reward type of the most recent rewarded-video request: 0 none yet, 1 front end, 2 level.
-    int rewardType = 0;
+    // Reward type of the most recent rewarded-video request; never reset.
+    RewardType rewardType = RewardType::None;
 
     void Start() override;
     void OnApplicationPause(bool pause) override;
@@ -70,7 +76,7 @@ class AdController : public engine::Component {
     void LoadInterstitialAd();
     void ShowInterstitialAd();
     void LoadRewardlAd();
-    void ShowRewardAd(int count);
+    void ShowRewardAd(RewardType count);
     // Whether an ad manager is alive, and whether it holds a rewarded video that may be shown
     // now (false while none is alive).
     bool HasAdManager() const;

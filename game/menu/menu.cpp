@@ -60,11 +60,11 @@ void Menu::Awake() {
             if (o) o->SetActive(true);
     }
     instance = this;
-    CallBacksController::SetRewardHandler(CallBacksController::RewardSlot::Menu, *this, {1},
-                                          [this] { OnCallBackVideo(); });
+    CallBacksController::menuReward.Connect(*this, [this] { OnCallBackVideo(); });
     PopUpManager::menuActions = {this, [this] { OnWatchForDouble(); }, [this] { OnShop(); }};
     // Purchases and restores reported while the menu is loaded are granted here.
-    sdk::billing::Service().AddListener(*this, [this](int item) { OnCallBackPurchasedItem(item); });
+    sdk::billing::Service().onPurchasedItem.Connect(
+        *this, [this](int item) { OnCallBackPurchasedItem(item); });
 }
 
 void Menu::Start() {
@@ -81,7 +81,6 @@ void Menu::Start() {
 }
 
 void Menu::OnDestroy() {
-    CallBacksController::ClearRewardHandler(CallBacksController::RewardSlot::Menu, *this);
     PopUpManager::ClearMenuActions(*this);
 }
 

@@ -35,7 +35,7 @@ void Menu::OnCallBackVideo() {
 }
 
 void Menu::ShowRewardVideo() {
-    if (auto* ads = AdController::instance.Get()) ads->ShowRewardAd(1);
+    if (auto* ads = AdController::instance.Get()) ads->ShowRewardAd(RewardType::FrontEnd);
 }
 
 void Menu::ShowNextRewardVideo() {
@@ -44,7 +44,7 @@ void Menu::ShowNextRewardVideo() {
     StopRoutine(nextVideoWait_);
     // Without an ad manager there is nothing to wait for: the request goes as it is.
     if (ads->RewardAdReady() || !ads->HasAdManager()) {
-        ads->ShowRewardAd(1);
+        ads->ShowRewardAd(RewardType::FrontEnd);
         return;
     }
     // A level's videos show no popup: the refreshed button is all that changes until the next
@@ -74,7 +74,7 @@ engine::Routine Menu::WaitForNextRewardVideo(double giveUpAt, bool levelFlow) {
     co_await moved;
     AdController* ads = AdController::instance.Get();
     if (ads && ads->RewardAdReady() && StillWantsNextVideo(levelFlow)) {
-        ads->ShowRewardAd(1);
+        ads->ShowRewardAd(RewardType::FrontEnd);
     } else if (StillWantsNextVideo(levelFlow)) {
         engine::Log::Info(
             "Menu: no rewarded video came within " +

@@ -196,7 +196,7 @@ void Menu::OnWatchToUnlockCar() {
 void Menu::UnlockUpgradeByVideo(int nTime) {
     const int i = GetCurrentPlayerIndex();
     rewardFor = "Car";
-    if (auto* ads = AdController::instance.Get()) ads->ShowRewardAd(1);
+    if (auto* ads = AdController::instance.Get()) ads->ShowRewardAd(RewardType::FrontEnd);
     watchCount_ = nTime - GameData::AlreadyWatchVideo(i, "Car");
     SetWatchCaption(watchCount_);
     if (auto* popup = PopUpManager::instance.Get()) {

@@ -13,29 +13,32 @@
 #include "game/level/dollar_handler.h"
 #include "game/progress/game_data.h"
 #include "game/vehicle/controller_choice.h"
+#include "game/vehicle/mobile_buttons.h"
+#include "sdk/billing/billing_service.h"
 
 namespace game {
 
 engine::Ref<GameManager> GameManager::instance;
 
 void GameManager::Awake() {
-    // Published as soon as it exists, so that a reward reported in the frame the scene loads
-    // still finds it; the scene start publishes it again.
+    // Published and connected as soon as it exists, so that a reward or a purchase reported in
+    // the frame the scene loads still finds it; the scene start publishes it again.
     Publish();
-    ConnectDrivingPanel();
+    ConnectEvents();
     ControllerChoice::Apply();
 }
 
 void GameManager::Publish() {
     instance = this;
     live = this;
-    CallBacksController::SetRewardHandler(CallBacksController::RewardSlot::Level, *this, {1, 2},
-                                          [this] { OnCallBackVideo(); });
-    StartRewards();
 }
 
-void GameManager::OnDestroy() {
-    CallBacksController::ClearRewardHandler(CallBacksController::RewardSlot::Level, *this);
+void GameManager::ConnectEvents() {
+    // Each connection ends with this controller: nothing to undo when the scene goes.
+    CallBacksController::levelReward.Connect(*this, [this] { OnCallBackVideo(); });
+    sdk::billing::Service().onPurchasedItem.Connect(
+        *this, [this](int item) { OnCallBackPurchasedItem(item); });
+    MobileButtons::checkControl.Connect(*this, [this](int index) { CheckControl(index); });
 }
 
 void GameManager::Start() {

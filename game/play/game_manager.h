@@ -144,7 +144,6 @@ class GameManager : public LevelController {
     void Awake() override;
     void Start() override;  // the scene start
     void Update() override;
-    void OnDestroy() override;
     void SetCrashCollider(engine::Object& obstacle) override { crashCollider = &obstacle; }
 
     // ---- level lifecycle and timer -----------------------------------------------------------
@@ -308,12 +307,10 @@ class GameManager : public LevelController {
                     FreeCredit, YouTubeScribeClick, OnShare, OnLeaderBoard, OnAchievements)
 
   private:
-    // Makes this the live level controller: `instance`, `live` and the router's level slot.
+    // Makes this the live level controller: `instance` and `live`.
     void Publish();
-    // Lets the driving panel reach CheckControl of the live level controller.
-    static void ConnectDrivingPanel();
-    // Becomes the billing service's listener.
-    void StartRewards();
+    // Connects the video rewards, the purchases and the driving panel's CheckControl.
+    void ConnectEvents();
     // The time-up continue shared by the coin and video buttons.
     void ContinueAfterTimeUp();
     // A new copy of the chosen vehicle, or null when the lists hold none.

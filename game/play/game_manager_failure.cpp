@@ -97,7 +97,7 @@ void GameManager::DeTweenSaveMeCrash() {
 
 void GameManager::OnSaveMeCrash() {
     rewardFor = "SavePlayer";
-    if (AdController* ads = AdController::instance.Get()) ads->ShowRewardAd(2);
+    if (AdController* ads = AdController::instance.Get()) ads->ShowRewardAd(RewardType::InLevel);
 }
 
 void GameManager::OnSaveMeCallBackContinue() {

@@ -51,12 +51,6 @@ constexpr double kRampWait = 0.01;
 
 }  // namespace
 
-void GameManager::ConnectDrivingPanel() {
-    MobileButtons::checkControl = [](int index) {
-        if (GameManager* gm = instance.Get()) gm->CheckControl(index);
-    };
-}
-
 void GameManager::CheckControl(int index) {
     const ModeLayout* layout = LayoutFor(index);
     if (!layout) return;

@@ -13,7 +13,6 @@
 #include "game/popup/pop_up_manager.h"
 #include "game/progress/game_data.h"
 #include "game/progress/store_links.h"
-#include "sdk/billing/billing_service.h"
 
 namespace game {
 namespace {
@@ -54,10 +53,6 @@ void Message(PopUpManager::TypeOfMessage kind) {
 }
 
 }  // namespace
-
-void GameManager::StartRewards() {
-    sdk::billing::Service().AddListener(*this, [this](int item) { OnCallBackPurchasedItem(item); });
-}
 
 void GameManager::SwipeTheLuckyBoxes() {
     std::array<engine::Vec3, 4> before{};

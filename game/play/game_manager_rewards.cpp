@@ -37,13 +37,13 @@ void GameManager::OnClaim10Min() {
 
 void GameManager::OnWatchToGetCoins() {
     rewardFor = "Coins";
-    if (AdController* ads = AdController::instance.Get()) ads->ShowRewardAd(2);
+    if (AdController* ads = AdController::instance.Get()) ads->ShowRewardAd(RewardType::InLevel);
 }
 
 void GameManager::XCoinsClaim() {
     if (minutesClaimed_) return;
     rewardFor = "XCoins";
-    if (AdController* ads = AdController::instance.Get()) ads->ShowRewardAd(2);
+    if (AdController* ads = AdController::instance.Get()) ads->ShowRewardAd(RewardType::InLevel);
 }
 
 void GameManager::EndMinutesOffer() {

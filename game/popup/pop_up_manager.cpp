@@ -192,7 +192,7 @@ void PopUpManager::OnStore() {
 }
 
 void PopUpManager::ShowRewardVideo() {
-    if (auto* ads = AdController::instance.Get()) ads->ShowRewardAd(1);
+    if (auto* ads = AdController::instance.Get()) ads->ShowRewardAd(RewardType::FrontEnd);
 }
 
 bool PopUpManager::IsShown() const {

@@ -324,7 +324,8 @@ void BuildTimeUpPage(Object& canvas, GameManager& gm) {
     // through the reward router to OnCallBackVideo.
     Bind(video, gm, [](GameManager& g) {
         g.OnWatchToContinue();
-        if (AdController* ads = AdController::instance.Get()) ads->ShowRewardAd(2);
+        if (AdController* ads = AdController::instance.Get())
+            ads->ShowRewardAd(RewardType::InLevel);
     });
     Bind(Action(box, "CloseSaveMeBtn", {0, -220}, {360, 110}, "button_red", pal::red, "NO THANKS",
                 42),

@@ -20,7 +20,7 @@ using sdk::drive::TouchButton;
 using sdk::drive::VehicleController;
 
 engine::Ref<MobileButtons> MobileButtons::agent;
-std::function<void(int)> MobileButtons::checkControl;
+engine::Signal<int> MobileButtons::checkControl;
 
 namespace {
 
@@ -73,10 +73,6 @@ void MobileButtons::OnDestroy() {
 DriveSettings& MobileButtons::Settings() {
     if (!vehicleSettings) vehicleSettings = &DriveSettings::Instance();
     return *vehicleSettings;
-}
-
-void MobileButtons::CallCheckControl(int index) {
-    if (checkControl) checkControl(index);
 }
 
 float MobileButtons::GetInput(const engine::Ref<TouchButton>& control) {
@@ -226,10 +222,10 @@ void MobileButtons::CheckControls() {
         }
         Hide(leftButton);
         Hide(rightButton);
-        CallCheckControl(2);
+        checkControl.Emit(2);
     }
     if (s.accelerometerControl) {
-        CallCheckControl(1);
+        checkControl.Emit(1);
         s.steeringWheelControl = false;
         if (engine::Object* hb = ObjectOf(handbrakeButton)) {
             if (engine::Object* left = ObjectOf(leftButton)) {
@@ -243,7 +239,7 @@ void MobileButtons::CheckControls() {
         Hide(rightButton);
     }
     if (!s.steeringWheelControl && !s.accelerometerControl) {
-        CallCheckControl(0);
+        checkControl.Emit(0);
         Hide(steeringWheel);
         if (engine::Object* left = ObjectOf(leftButton); left && !left->ActiveSelf()) {
             brakeBack();

@@ -1,11 +1,11 @@
 #pragma once
 
-#include <functional>
 #include <vector>
 
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/core/ref.h"
+#include "engine/core/signal.h"
 
 namespace engine {
 class Object;
@@ -30,9 +30,9 @@ class MobileButtons : public engine::Component {
   public:
     // The live panel, set when it is created.
     static engine::Ref<MobileButtons> agent;
-    // The level controller's layout for a mode (CheckControl); the level fills it in when it
-    // starts. Empty: nothing is laid out.
-    static std::function<void(int)> checkControl;
+    // Raised with the mode applied, for the level controller's layout of it (CheckControl),
+    // which connects when it wakes. Nothing connected: nothing is laid out.
+    static engine::Signal<int> checkControl;
 
     sdk::drive::DriveSettings* vehicleSettings = nullptr;  // fetched on first use
     std::vector<engine::Ref<sdk::drive::VehicleController>> carControllers;
@@ -80,7 +80,6 @@ class MobileButtons : public engine::Component {
 
     sdk::drive::DriveSettings& Settings();
     void OnVehicleSpawned(sdk::drive::VehicleController& vehicle);
-    static void CallCheckControl(int index);
 
     int spawnListener_ = 0;
     Place brakePlace_;

@@ -1,6 +1,5 @@
 #include "sdk/billing/billing_service.h"
 
-#include <algorithm>
 #include <string>
 
 #include "engine/core/engine.h"
@@ -15,20 +14,6 @@ BillingService::BillingService() {
 
 BillingService& Service() {
     return engine::Engine::Current().Service<BillingService>();
-}
-
-void BillingService::AddListener(engine::Component& owner, Listener listener) {
-    RemoveListener(owner);
-    listeners_.push_back({engine::Ref<engine::Component>(&owner), std::move(listener)});
-}
-
-void BillingService::RemoveListener(const engine::Component& owner) {
-    std::erase_if(listeners_, [&](const Entry& e) { return e.owner.Get() == &owner; });
-}
-
-std::size_t BillingService::ListenerCount() const {
-    return static_cast<std::size_t>(std::count_if(listeners_.begin(), listeners_.end(),
-                                                  [](const Entry& e) { return e.owner.Alive(); }));
 }
 
 bool BillingService::IsOwned(int item) const {
@@ -96,18 +81,13 @@ void BillingService::Restore() {
 }
 
 void BillingService::Deliver() {
-    std::erase_if(listeners_, [](const Entry& e) { return !e.owner.Alive(); });
     // With no handler (between scenes) the items wait, as unacknowledged purchases do.
-    if (queue_.empty() || listeners_.empty()) return;
+    if (queue_.empty() || onPurchasedItem.Empty()) return;
     // A handler may start another purchase or restore: those wait for the next frame.
     const std::vector<int> items = std::move(queue_);
     queue_.clear();
-    for (int item : items) {
-        const std::vector<Entry> targets = listeners_;
-        for (const Entry& e : targets) {
-            if (e.owner.Alive()) e.listener(item);
-        }
-    }
+    for (int item : items)
+        onPurchasedItem.Emit(item);
 }
 
 }  // namespace sdk::billing

@@ -1,12 +1,11 @@
 #pragma once
 
-#include <functional>
 #include <optional>
 #include <vector>
 
-#include "engine/core/component.h"
 #include "engine/core/object.h"
 #include "engine/core/ref.h"
+#include "engine/core/signal.h"
 #include "sdk/billing/products.h"
 
 namespace sdk::billing {
@@ -19,18 +18,13 @@ namespace sdk::billing {
 // One service per engine (engine::Engine::Service). Reach it with billing::Service().
 class BillingService {
   public:
-    using Listener = std::function<void(int item)>;
-
     BillingService();
     BillingService(const BillingService&) = delete;
     BillingService& operator=(const BillingService&) = delete;
 
-    // The scene controller that grants items registers its handler here; the handler lives as
-    // long as its owner component (a dead owner's handler is dropped). One handler per owner: a
-    // second call replaces the first.
-    void AddListener(engine::Component& owner, Listener listener);
-    void RemoveListener(const engine::Component& owner);
-    std::size_t ListenerCount() const;
+    // Raised with every purchased or restored item. The scene controller that grants items
+    // connects here with itself as the owner.
+    engine::Signal<int> onPurchasedItem;
 
     // Starts a purchase: the confirm dialog opens and the item is reported once the player
     // approves. Refused with a logged error (returns false) for an item number outside 1 to 16,
@@ -51,19 +45,14 @@ class BillingService {
     // Items waiting for the next main-thread step.
     const std::vector<int>& Queued() const { return queue_; }
 
-    // The main-thread step: reports the queued items to every live handler; while there is none
-    // they stay queued.
+    // The main-thread step: reports the queued items through onPurchasedItem; while nothing is
+    // connected they stay queued.
     void Deliver();
 
   private:
-    struct Entry {
-        engine::Ref<engine::Component> owner;
-        Listener listener;
-    };
     void OpenDialog(const Product& product);
     void CloseDialog();
 
-    std::vector<Entry> listeners_;
     std::vector<int> queue_;
     std::optional<int> pending_;
     engine::Ref<engine::Object> dialog_;

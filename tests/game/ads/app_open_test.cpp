@@ -209,7 +209,7 @@ TEST_F(AppOpenTest, LoadErrorLines) {
 TEST_F(AppOpenTest, RewardedInterstitialRewardIsOnlyWrittenDown) {
     BootLoaded();
     GameManager& level = CountingLevel();
-    facade->rewardType = 2;
+    facade->rewardType = RewardType::InLevel;
     std::size_t mark = Mark();
     facade->ShowRewardedInterstitialAd();
     EXPECT_EQ(Since(mark), std::vector<std::string>{"Rewarded interstitial ad is not ready yet."});

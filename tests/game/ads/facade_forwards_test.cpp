@@ -20,7 +20,8 @@ TEST_F(ForwardsTest, EachFacadeOperationReachesTheAdManager) {
         {"ShowInterstitialAd", [](AdController& f) { f.ShowInterstitialAd(); },
          "calling interstitial ad."},
         {"LoadRewardlAd", [](AdController& f) { f.LoadRewardlAd(); }, "Loading rewarded ad."},
-        {"ShowRewardAd", [](AdController& f) { f.ShowRewardAd(1); }, "Showing rewarded ad."},
+        {"ShowRewardAd", [](AdController& f) { f.ShowRewardAd(RewardType::FrontEnd); },
+         "Showing rewarded ad."},
         {"LoadBannerAd", [](AdController& f) { f.LoadBannerAd(); }, "Loading banner ad."},
         {"ShowBannerAd", [](AdController& f) { f.ShowBannerAd(); }, "Showing banner view."},
         {"HideBannerAd", [](AdController& f) { f.HideBannerAd(); }, "Hiding banner view."},
@@ -65,7 +66,7 @@ TEST_F(ForwardsTest, EachFacadeOperationReachesTheAdManager) {
         });
         EXPECT_TRUE(found) << "first line: " << (lines.empty() ? "none" : lines[0]);
     }
-    EXPECT_EQ(facade->rewardType, 1);
+    EXPECT_EQ(facade->rewardType, RewardType::FrontEnd);
 
     // The collapsible banner writes nothing; the network sees its load.
     const std::size_t mark = Mark();

@@ -77,7 +77,7 @@ TEST_F(FullScreenFormatsTest, RewardedVideoIsShownAtOnceAndItsRewardRoutedAtTheN
     BootLoaded();
     GameManager& level = CountingLevel();
     std::size_t mark = Mark();
-    facade->ShowRewardAd(2);
+    facade->ShowRewardAd(RewardType::InLevel);
     EXPECT_EQ(Since(mark),
               (std::vector<std::string>{"Showing rewarded ad.", "On Application Pause True"}));
     EXPECT_TRUE(manager->isRewardAdIsShowing);
@@ -114,7 +114,7 @@ TEST_F(FullScreenFormatsTest, RewardedCloseReloadsAndClearsItsFlagAfterOneSecond
 TEST_F(FullScreenFormatsTest, RewardLinesWithoutARouterAndNoRewardWhenClosedEarly) {
     BootLoaded([](auto& s) { s.rewardWatched = false; });
     GameManager& level = CountingLevel();
-    facade->ShowRewardAd(2);
+    facade->ShowRewardAd(RewardType::InLevel);
     CloseAndWaitFor("Rewarded ad full screen content closed.");
     RunFor(2);
     EXPECT_FALSE(HasLine("***rewarded successfully..."));
@@ -126,7 +126,7 @@ TEST_F(FullScreenFormatsTest, RewardLinesWithoutARouterAndNoRewardWhenClosedEarl
     engine.Destroy(*router);
     Frames(1);
     ASSERT_FALSE(CallBacksController::instance.Alive());
-    facade->ShowRewardAd(2);
+    facade->ShowRewardAd(RewardType::InLevel);
     CloseAndWaitFor("Rewarded ad full screen content closed.");
     EXPECT_TRUE(HasLine("***rewarded successfully..."));
     EXPECT_EQ(level.videoRewardsReceived, 0);

@@ -50,7 +50,7 @@ TEST_F(RewardRoutingTest, RoutesByRewardType) {
         SCOPED_TRACE("rewardType " + std::to_string(c.rewardType));
         GameManager* level = c.levelAlive ? &Level() : nullptr;
         Menu* menu = c.menuAlive ? &MenuController() : nullptr;
-        facade->rewardType = c.rewardType;
+        facade->rewardType = static_cast<RewardType>(c.rewardType);
         router->CallBackVideoWatched();
         EXPECT_EQ(level ? level->videoRewardsReceived : 0, c.levelGets);
         EXPECT_EQ(menu ? menu->videoRewardsReceived : 0, c.menuGets);
@@ -59,26 +59,27 @@ TEST_F(RewardRoutingTest, RoutesByRewardType) {
     }
 }
 
-TEST_F(RewardRoutingTest, TheControllerThatWokeLastTakesTheRewardAndKeepsItWhenTheOldOneGoes) {
+TEST_F(RewardRoutingTest, AControllersHandlerGoesWithItAndRunsOnceAReward) {
     GameManager& old = Level();
     GameManager& next = Level();
-    engine.DestroyImmediate(old.GetObject());  // its handler was replaced: nothing is removed
-    facade->rewardType = 2;
+    engine.DestroyImmediate(old.GetObject());  // its connection ends with it
+    engine.Frame(1.0 / 60);                    // the scene start publishes the level again
+    facade->rewardType = RewardType::InLevel;
     router->CallBackVideoWatched();
     EXPECT_EQ(next.videoRewardsReceived, 1);
     engine.DestroyImmediate(next.GetObject());
-    router->CallBackVideoWatched();  // the slot is empty now: nothing happens
+    router->CallBackVideoWatched();  // no level controller now: nothing happens
     Menu& menu = MenuController();
-    facade->rewardType = 1;
+    facade->rewardType = RewardType::FrontEnd;
     router->CallBackVideoWatched();
     EXPECT_EQ(menu.videoRewardsReceived, 1);
 }
 
 TEST_F(RewardRoutingTest, ShowRewardAdRecordsTheTypeWithoutAnAdManager) {
     Menu& menu = MenuController();
-    facade->ShowRewardAd(2);
-    facade->ShowRewardAd(1);  // the later request decides
-    EXPECT_EQ(facade->rewardType, 1);
+    facade->ShowRewardAd(RewardType::InLevel);
+    facade->ShowRewardAd(RewardType::FrontEnd);  // the later request decides
+    EXPECT_EQ(facade->rewardType, RewardType::FrontEnd);
     router->CallBackVideoWatched();
     router->CallBackVideoWatched();  // a second report delivers again
     EXPECT_EQ(menu.videoRewardsReceived, 2);
@@ -86,7 +87,7 @@ TEST_F(RewardRoutingTest, ShowRewardAdRecordsTheTypeWithoutAnAdManager) {
 
 TEST_F(RewardRoutingTest, RewardForADestroyedControllerIsDropped) {
     GameManager& level = Level();
-    facade->ShowRewardAd(2);
+    facade->ShowRewardAd(RewardType::InLevel);
     engine.Destroy(level.GetObject());
     engine.Frame(1.0 / 60);
     router->CallBackVideoWatched();  // no live level controller: nothing happens, nothing crashes

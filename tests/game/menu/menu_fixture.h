@@ -87,8 +87,8 @@ class MenuFixture : public ::testing::Test {
 
     // Whether a rewarded video has been requested since the last call.
     bool VideoRequested() {
-        const bool asked = facade_ && facade_->rewardType == 1;
-        if (facade_) facade_->rewardType = 0;
+        const bool asked = facade_ && facade_->rewardType == RewardType::FrontEnd;
+        if (facade_) facade_->rewardType = RewardType::None;
         return asked;
     }
 

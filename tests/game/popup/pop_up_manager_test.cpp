@@ -139,7 +139,7 @@ TEST_F(PopUpTest, TheRetryButtonAsksForAVideoAndThePopupStays) {
     popup->SetMessage(PM::retry, PM::pleaseWait);
     Run(0.5);
     popup->retryBtn->Click();
-    EXPECT_EQ(facade.rewardType, 1);
+    EXPECT_EQ(facade.rewardType, RewardType::FrontEnd);
     Run(0.5);
     EXPECT_TRUE(popup->IsShown());
     EXPECT_EQ(popup->GetObject().LocalScale().x, 1);
@@ -148,9 +148,9 @@ TEST_F(PopUpTest, TheRetryButtonAsksForAVideoAndThePopupStays) {
     // The next message takes the video action away from the retry button.
     popup->SetMessage(PM::yesNo, PM::GetCoins_Succ);
     EXPECT_EQ(Codes(popup->retryBtn), 0u);
-    facade.rewardType = 0;
+    facade.rewardType = RewardType::None;
     popup->retryBtn->Click();
-    EXPECT_EQ(facade.rewardType, 0);
+    EXPECT_EQ(facade.rewardType, RewardType::None);
 }
 
 TEST_F(PopUpTest, TheRetryButtonDoesNothingWithoutTheAdFacade) {

@@ -31,11 +31,11 @@ class MobileButtonsTest : public ::testing::Test {
   protected:
     void SetUp() override {
         DriveSettings::Reset();
-        MobileButtons::checkControl = [this](int i) { laidOut.push_back(i); };
+        layoutLink = MobileButtons::checkControl.Connect([this](int i) { laidOut.push_back(i); });
         canvas.AddComponent<engine::Canvas>();
     }
     void TearDown() override {
-        MobileButtons::checkControl = nullptr;
+        layoutLink.Disconnect();
         DriveSettings::Reset();
     }
 
@@ -81,6 +81,7 @@ class MobileButtonsTest : public ::testing::Test {
     engine::ScriptedInput hands;
     MobileButtons* panel = nullptr;
     std::vector<int> laidOut;
+    engine::Connection layoutLink;
 };
 
 TEST_F(MobileButtonsTest, TheBoostPressGivesAMultiplierFromOneToTwoAndAHalf) {

@@ -33,7 +33,7 @@ class BillingTest : public ::testing::Test {
         engine_.reset();
         engine_ = std::make_unique<engine::Engine>();
         shop = &engine::Object::Create("Shop").AddComponent<Shop>();
-        Service().AddListener(*shop, [this](int item) { shop->items.push_back(item); });
+        Service().onPurchasedItem.Connect(*shop, [this](int item) { shop->items.push_back(item); });
     }
     void Frame() { engine_->Frame(1.0 / 60); }
     engine::Button& DialogButton(const char* name) {
@@ -159,18 +159,19 @@ TEST_F(BillingTest, ItemsWaitForAHandlerAndGoOnlyToLiveOnes) {
     engine_->DestroyImmediate(shop->GetObject());  // the scene changes before the report
     Frame();
     EXPECT_EQ(Service().Queued(), std::vector<int>{8});
-    EXPECT_EQ(Service().ListenerCount(), 0u);
+    EXPECT_TRUE(Service().onPurchasedItem.Empty());
 
     auto& next = engine::Object::Create("Level").AddComponent<Shop>();
     auto& other = engine::Object::Create("Other").AddComponent<Shop>();
-    Service().AddListener(next, [&](int item) { next.items.push_back(item); });
-    Service().AddListener(next, [&](int item) { next.items.push_back(item * 10); });  // replaces
-    Service().AddListener(other, [&](int item) { other.items.push_back(item); });
+    Service().onPurchasedItem.Connect(next, [&](int item) { next.items.push_back(item); });
+    engine::Connection otherLink =
+        Service().onPurchasedItem.Connect(other, [&](int item) { other.items.push_back(item); });
     Frame();
-    EXPECT_EQ(next.items, std::vector<int>{80});
+    EXPECT_EQ(next.items, std::vector<int>{8});
     EXPECT_EQ(other.items, std::vector<int>{8});
-    Service().RemoveListener(other);
-    EXPECT_EQ(Service().ListenerCount(), 1u);
+    EXPECT_TRUE(Service().Queued().empty());
+    otherLink.Disconnect();
+    EXPECT_EQ(Service().onPurchasedItem.Count(), 1u);
 }
 
 TEST_F(BillingTest, TheDialogSurvivesASceneLoad) {

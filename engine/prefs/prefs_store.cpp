@@ -1,18 +1,21 @@
 // The key-value save store on SQLite: opened with an integrity check (a damaged file is set aside),
-// read into memory, mended when its table lacks its key, read-only when it cannot be written,
-// and every write committed at once or held in order until the file takes it.
+// read into memory, its tables mended to their shape, read-only when it cannot be written, and
+// every write committed at once or held in order until the file takes it.
 // Sections:
 //   statements and limits   the SQL text, busy timeouts
 //   file helpers            checks, timestamps, setting a damaged file aside
+//   table shapes            FindTable, MendSql, MendTables
 //   opening                 Open, Connect, ReadOnly, PrepareWriting, Reconnect, Disconnect
 //   reads                   GetInt, GetString, HasKey
-//   writes                  SetInt, SetString, DeleteKey, Put, Hold, StorePending, Flush
+//   writes                  SetInt, SetString, DeleteKey, Put, Hold, StorePending, Flush,
+//                           DropOldestBlob
 //   blobs                   GetBlob, BlobKeys, SetBlob, DeleteBlob, PutBlob, WithReader
 #include "engine/prefs/prefs_store.h"
 
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <climits>
 #include <cstdio>
@@ -20,39 +23,45 @@
 #include <system_error>
 
 #include "engine/core/log.h"
+#include "engine/core/regular_file.h"
 
 namespace engine {
 namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* kCreateTable =
-    "CREATE TABLE IF NOT EXISTS prefs ("
-    "key TEXT PRIMARY KEY NOT NULL, form TEXT NOT NULL, value) WITHOUT ROWID";
-constexpr const char* kMend =
-    "BEGIN IMMEDIATE;"
-    "CREATE TABLE prefs_mended ("
-    "key TEXT PRIMARY KEY NOT NULL, form TEXT NOT NULL, value) WITHOUT ROWID;"
-    "INSERT OR REPLACE INTO prefs_mended SELECT key, form, value FROM prefs "
-    "WHERE key IS NOT NULL AND form IS NOT NULL ORDER BY rowid;"
-    "DROP TABLE prefs;"
-    "ALTER TABLE prefs_mended RENAME TO prefs;"
-    "COMMIT";
-// The key column is the one primary key column: anything else is an older or hand-edited table.
-constexpr const char* kKeyIsPrimary =
-    "SELECT count(*) = 1 AND sum(name = 'key') = 1 FROM pragma_table_info('prefs') WHERE pk > 0";
-constexpr const char* kHasTable =
-    "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'prefs'";
+// Our two tables: how each is made, its columns, and what a row of it cannot do without.
+struct TableSpec {
+    const char* name;
+    const char* definition;  // after "CREATE TABLE <name> "
+    std::array<std::string_view, 3> columns;
+    const char* required;
+};
+constexpr TableSpec kPrefsTable{
+    "prefs",
+    "(key TEXT PRIMARY KEY NOT NULL, form TEXT NOT NULL, value) WITHOUT ROWID",
+    {"key", "form", "value"},
+    "key IS NOT NULL AND form IS NOT NULL",
+};
+// Blobs are large: an ordinary rowid table keeps them out of the key's b-tree pages.
+constexpr TableSpec kBlobsTable{
+    "blobs",
+    "(key TEXT PRIMARY KEY NOT NULL, value BLOB NOT NULL)",
+    {"key", "value"},
+    "key IS NOT NULL AND value IS NOT NULL",
+};
+
 constexpr const char* kSelectAll = "SELECT key, form, value FROM prefs";
 constexpr const char* kSelectOldestFirst = "SELECT key, form, value FROM prefs ORDER BY rowid";
 constexpr const char* kPut = "INSERT OR REPLACE INTO prefs (key, form, value) VALUES (?1, ?2, ?3)";
 constexpr const char* kDelete = "DELETE FROM prefs WHERE key = ?1";
-// Blobs are large: an ordinary rowid table keeps them out of the key's b-tree pages.
-constexpr const char* kCreateBlobs =
-    "CREATE TABLE IF NOT EXISTS blobs (key TEXT PRIMARY KEY NOT NULL, value BLOB NOT NULL)";
 constexpr const char* kPutBlob = "INSERT OR REPLACE INTO blobs (key, value) VALUES (?1, ?2)";
 constexpr const char* kDeleteBlob = "DELETE FROM blobs WHERE key = ?1";
-constexpr const char* kSelectBlob = "SELECT value FROM blobs WHERE key = ?1";
+// Only the size of a blob larger than asked for is read: length() of a blob reads no content.
+constexpr const char* kSelectBlob =
+    "SELECT typeof(value), length(value), "
+    "CASE WHEN typeof(value) = 'blob' AND length(value) <= ?2 THEN value END "
+    "FROM blobs WHERE key = ?1";
 constexpr const char* kBlobKeys = "SELECT key FROM blobs ORDER BY key";
 
 // A write waits this long at most for another process's lock, so no frame stalls on it; the
@@ -66,6 +75,11 @@ constexpr int kCloseBusyMs = 2000;
 bool IsDamage(int rc) {
     const int primary = rc & 0xff;
     return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT || primary == SQLITE_FORMAT;
+}
+
+// The file takes no more bytes: a full disk, or a write past the file-size limit.
+bool IsNoRoom(int rc) {
+    return (rc & 0xff) == SQLITE_FULL || rc == SQLITE_IOERR_WRITE || rc == SQLITE_IOERR_FSYNC;
 }
 
 bool IsBusy(int rc) {
@@ -99,6 +113,102 @@ int QueryInt(sqlite3* db, const char* sql, int fallback) {
     }
     sqlite3_finalize(stmt);
     return value;
+}
+
+// Runs a query with one text parameter, handing each row to `row`; SQLITE_OK when all were read.
+int EachRow(sqlite3* db, const std::string& sql, std::string_view param,
+            const std::function<void(sqlite3_stmt*)>& row) {
+    sqlite3_stmt* stmt = nullptr;
+    int rc = sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr);
+    if (rc == SQLITE_OK) {
+        sqlite3_bind_text(stmt, 1, param.data(), static_cast<int>(param.size()), SQLITE_STATIC);
+        while ((rc = sqlite3_step(stmt)) == SQLITE_ROW)
+            row(stmt);
+        if (rc == SQLITE_DONE) rc = SQLITE_OK;
+    }
+    sqlite3_finalize(stmt);
+    return rc == SQLITE_OK ? rc : sqlite3_extended_errcode(db);
+}
+
+std::string ColumnText(sqlite3_stmt* stmt, int column) {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
+    return text ? std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(stmt, column)))
+                : std::string();
+}
+
+// What the file holds under one of our table names: nothing; our table (our columns and no
+// others, the key its one primary key column); something else that has our columns, whose rows
+// can be copied into ours (a table without its key or with more columns, a view); or something
+// without them.
+enum class Shape { Absent, Ours, Readable, Foreign };
+struct TableFound {
+    Shape shape = Shape::Absent;
+    bool view = false;
+    bool rowid = false;  // its rows can be read in the order they were written
+};
+
+int FindTable(sqlite3* db, const TableSpec& t, TableFound& found) {
+    found = {};
+    std::string type;
+    int rc = EachRow(db, "SELECT type FROM sqlite_master WHERE lower(name) = ?1", t.name,
+                     [&](sqlite3_stmt* row) { type = ColumnText(row, 0); });
+    if (rc != SQLITE_OK || type.empty()) return rc;
+    int columns = 0, ours = 0, keys = 0;
+    bool keyIsKey = false;
+    rc = EachRow(db, "SELECT lower(name), pk FROM pragma_table_info(?1)", t.name,
+                 [&](sqlite3_stmt* row) {
+                     const std::string name = ColumnText(row, 0);
+                     ++columns;
+                     if (std::find(t.columns.begin(), t.columns.end(), name) != t.columns.end())
+                         ++ours;
+                     if (sqlite3_column_int(row, 1) > 0) {
+                         ++keys;
+                         keyIsKey = name == "key";
+                     }
+                 });
+    found.view = type == "view";
+    if ((rc & 0xff) == SQLITE_ERROR) {
+        // Its columns cannot be worked out (a view of a table gone): nothing can be read from it.
+        found.shape = Shape::Foreign;
+        return SQLITE_OK;
+    }
+    if (rc != SQLITE_OK) return rc;
+    const int wanted = static_cast<int>(
+        std::count_if(t.columns.begin(), t.columns.end(), [](auto c) { return !c.empty(); }));
+    if (ours < wanted) {
+        found.shape = Shape::Foreign;
+    } else if (type == "table" && columns == wanted && keys == 1 && keyIsKey) {
+        found.shape = Shape::Ours;
+    } else {
+        found.shape = Shape::Readable;
+        sqlite3_stmt* probe = nullptr;
+        found.rowid = type == "table" &&
+                      sqlite3_prepare_v2(db, ("SELECT rowid FROM " + std::string(t.name)).c_str(),
+                                         -1, &probe, nullptr) == SQLITE_OK;
+        sqlite3_finalize(probe);
+    }
+    return SQLITE_OK;
+}
+
+// The statements that rebuild a table of another shape as ours, in one transaction: the newest
+// row of each key is kept where its rows have our columns.
+std::string MendSql(const TableSpec& t, const TableFound& found) {
+    const std::string name = t.name, mended = name + "_mended";
+    std::string columns;
+    for (const std::string_view c : t.columns) {
+        if (c.empty()) continue;
+        if (!columns.empty()) columns += ", ";
+        columns += c;
+    }
+    std::string sql = "BEGIN IMMEDIATE; DROP TABLE IF EXISTS " + mended + "; CREATE TABLE " +
+                      mended + " " + t.definition + ";";
+    if (found.shape == Shape::Readable) {
+        sql += "INSERT OR REPLACE INTO " + mended + " SELECT " + columns + " FROM " + name +
+               " WHERE " + t.required + (found.rowid ? " ORDER BY rowid;" : ";");
+    }
+    sql += (found.view ? "DROP VIEW " : "DROP TABLE ") + name + "; ALTER TABLE " + mended +
+           " RENAME TO " + name + "; COMMIT";
+    return sql;
 }
 
 // The integrity check reads every page, so it also catches files that are not databases; unlike
@@ -208,6 +318,35 @@ std::unique_ptr<PrefsStore> PrefsStore::Open(const fs::path& dbFile) {
         Log::Error("prefs: cannot create the directory " + dbFile.parent_path().string() + " (" +
                    ec.message() + "); preferences are kept in memory for this run");
         return OpenInMemory();
+    }
+
+    // SQLite would block on a pipe there, or read a device for ever: only regular files are
+    // opened. Such a database goes aside as a damaged one does; a side file alone, since it
+    // cannot have held any of the database's log.
+    if (IsIrregularFile(dbFile)) {
+        std::string moveError;
+        const fs::path moved = SetAside(dbFile, moveError);
+        if (moved.empty()) {
+            Log::Error("prefs: " + name + " is not a regular file and could not be moved aside (" +
+                       moveError + "); preferences are kept in memory for this run");
+            return OpenInMemory();
+        }
+        Log::Error("prefs: " + name + " is not a regular file; moved it to " + moved.string() +
+                   " and started with empty preferences");
+    }
+    for (const char* suffix : {"-wal", "-shm", "-journal"}) {
+        const fs::path side = WithSuffix(dbFile, suffix);
+        if (!IsIrregularFile(side)) continue;
+        const fs::path moved = WithSuffix(side, ".broken-" + Timestamp());
+        fs::rename(side, moved, ec);
+        if (ec) {
+            Log::Error("prefs: " + side.string() + " is not a regular file and could not be " +
+                       "moved aside (" + ec.message() + "); preferences are kept in memory " +
+                       "for this run");
+            return OpenInMemory();
+        }
+        Log::Error("prefs: " + side.string() + " is not a regular file; moved it to " +
+                   moved.string());
     }
 
     std::unique_ptr<PrefsStore> store(new PrefsStore());
@@ -322,16 +461,25 @@ bool PrefsStore::ReadOnly(std::string& error) {
 
 bool PrefsStore::Load(std::map<std::string, Value, std::less<>>& into, bool& broken,
                       std::string& error) {
-    needsMend_ = false;
-    if (!QueryInt(db_, kHasTable, 0)) return true;
-    needsMend_ = !QueryInt(db_, kKeyIsPrimary, 0);
-
+    TableFound table;
+    int rc = FindTable(db_, kPrefsTable, table);
+    if (rc != SQLITE_OK) {
+        error = sqlite3_errmsg(db_);
+        broken = IsDamage(rc);
+        return false;
+    }
+    if (table.shape == Shape::Absent) return true;
+    if (table.shape == Shape::Foreign) {
+        // A prefs table without our columns cannot be read as ours: set the file aside too.
+        error = "the prefs table is not one of the game's";
+        broken = true;
+        return false;
+    }
     sqlite3_stmt* select = nullptr;
     // Without its primary key a table may hold a key more than once: the newest row wins.
-    int rc =
-        sqlite3_prepare_v2(db_, needsMend_ ? kSelectOldestFirst : kSelectAll, -1, &select, nullptr);
+    rc = sqlite3_prepare_v2(db_, table.rowid ? kSelectOldestFirst : kSelectAll, -1, &select,
+                            nullptr);
     if (rc != SQLITE_OK) {
-        // A prefs table of another shape cannot be read as ours: set the file aside too.
         error = sqlite3_errmsg(db_);
         broken = !IsBusy(rc);
         return false;
@@ -387,17 +535,7 @@ bool PrefsStore::PrepareWriting(std::string& error, int busyMs) {
         error = "the journal stays in " + journal + " mode: the file or its directory is read-only";
         return false;
     }
-    if (!Exec("PRAGMA synchronous=NORMAL", error)) return false;
-    if (needsMend_) {
-        if (!Exec(kMend, error)) {
-            std::string ignored;
-            Exec("ROLLBACK", ignored);
-            return false;
-        }
-        needsMend_ = false;
-        Log::Info("prefs: mended the table of " + file_.string() + " to one entry per key");
-    }
-    if (!Exec(kCreateTable, error) || !Exec(kCreateBlobs, error)) return false;
+    if (!Exec("PRAGMA synchronous=NORMAL", error) || !MendTables(error)) return false;
     const std::pair<const char*, sqlite3_stmt**> statements[] = {
         {kPut, &putStmt_},
         {kDelete, &deleteStmt_},
@@ -413,6 +551,56 @@ bool PrefsStore::PrepareWriting(std::string& error, int busyMs) {
         return false;
     }
     sqlite3_busy_timeout(db_, kWriteBusyMs);
+    return true;
+}
+
+bool PrefsStore::MendTables(std::string& error) {
+    for (const TableSpec* t : {&kPrefsTable, &kBlobsTable}) {
+        TableFound found;
+        if (FindTable(db_, *t, found) != SQLITE_OK) {
+            error = sqlite3_errmsg(db_);
+            return false;
+        }
+        if (found.shape == Shape::Ours) continue;
+        if (found.shape == Shape::Foreign && t == &kPrefsTable) {
+            // Only at open may a file whose entries cannot be read be set aside.
+            error = "the prefs table is not one of the game's";
+            return false;
+        }
+        if (found.shape == Shape::Absent) {
+            if (!Exec(("CREATE TABLE " + std::string(t->name) + " " + t->definition).c_str(),
+                      error)) {
+                return false;
+            }
+            continue;
+        }
+        const std::string count = "SELECT count(*) FROM " + std::string(t->name);
+        const int before = QueryInt(db_, count.c_str(), 0);
+        bool mended = Exec(MendSql(*t, found).c_str(), error);
+        const int rc = mended ? SQLITE_OK : sqlite3_extended_errcode(db_);
+        std::string ignored;
+        if (!mended) Exec("ROLLBACK", ignored);
+        if (!mended && t == &kBlobsTable && found.shape == Shape::Readable && !IsBusy(rc) &&
+            !IsNoRoom(rc)) {
+            // Rows that cannot even be copied (a view over what is gone) are not worth the
+            // entries' writes: the table starts empty.
+            found.shape = Shape::Foreign;
+            mended = Exec(MendSql(*t, found).c_str(), error);
+            if (!mended) Exec("ROLLBACK", ignored);
+        }
+        if (!mended) return false;
+        const int kept = QueryInt(db_, count.c_str(), 0);
+        const std::string what = "prefs: rebuilt the " + std::string(t->name) + " table of " +
+                                 file_.string() + " in the game's shape, keeping " +
+                                 std::to_string(kept) + " of its " + std::to_string(before) +
+                                 " rows";
+        // Rows that could not be kept are recorded runs lost: the player learns of it.
+        if (found.shape == Shape::Foreign && before > 0) {
+            Log::Error(what);
+        } else {
+            Log::Info(what);
+        }
+    }
     return true;
 }
 
@@ -556,8 +744,8 @@ int PrefsStore::StorePending(std::string& error) {
             if ((rc = Put(key, value)) != SQLITE_OK) break;
         }
         if (rc == SQLITE_OK) {
-            for (const auto& [key, bytes] : pendingBlobs_) {
-                if ((rc = PutBlob(key, bytes)) != SQLITE_OK) break;
+            for (const auto& [key, held] : pendingBlobs_) {
+                if ((rc = PutBlob(key, held.bytes)) != SQLITE_OK) break;
             }
         }
         if (rc == SQLITE_OK) rc = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
@@ -576,7 +764,10 @@ bool PrefsStore::Flush() {
     if (!HasPending()) return true;
     std::string error;
     if (!db_ && (IsInMemory() || !Reconnect(error))) return false;
-    const int rc = StorePending(error);
+    int rc = StorePending(error);
+    // What the file has no room for must not keep the writes behind it out.
+    while (IsNoRoom(rc) && DropOldestBlob(error))
+        rc = StorePending(error);
     if (rc != SQLITE_OK) {
         if (!IsBusy(rc)) Disconnect(false);
         return false;
@@ -588,6 +779,27 @@ bool PrefsStore::Flush() {
         heldReported_ = false;
     }
     return true;
+}
+
+bool PrefsStore::DropOldestBlob(const std::string& why) {
+    auto oldest = pendingBlobs_.end();
+    for (auto it = pendingBlobs_.begin(); it != pendingBlobs_.end(); ++it) {
+        // A deletion makes room rather than taking it.
+        if (it->second.bytes &&
+            (oldest == pendingBlobs_.end() || it->second.order < oldest->second.order)) {
+            oldest = it;
+        }
+    }
+    if (oldest == pendingBlobs_.end()) return false;
+    Dropped(oldest->first, oldest->second.bytes->size(), why);
+    pendingBlobs_.erase(oldest);
+    return true;
+}
+
+void PrefsStore::Dropped(std::string_view key, std::size_t bytes, const std::string& why) {
+    Log::Error("prefs: no room in " + file_.string() + " for the blob \"" + std::string(key) +
+               "\" (" + std::to_string(bytes) + " bytes: " + why +
+               "); it is dropped, and the file keeps what it held under that key");
 }
 
 std::vector<PrefsStore::Entry> PrefsStore::Entries() const {
@@ -624,22 +836,45 @@ bool PrefsStore::WithReader(const std::function<void(sqlite3*)>& read) const {
     return false;
 }
 
-std::optional<PrefsStore::Bytes> PrefsStore::GetBlob(std::string_view key) const {
-    if (const auto it = pendingBlobs_.find(key); it != pendingBlobs_.end()) return it->second;
+std::optional<PrefsStore::Bytes> PrefsStore::GetBlob(std::string_view key,
+                                                     std::size_t maxBytes) const {
+    const auto tooLarge = [&](std::uint64_t size) {
+        Log::Error("prefs: the blob \"" + std::string(key) + "\" in " + file_.string() + " holds " +
+                   std::to_string(size) + " bytes, more than the " + std::to_string(maxBytes) +
+                   " it may; it is not read");
+        return std::nullopt;
+    };
+    if (const auto it = pendingBlobs_.find(key); it != pendingBlobs_.end()) {
+        const std::optional<Bytes>& held = it->second.bytes;
+        if (held && held->size() > maxBytes) return tooLarge(held->size());
+        return held;
+    }
     std::optional<Bytes> out;
+    std::int64_t found = -1;  // the size of a blob too large to read
     WithReader([&](sqlite3* db) {
         sqlite3_stmt* select = nullptr;
         if (sqlite3_prepare_v2(db, kSelectBlob, -1, &select, nullptr) == SQLITE_OK) {
             sqlite3_bind_text(select, 1, TextOf(key), static_cast<int>(key.size()), SQLITE_STATIC);
-            if (sqlite3_step(select) == SQLITE_ROW) {
-                const auto* data = static_cast<const std::uint8_t*>(sqlite3_column_blob(select, 0));
-                const int size = sqlite3_column_bytes(select, 0);
-                out.emplace();
-                if (data && size > 0) out->assign(data, data + size);
+            sqlite3_bind_int64(select, 2,
+                               static_cast<sqlite3_int64>(std::min<std::uint64_t>(
+                                   maxBytes, static_cast<std::uint64_t>(INT64_MAX))));
+            // A value that is not a blob (a hand-edited file) is none, as an entry of the other
+            // form reads as the default.
+            if (sqlite3_step(select) == SQLITE_ROW && ColumnText(select, 0) == "blob") {
+                if (sqlite3_column_type(select, 2) == SQLITE_NULL) {
+                    found = sqlite3_column_int64(select, 1);
+                } else {
+                    const auto* data =
+                        static_cast<const std::uint8_t*>(sqlite3_column_blob(select, 2));
+                    const int size = sqlite3_column_bytes(select, 2);
+                    out.emplace();
+                    if (data && size > 0) out->assign(data, data + size);
+                }
             }
         }
         sqlite3_finalize(select);
     });
+    if (found >= 0) return tooLarge(static_cast<std::uint64_t>(found));
     return out;
 }
 
@@ -659,11 +894,11 @@ std::vector<std::string> PrefsStore::BlobKeys() const {
         sqlite3_finalize(select);
     });
     // Held writes are what the file will hold.
-    for (const auto& [key, bytes] : pendingBlobs_) {
+    for (const auto& [key, held] : pendingBlobs_) {
         const auto at = std::lower_bound(keys.begin(), keys.end(), key);
         const bool there = at != keys.end() && *at == key;
-        if (bytes && !there) keys.insert(at, key);
-        if (!bytes && there) keys.erase(at);
+        if (held.bytes && !there) keys.insert(at, key);
+        if (!held.bytes && there) keys.erase(at);
     }
     return keys;
 }
@@ -682,20 +917,26 @@ void PrefsStore::DeleteBlob(std::string_view key) {
 }
 
 void PrefsStore::WriteBlob(std::string_view key, std::optional<Bytes> bytes) {
+    const auto hold = [&] {
+        pendingBlobs_.insert_or_assign(std::string(key), HeldBlob{std::move(bytes), ++writes_});
+    };
     if (IsInMemory() && !db_) {
         // No database at all: the held copy is the only one, for the run.
-        pendingBlobs_.insert_or_assign(std::string(key), std::move(bytes));
+        hold();
         return;
     }
     if (!HasPending() && putBlobStmt_) {
         const int rc = PutBlob(key, bytes);
-        if (rc != SQLITE_OK) {
-            pendingBlobs_.insert_or_assign(std::string(key), std::move(bytes));
-            Held(key, rc);
+        if (rc == SQLITE_OK) return;
+        if (bytes && IsNoRoom(rc)) {
+            Dropped(key, bytes->size(), sqlite3_errmsg(db_));
+            return;
         }
+        hold();
+        Held(key, rc);
         return;
     }
-    pendingBlobs_.insert_or_assign(std::string(key), std::move(bytes));
+    hold();
     Flush();
 }
 

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -98,6 +99,78 @@ TEST_F(PrefsBlobsTest, ASaveWithoutTheBlobsTableOpensAndTakesBlobs) {
     EXPECT_TRUE(store->BlobKeys().empty());
     store->SetBlob("run", Pattern(5, 5));
     EXPECT_EQ(PrefsStore::Open(Db())->GetBlob("run"), Pattern(5, 5));
+}
+
+// A blobs table of another shape (an older or hand-edited file) is rebuilt at open: the entries
+// are kept as they were, each key's newest blob where the table's rows have our columns, and
+// every write lands again instead of being held until the game ends.
+TEST_F(PrefsBlobsTest, ABlobsTableOfAnotherShapeIsRebuiltAndTakesWrites) {
+    struct Case {
+        const char* name;
+        const char* sql;
+        std::optional<Bytes> kept;  // what "run.a" reads after the rebuild
+    };
+    const Case cases[] = {
+        {"other columns",
+         "CREATE TABLE blobs (key TEXT PRIMARY KEY, data BLOB);"
+         "INSERT INTO blobs VALUES ('run.a', x'0102')",
+         std::nullopt},
+        {"no primary key",
+         "CREATE TABLE blobs (key TEXT, value BLOB);"
+         "INSERT INTO blobs VALUES ('run.a', x'01'), ('run.a', x'0203'), (NULL, x'09')",
+         Bytes{2, 3}},
+        {"a column more that must be set",
+         "CREATE TABLE blobs (key TEXT PRIMARY KEY, value BLOB, made INTEGER NOT NULL);"
+         "INSERT INTO blobs VALUES ('run.a', x'04', 1)",
+         Bytes{4}},
+        {"keyed by both columns",
+         "CREATE TABLE blobs (key TEXT, value BLOB, PRIMARY KEY (key, value)) WITHOUT ROWID;"
+         "INSERT INTO blobs VALUES ('run.a', x'06')",
+         Bytes{6}},
+        {"a view", "CREATE VIEW blobs AS SELECT 'run.a' AS key, x'05' AS value", Bytes{5}},
+        {"a view of a table gone",
+         "CREATE TABLE gone (key, value); CREATE VIEW blobs AS SELECT key, value FROM gone;"
+         "DROP TABLE gone",
+         std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(Db().c_str(), &db), SQLITE_OK);
+        Exec(db,
+             "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, form TEXT NOT NULL, value) "
+             "WITHOUT ROWID; INSERT INTO prefs VALUES ('Coins', 'int', 9)");
+        Exec(db, c.sql);
+        sqlite3_close(db);
+        {
+            auto store = PrefsStore::Open(Db());
+            EXPECT_EQ(store->GetInt("Coins"), 9);
+            EXPECT_EQ(store->GetBlob("run.a"), c.kept);
+            store->SetBlob("run.a", Pattern(5000, 1));
+            store->SetBlob("run.b", Pattern(10, 2));
+            store->SetInt("Level", 2);
+            EXPECT_FALSE(store->HasPending());
+        }
+        auto store = PrefsStore::Open(Db());
+        EXPECT_EQ(store->GetInt("Coins"), 9);
+        EXPECT_EQ(store->GetInt("Level"), 2);
+        EXPECT_EQ(store->GetBlob("run.a"), Pattern(5000, 1));
+        EXPECT_EQ(store->BlobKeys(), (Keys{"run.a", "run.b"}));
+        EXPECT_FALSE(Log::Contains("held"));
+        // One row a key, and nothing set aside.
+        ASSERT_EQ(sqlite3_open(Db().c_str(), &db), SQLITE_OK);
+        sqlite3_stmt* count = nullptr;
+        ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT count(*) FROM blobs", -1, &count, nullptr),
+                  SQLITE_OK);
+        ASSERT_EQ(sqlite3_step(count), SQLITE_ROW);
+        EXPECT_EQ(sqlite3_column_int(count, 0), 2);
+        sqlite3_finalize(count);
+        sqlite3_close(db);
+        for (const auto& e : fs::directory_iterator(dir_))
+            EXPECT_EQ(e.path().string().find(".broken-"), std::string::npos) << e.path();
+    }
 }
 
 // While another process holds the write lock, blob writes return at once, reads see them, and

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -329,6 +330,51 @@ TEST_F(PrefsFileTest, RepeatedDamageNeverOverwritesAnEarlierCopy) {
     EXPECT_EQ(contents[1], std::string(1000, 'b'));
 }
 
+// Something other than a regular file where the save or its log belongs: SQLite would block on
+// a pipe before the first frame, or read and write a device for ever. It is moved aside with
+// an error, and the game plays and keeps its progress in a fresh database in its place. Each
+// case runs in a child with an alarm, so that a store that blocks fails the case instead of
+// hanging the test.
+TEST_F(PrefsFileTest, SomethingOtherThanAFileInTheSavesPlaceIsMovedAside) {
+    struct Case {
+        const char* name;
+        const char* at;  // the suffix of the database's name it is put at
+        void (*make)(const fs::path& p);
+    };
+    const Case cases[] = {
+        {"a pipe as the database", "",
+         [](const fs::path& p) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); }},
+        {"a pipe as its log", "-wal",
+         [](const fs::path& p) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); }},
+        {"a link to a device", "", [](const fs::path& p) { fs::create_symlink("/dev/zero", p); }},
+        {"a directory", "", [](const fs::path& p) { fs::create_directories(p / "inside"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        const fs::path odd = fs::path(Db()) += c.at;
+        c.make(odd);
+        const pid_t child = fork();
+        ASSERT_NE(child, -1);
+        if (child == 0) {
+            alarm(10);
+            auto store = PrefsStore::Open(Db());
+            store->SetInt("Coins", 12);
+            const bool logged = Log::Contains(odd.string()) && Log::Contains("not a regular file");
+            _exit(store->IsInMemory() || store->HasPending() ? 3 : logged ? 0 : 4);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status)) << "the store blocked or crashed (signal "
+                                       << (WIFSIGNALED(status) ? WTERMSIG(status) : 0) << ")";
+        EXPECT_EQ(WEXITSTATUS(status), 0);
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(Db())));
+        EXPECT_EQ(PrefsStore::Open(Db())->GetInt("Coins"), 12);
+        EXPECT_EQ(SetAsideFiles().size(), 1u);
+    }
+}
+
 // When the file cannot be used at all, the run goes on in memory with a logged error.
 TEST_F(PrefsFileTest, UnusablePathFallsBackToMemory) {
     fs::create_directories(dir_);
@@ -546,6 +592,31 @@ TEST_F(PrefsFileTest, ATableWithoutItsPrimaryKeyIsReadNewestFirstAndMended) {
     EXPECT_EQ(sqlite3_column_int(stmt, 0), 2);
     sqlite3_finalize(stmt);
     sqlite3_close(raw);
+}
+
+// Other shapes of the prefs table that still have its columns are mended too, the entries kept:
+// one with a column more that writes do not fill, one keyed by two columns without a rowid.
+TEST_F(PrefsFileTest, APrefsTableOfAnotherShapeWithOurColumnsIsMendedNotSetAside) {
+    const char* const shapes[] = {
+        "CREATE TABLE prefs (key TEXT PRIMARY KEY, form TEXT, value, made INTEGER NOT NULL);"
+        "INSERT INTO prefs VALUES ('Coins', 'int', 9, 1), ('Level', 'int', 3, 1)",
+        "CREATE TABLE prefs (key TEXT, form TEXT, value, PRIMARY KEY (key, form)) WITHOUT ROWID;"
+        "INSERT INTO prefs VALUES ('Coins', 'int', 9), ('Level', 'int', 3)",
+    };
+    for (const char* shape : shapes) {
+        SCOPED_TRACE(shape);
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        OtherConnection(Db()).Exec(shape);
+        {
+            auto store = PrefsStore::Open(Db());
+            EXPECT_EQ(store->GetInt("Coins"), 9);
+            store->SetInt("Coins", 10);
+            EXPECT_FALSE(store->HasPending());
+        }
+        EXPECT_TRUE(SetAsideFiles().empty());
+        EXPECT_EQ(OtherConnection(Db()).Entries(), (Entries{{"Coins", "10"}, {"Level", "3"}}));
+    }
 }
 
 // ---- Facade and data directory -------------------------------------------------------------

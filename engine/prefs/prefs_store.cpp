@@ -296,6 +296,39 @@ fs::path SetAside(const fs::path& file, std::string& error) {
     return target;
 }
 
+// SQLite would block on a pipe in the database's place, or read a device for ever: only regular
+// files are opened. Such a database goes aside as a damaged one does; a side file alone, since
+// it cannot have held any of the database's log. False (logged) when one could not be moved.
+bool MoveIrregularAside(const fs::path& file) {
+    if (IsIrregularFile(file)) {
+        std::string error;
+        const fs::path moved = SetAside(file, error);
+        if (moved.empty()) {
+            Log::Error("prefs: " + file.string() + " is not a regular file and could not be " +
+                       "moved aside (" + error + "); preferences are kept in memory for this run");
+            return false;
+        }
+        Log::Error("prefs: " + file.string() + " is not a regular file; moved it to " +
+                   moved.string() + " and started with empty preferences");
+    }
+    for (const char* suffix : {"-wal", "-shm", "-journal"}) {
+        const fs::path side = WithSuffix(file, suffix);
+        if (!IsIrregularFile(side)) continue;
+        const fs::path moved = WithSuffix(side, ".broken-" + Timestamp());
+        std::error_code ec;
+        fs::rename(side, moved, ec);
+        if (ec) {
+            Log::Error("prefs: " + side.string() + " is not a regular file and could not be " +
+                       "moved aside (" + ec.message() + "); preferences are kept in memory " +
+                       "for this run");
+            return false;
+        }
+        Log::Error("prefs: " + side.string() + " is not a regular file; moved it to " +
+                   moved.string());
+    }
+    return true;
+}
+
 }  // namespace
 
 std::unique_ptr<PrefsStore> PrefsStore::OpenInMemory() {
@@ -320,34 +353,7 @@ std::unique_ptr<PrefsStore> PrefsStore::Open(const fs::path& dbFile) {
         return OpenInMemory();
     }
 
-    // SQLite would block on a pipe there, or read a device for ever: only regular files are
-    // opened. Such a database goes aside as a damaged one does; a side file alone, since it
-    // cannot have held any of the database's log.
-    if (IsIrregularFile(dbFile)) {
-        std::string moveError;
-        const fs::path moved = SetAside(dbFile, moveError);
-        if (moved.empty()) {
-            Log::Error("prefs: " + name + " is not a regular file and could not be moved aside (" +
-                       moveError + "); preferences are kept in memory for this run");
-            return OpenInMemory();
-        }
-        Log::Error("prefs: " + name + " is not a regular file; moved it to " + moved.string() +
-                   " and started with empty preferences");
-    }
-    for (const char* suffix : {"-wal", "-shm", "-journal"}) {
-        const fs::path side = WithSuffix(dbFile, suffix);
-        if (!IsIrregularFile(side)) continue;
-        const fs::path moved = WithSuffix(side, ".broken-" + Timestamp());
-        fs::rename(side, moved, ec);
-        if (ec) {
-            Log::Error("prefs: " + side.string() + " is not a regular file and could not be " +
-                       "moved aside (" + ec.message() + "); preferences are kept in memory " +
-                       "for this run");
-            return OpenInMemory();
-        }
-        Log::Error("prefs: " + side.string() + " is not a regular file; moved it to " +
-                   moved.string());
-    }
+    if (!MoveIrregularAside(dbFile)) return OpenInMemory();
 
     std::unique_ptr<PrefsStore> store(new PrefsStore());
     store->file_ = dbFile;

@@ -3,7 +3,9 @@
 #include <cmath>
 #include <cstdlib>
 #include <map>
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "app/parse.h"
 #include "app/play_detail.h"
@@ -34,33 +36,41 @@ sdk::drive::VehicleController* PlayerController(std::string& error) {
     return c;
 }
 
-// Holds scripted driving inputs on the player's vehicle for a while. It writes after every
-// frame, after the game's own input writers, and lets each input go when its time is up.
+// The driving controls by their names in the "drive" command.
+std::optional<sdk::drive::DriveControl> ControlNamed(const std::string& name) {
+    using sdk::drive::DriveControl;
+    static const std::pair<const char*, DriveControl> names[] = {
+        {"gas", DriveControl::Gas},     {"brake", DriveControl::Brake},
+        {"steer", DriveControl::Steer}, {"handbrake", DriveControl::Handbrake},
+        {"boost", DriveControl::Boost},
+    };
+    for (const auto& [n, control] : names) {
+        if (name == n) return control;
+    }
+    return std::nullopt;
+}
+
+// Holds scripted driving inputs on the player's vehicle for a while: the scenario's slot of its
+// driver input, which overrides the other sources while a control is held. Each control is let
+// go when its time is up.
 class ScriptedDriving : public engine::Component {
   public:
-    struct Held {
-        float value;
-        double until;  // game time
-    };
-    std::map<std::string, Held> held;
+    std::map<sdk::drive::DriveControl, double> until;  // game time
+
+    void Hold(sdk::drive::DriveControl control, float value, double seconds) {
+        until[control] = engine::Time::GameTime() + seconds;
+        if (auto* c = GetComponent<sdk::drive::VehicleController>())
+            c->driverInput.Set(sdk::drive::InputSource::Scenario, control, value);
+    }
 
     void LateUpdate() override {
         auto* c = GetComponent<sdk::drive::VehicleController>();
-        if (!c) return;
         const double now = engine::Time::GameTime();
-        for (auto it = held.begin(); it != held.end();) {
-            const bool over = now + 1e-9 >= it->second.until;
-            Write(*c, it->first, over ? Rest(it->first) : it->second.value);
-            it = over ? held.erase(it) : std::next(it);
+        for (auto it = until.begin(); it != until.end();) {
+            const bool over = now + 1e-9 >= it->second;
+            if (over && c) c->driverInput.Clear(sdk::drive::InputSource::Scenario, it->first);
+            it = over ? until.erase(it) : std::next(it);
         }
-    }
-    static float Rest(const std::string& control) { return control == "boost" ? 1.0f : 0.0f; }
-    static void Write(sdk::drive::VehicleController& c, const std::string& control, float v) {
-        if (control == "gas") c.gasInput = v;
-        if (control == "brake") c.brakeInput = v;
-        if (control == "steer") c.steerInput = v;
-        if (control == "handbrake") c.handbrakeInput = v;
-        if (control == "boost") c.boostInput = v;
     }
 };
 
@@ -83,11 +93,10 @@ Step Gear(const Args& a, ScenarioRunner&) {
 }
 
 Step Drive(const Args& a, ScenarioRunner&) {
-    const std::string& control = a[0];
-    if (control != "gas" && control != "brake" && control != "steer" && control != "handbrake" &&
-        control != "boost") {
+    const auto control = ControlNamed(a[0]);
+    if (!control) {
         return Step::Fail("drive controls are gas, brake, steer, handbrake and boost, not \"" +
-                          control + "\"");
+                          a[0] + "\"");
     }
     // Full steering either way, up to the strongest boost.
     constexpr NumberRange kInput{-1, 2.5, false, false, "an input"};
@@ -99,8 +108,7 @@ Step Drive(const Args& a, ScenarioRunner&) {
     if (!c) return Step::Fail(error);
     auto* driving = c->GetComponent<ScriptedDriving>();
     if (!driving) driving = &c->GetObject().AddComponent<ScriptedDriving>();
-    driving->held[control] = {static_cast<float>(value), engine::Time::GameTime() + seconds};
-    ScriptedDriving::Write(*c, control, static_cast<float>(value));
+    driving->Hold(*control, static_cast<float>(value), seconds);
     return {};
 }
 

@@ -241,7 +241,8 @@ Step SdlFinger(const Args& a, ScenarioRunner&) {
     return Step::Frames(1);
 }
 
-// A value the panel read this frame (or the player vehicle's steer), within a range.
+// A value the panel read this frame (or the steer the player vehicle drives with), within a
+// range.
 Step ExpectPanel(const Args& a, ScenarioRunner&) {
     std::string error;
     game::MobileButtons* p = Panel(error);
@@ -269,7 +270,7 @@ Step ExpectPanel(const Args& a, ScenarioRunner&) {
         engine::Object* car = gm ? gm->player.Get() : nullptr;
         auto* c = car ? car->GetComponent<sdk::drive::VehicleController>() : nullptr;
         if (!c) return Fail("the level has no player vehicle");
-        v = c->steerInput;
+        v = c->Inputs().steer;
     } else {
         return Fail(
             "expect-panel reads gas, brake, left, right, wheel, gyro, handbrake, boost or "

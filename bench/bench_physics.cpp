@@ -60,8 +60,9 @@ void BM_DrivingFrame(benchmark::State& state) {
     for (int i = 0; i < 60; ++i)
         engine.Frame(1.0 / 60);
     for (auto _ : state) {
-        v.gasInput = v.Speed() < 30 ? 0.6f : 0.0f;  // circles at about 30 km/h
-        v.steerInput = 0.5f;
+        // Circles at about 30 km/h.
+        v.driverInput.Set(sdk::drive::InputSource::Scenario,
+                          {.gas = v.Speed() < 30 ? 0.6f : 0.0f, .steer = 0.5f});
         engine.Frame(1.0 / 60);
     }
     state.counters["speed_kmh"] = v.Speed();

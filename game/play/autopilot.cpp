@@ -136,27 +136,30 @@ float Autopilot::Project(const engine::Vec3& p) {
 
 // Backwards the pedals swap: brake drives the vehicle backwards (once a standstill has engaged
 // reverse) and gas brakes it.
-void Autopilot::Reverse(sdk::drive::VehicleController& c, float wanted, float back) const {
+sdk::drive::DriveControls Autopilot::Reverse(float wanted, float back) {
     const float error = wanted - back;
-    c.gasInput = 0;
-    c.brakeInput = 0;
+    sdk::drive::DriveControls pedals;
     if (back < -0.2f) {
-        c.brakeInput = 1;  // still rolling forwards: brake to a stop, which engages reverse
+        pedals.brake = 1;  // still rolling forwards: brake to a stop, which engages reverse
     } else if (error > 0) {
-        c.brakeInput = std::clamp(0.35f * error + 0.15f, 0.0f, 1.0f);
+        pedals.brake = std::clamp(0.35f * error + 0.15f, 0.0f, 1.0f);
     } else if (error < -0.3f && back > 0.5f) {
-        c.gasInput = std::clamp(-0.4f * error, 0.0f, 1.0f);
+        pedals.gas = std::clamp(-0.4f * error, 0.0f, 1.0f);
     }
-    c.handbrakeInput = 0;
-    c.boostInput = 1;
+    return pedals;
 }
 
-void Autopilot::Release(sdk::drive::VehicleController& c) const {
-    c.gasInput = 0;
-    c.brakeInput = 0;
-    c.steerInput = 0;
-    c.handbrakeInput = 0;
-    c.boostInput = 1;
+sdk::drive::DriveControls Autopilot::Forward(float wanted, float speed) {
+    const float error = wanted - speed;
+    sdk::drive::DriveControls pedals;
+    if (speed < -0.2f) {
+        pedals.gas = 1;  // rolling backwards: gas brakes a reversing vehicle, then drives forward
+    } else if (error > 0) {
+        pedals.gas = std::clamp(0.35f * error + 0.15f, 0.0f, 1.0f);
+    } else if (error < -0.3f && speed > 0.5f) {
+        pedals.brake = std::clamp(-0.4f * error, 0.0f, 1.0f);
+    }
+    return pedals;
 }
 
 void Autopilot::OnDisable() {
@@ -164,60 +167,67 @@ void Autopilot::OnDisable() {
         hands(0, 0, 0);
         return;
     }
-    if (auto* c = GetComponent<sdk::drive::VehicleController>()) Release(*c);
+    if (auto* c = GetComponent<sdk::drive::VehicleController>())
+        c->driverInput.Clear(sdk::drive::InputSource::Autopilot);
 }
 
+// What the pilot decides goes to its slot of the vehicle's driver input, or, with hands, to
+// them; then the vehicle drives with what the other sources give it.
 void Autopilot::LateUpdate() {
     auto* c = GetComponent<sdk::drive::VehicleController>();
     if (!c || path.size() < 2) return;
-    // With hands, what the pilot decides goes to them and the vehicle keeps what it had.
-    struct HandOver {
-        const Autopilot& pilot;
-        sdk::drive::VehicleController& c;
-        float gas, brake, steer, handbrake, boost;
-        ~HandOver() {
-            if (!pilot.hands) return;
-            const float g = c.gasInput, b = c.brakeInput, s = c.steerInput;
-            c.gasInput = gas;
-            c.brakeInput = brake;
-            c.steerInput = steer;
-            c.handbrakeInput = handbrake;
-            c.boostInput = boost;
-            pilot.hands(g, b, s);
-        }
-    } handOver{*this,        *c, c->gasInput, c->brakeInput, c->steerInput, c->handbrakeInput,
-               c->boostInput};
-    engine::Object& car = GetObject();
+    const sdk::drive::DriveControls decided = Decide(*c);
+    if (hands) {
+        hands(decided.gas, decided.brake, decided.steer);
+    } else {
+        c->driverInput.Set(sdk::drive::InputSource::Autopilot, decided);
+    }
+}
+
+sdk::drive::DriveControls Autopilot::Decide(const sdk::drive::VehicleController& c) {
+    const engine::Object& car = GetObject();
     if (!started_) {
         started_ = true;
         done_ = false;
         StartLeg(0, path.front().position);
     }
     if (riding_) {
-        Release(*c);
         if (RideOver()) StartLeg(legEnd_, Flat(car.Position()));
-        return;
+        return {};  // released
     }
     const engine::Vec3 pos = Flat(car.Position());
-    const float speed = c->ForwardSpeed() / 3.6f;  // m/s, negative backwards
+    const float speed = c.ForwardSpeed() / 3.6f;  // m/s, negative backwards
     progress_ = Project(pos);
-    const float total = arc_.back();
-    remaining_ = total - progress_;
-
+    remaining_ = arc_.back() - progress_;
     if (done_ || (remaining_ <= arriveDistance && std::abs(speed) < 0.4f)) {
-        Release(*c);
-        if (legEnd_ + 1 < path.size() && !RideStopAt(legEnd_)) {
-            StartLeg(legEnd_, pos);  // a turn of direction: on the other way
-        } else if (legEnd_ + 1 < path.size()) {
-            RideOver();  // a ride stop: set its slider
-        } else {
-            done_ = true;
-        }
-        return;
+        AtLegEnd(pos);
+        return {};
     }
+    const Pursuit pursuit = Pursue(c, pos, speed);
+    const float wanted = WantedSpeed(pursuit.curvature);
+    sdk::drive::DriveControls decided =
+        reversing_ ? Reverse(wanted, -speed) : Forward(wanted, speed);
+    decided.steer = pursuit.steer;
+    return decided;
+}
 
-    // Steering: pure pursuit on a point ahead, further ahead at speed.
-    const sdk::drive::VehicleSetup& setup = c->Setup();
+// Standing at the end of a leg: on the other way at a turn of direction, the ride's slider set
+// at a ride stop, or done at the end of the path.
+void Autopilot::AtLegEnd(engine::Vec3 standing) {
+    if (legEnd_ + 1 < path.size() && !RideStopAt(legEnd_)) {
+        StartLeg(legEnd_, standing);
+    } else if (legEnd_ + 1 < path.size()) {
+        RideOver();
+    } else {
+        done_ = true;
+    }
+}
+
+// Pure pursuit on a point ahead, further ahead at speed.
+Autopilot::Pursuit Autopilot::Pursue(const sdk::drive::VehicleController& c, engine::Vec3 pos,
+                                     float speed) const {
+    const sdk::drive::VehicleSetup& setup = c.Setup();
+    const engine::Object& car = GetObject();
     float look = std::clamp(2.5f + 0.7f * std::abs(speed), 4.0f, 14.0f);
     engine::Vec3 forward = Flat(car.Forward());
     engine::Vec3 right = Flat(car.Right());
@@ -231,26 +241,29 @@ void Autopilot::LateUpdate() {
         from = pos - forward * (0.5f * setup.wheelbase);
         look = std::max(look, setup.wheelbase) + 0.5f * setup.wheelbase;
     }
-    const engine::Vec3 target = PointAt(progress_ + look);
-    const engine::Vec3 to = target - from;
+    const engine::Vec3 to = PointAt(progress_ + look) - from;
     const float dist = std::max(glm::length(to), 0.1f);
     const float sinAlpha = glm::dot(to, right) / dist;
-    const float curvature = 2 * sinAlpha / dist;
-    const float wanted = glm::degrees(std::atan(curvature * setup.wheelbase));
+    Pursuit p;
+    p.curvature = 2 * sinAlpha / dist;
+    const float wanted = glm::degrees(std::atan(p.curvature * setup.wheelbase));
     const float share = std::clamp(std::abs(speed) / (setup.topSpeedKmh / 3.6f), 0.0f, 1.0f);
     const float lock = setup.maxSteerAngle * (1 + (setup.highSpeedSteerFactor - 1) * share);
-    c->steerInput = std::clamp(wanted / std::max(lock, 1.0f), -1.0f, 1.0f);
+    p.steer = std::clamp(wanted / std::max(lock, 1.0f), -1.0f, 1.0f);
+    return p;
+}
 
-    // Speed: the waypoint's speed or the cruise speed, less in bends, less near the end.
+// The waypoint's speed or the cruise speed, less in bends, less near the end.
+float Autopilot::WantedSpeed(float curvature) const {
     std::size_t seg = 1;
     while (seg + 1 < leg_.size() && arc_[seg] < progress_)
         ++seg;
     const auto legSpeed = [&](std::size_t i) {
         return leg_[i].speed != 0 ? std::abs(leg_[i].speed) : cruiseSpeed;
     };
-    float vWanted = legSpeed(seg);
+    float wanted = legSpeed(seg);
     const float bend = std::abs(curvature);
-    if (bend > 1e-4f) vWanted = std::min(vWanted, std::sqrt(lateralAccel / bend));
+    if (bend > 1e-4f) wanted = std::min(wanted, std::sqrt(lateralAccel / bend));
     // Coming slower points: brake in time for each one ahead within reach.
     for (std::size_t i = seg; i < leg_.size(); ++i) {
         const float ahead = arc_[i] - progress_;
@@ -259,32 +272,11 @@ void Autopilot::LateUpdate() {
         const float vi = last ? 0.0f : legSpeed(i);
         // The stop is planned a little short of the end: the last metre is rolled.
         const float reach = std::max(ahead - (last ? 0.3f : 0.0f), 0.0f);
-        vWanted = std::min(vWanted, std::sqrt(vi * vi + 2 * brakeDecel * reach));
+        wanted = std::min(wanted, std::sqrt(vi * vi + 2 * brakeDecel * reach));
     }
-    if (remaining_ > 1.0f) vWanted = std::max(vWanted, 1.0f);
-    if (remaining_ < 0.3f) vWanted = 0;
-
-    if (reversing_) {
-        Reverse(*c, vWanted, -speed);
-        return;
-    }
-    const float error = vWanted - speed;
-    if (speed < -0.2f) {
-        // Rolling backwards: gas brakes a reversing vehicle and then drives forward.
-        c->gasInput = 1;
-        c->brakeInput = 0;
-    } else if (error > 0) {
-        c->gasInput = std::clamp(0.35f * error + 0.15f, 0.0f, 1.0f);
-        c->brakeInput = 0;
-    } else if (error < -0.3f && speed > 0.5f) {
-        c->gasInput = 0;
-        c->brakeInput = std::clamp(-0.4f * error, 0.0f, 1.0f);
-    } else {
-        c->gasInput = 0;
-        c->brakeInput = 0;
-    }
-    c->handbrakeInput = 0;
-    c->boostInput = 1;
+    if (remaining_ > 1.0f) wanted = std::max(wanted, 1.0f);
+    if (remaining_ < 0.3f) wanted = 0;
+    return wanted;
 }
 
 }  // namespace game

@@ -6,6 +6,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/math.h"
+#include "sdk/drive/driver_input.h"
 
 namespace sdk::drive {
 class VehicleController;
@@ -18,13 +19,13 @@ struct LevelData;
 // Drives a vehicle along a path of waypoints and stops with its centre on the last one: pure
 // pursuit steering towards a point ahead on the path, and a speed controller that holds the
 // cruise speed (or a waypoint's own speed), slows for bends and brakes to a stop at the end.
-// It writes the inputs of the vehicle controller on its own object after every frame, after
-// anything else that writes them. A path with ride stops is driven in legs: at a stop the vehicle
-// stands (on the cart's deck), the ride's slider is set, and once the cart has carried it to its
-// stop the next leg starts from where the vehicle stands. Where the path turns from forwards to
-// backwards (a waypoint speed below 0) or back, a leg ends too: the vehicle stops and sets off
-// the other way, steering by the same pursuit of a point behind it. Tests and the scenario command
-// "autopilot" use it to prove that a level can be won.
+// It writes its slot of the driver input of the vehicle controller on its own object, which
+// overrides the panel and the keys while it is set. A path with ride stops is driven in legs: at a
+// stop the vehicle stands (on the cart's deck), the ride's slider is set, and once the cart has
+// carried it to its stop the next leg starts from where the vehicle stands. Where the path turns
+// from forwards to backwards (a waypoint speed below 0) or back, a leg ends too: the vehicle stops
+// and sets off the other way, steering by the same pursuit of a point behind it. Tests and the
+// scenario command "autopilot" use it to prove that a level can be won.
 class Autopilot : public engine::Component {
   public:
     struct Waypoint {
@@ -62,7 +63,7 @@ class Autopilot : public engine::Component {
     float Remaining() const { return remaining_; }
 
     void LateUpdate() override;
-    // Releases the pedals and steering (also when the component is removed).
+    // Lets go of the vehicle (also when the component is removed).
     void OnDisable() override;
 
   private:
@@ -70,9 +71,20 @@ class Autopilot : public engine::Component {
     engine::Vec3 PointAt(float s) const;
     // Projects p onto the path near the last progress; returns the arc length.
     float Project(const engine::Vec3& p);
-    void Release(sdk::drive::VehicleController& c) const;
-    // The pedals for driving backwards at `wanted` m/s, now at `back` m/s backwards.
-    void Reverse(sdk::drive::VehicleController& c, float wanted, float back) const;
+    // Where the pursuit steers: the steering input and the curvature of the way to the point.
+    struct Pursuit {
+        float steer = 0;
+        float curvature = 0;
+    };
+    // This frame's controls (released while riding or standing at the end of a leg).
+    sdk::drive::DriveControls Decide(const sdk::drive::VehicleController& c);
+    void AtLegEnd(engine::Vec3 standing);
+    Pursuit Pursue(const sdk::drive::VehicleController& c, engine::Vec3 pos, float speed) const;
+    float WantedSpeed(float curvature) const;
+    // The pedals for driving forwards or backwards at `wanted` m/s, now at `speed` m/s forwards
+    // or `back` m/s backwards.
+    static sdk::drive::DriveControls Forward(float wanted, float speed);
+    static sdk::drive::DriveControls Reverse(float wanted, float back);
     // The way to path[i] is driven backwards.
     bool Backwards(std::size_t i) const;
     bool RideStopAt(std::size_t i) const;

@@ -16,6 +16,7 @@
 namespace game {
 
 using sdk::drive::DriveSettings;
+using sdk::drive::InputSource;
 using sdk::drive::TouchButton;
 using sdk::drive::VehicleController;
 
@@ -98,6 +99,10 @@ void MobileButtons::OnEnable() {
 void MobileButtons::OnDisable() {
     if (spawnListener_) VehicleController::RemoveSpawnListener(spawnListener_);
     spawnListener_ = 0;
+    // A panel that is off drives nothing: it lets go of its vehicles.
+    for (const auto& ref : carControllers) {
+        if (VehicleController* c = ref.Get()) c->driverInput.Clear(InputSource::Panel);
+    }
 }
 
 void MobileButtons::OnVehicleSpawned(VehicleController& vehicle) {
@@ -163,16 +168,17 @@ void MobileButtons::Update() {
     // 4, 5. Handbrake and boost.
     handbrakeInput = GetInput(handbrakeButton);
     NOSInput = std::clamp(GetInput(NOSButton) * 2.5f, 1.0f, 2.5f);
-    // 6. Every vehicle the player may drive now.
-    const float steer = rightInput - leftInput + steeringWheelInput + gyroInput;
+    // 6. The panel's slot of every vehicle the player may drive now.
+    sdk::drive::DriveControls set;
+    set.gas = gasInput;
+    set.brake = brakeInput;
+    set.steer = rightInput - leftInput + steeringWheelInput + gyroInput;
+    set.boost = NOSInput;
+    set.handbrake = handbrakeInput;
     for (const auto& ref : carControllers) {
         VehicleController* c = ref.Get();
         if (!c || !c->canControl || c->externalController) continue;
-        c->gasInput = gasInput;
-        c->brakeInput = brakeInput;
-        c->steerInput = steer;
-        c->boostInput = NOSInput;
-        c->handbrakeInput = handbrakeInput;
+        c->driverInput.Set(InputSource::Panel, set);
     }
 }
 

@@ -22,10 +22,11 @@ namespace game {
 
 // The on-screen driving panel of the gameplay scene. Every frame it reads the pedals, the
 // steering buttons, the steering wheel, the handbrake, the boost and the device's tilt, and
-// writes them as one set of inputs into every vehicle the player may drive. It switches the
-// three steering modes (0 buttons, 1 tilt, 2 steering wheel), kept in the flags of the vehicle
-// package's global settings, and tells the level controller which mode it applied so that the
-// level lays out its brake button and mode buttons.
+// writes them as one set into the panel's slot of the driver input of every vehicle the player
+// may drive (a panel that is switched off lets go of its vehicles). It switches the three
+// steering modes (0 buttons, 1 tilt, 2 steering wheel), kept in the flags of the vehicle package's
+// global settings, and tells the level controller which mode it applied so that the level lays
+// out its brake button and mode buttons.
 class MobileButtons : public engine::Component {
   public:
     // The live panel, set when it is created.

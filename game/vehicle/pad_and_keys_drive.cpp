@@ -1,7 +1,5 @@
 #include "game/vehicle/pad_and_keys_drive.h"
 
-#include <algorithm>
-
 #include "game/vehicle/mobile_buttons.h"
 #include "sdk/drive/drive_settings.h"
 #include "sdk/drive/keyboard_inputs.h"
@@ -21,11 +19,7 @@ void PadAndKeysDrive::LateUpdate() {
     for (const auto& ref : p->carControllers) {
         sdk::drive::VehicleController* c = ref.Get();
         if (!c || !c->canControl || c->externalController) continue;
-        c->gasInput = std::max(c->gasInput, in.gas);
-        c->brakeInput = std::max(c->brakeInput, in.brake);
-        c->steerInput += in.steer;
-        c->handbrakeInput = std::max(c->handbrakeInput, in.handbrake);
-        c->boostInput = std::max(c->boostInput, in.boost);
+        c->driverInput.Set(sdk::drive::InputSource::KeysAndPad, in);
     }
 }
 

@@ -130,10 +130,7 @@ void VehicleController::Start() {
 }
 
 void VehicleController::Update() {
-    if (DriveSettings::Instance().controllerType == ControllerType::Keyboard && canControl &&
-        !externalController) {
-        ReadKeyboard();
-    }
+    ReadKeyboard();
 }
 
 void VehicleController::DropVehicle() {

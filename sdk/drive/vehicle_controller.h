@@ -9,6 +9,7 @@
 #include "engine/core/math.h"
 #include "engine/core/ref.h"
 #include "engine/physics/physics_world.h"
+#include "sdk/drive/driver_input.h"
 #include "sdk/drive/vehicle_setup.h"
 
 class btRaycastVehicle;
@@ -48,13 +49,13 @@ class VehicleController : public engine::Component, public engine::PhysicsStepLi
     VehicleController();
     ~VehicleController() override;
 
-    // Inputs, written every frame by the game (or by the keyboard with the keyboard controller
-    // type). boostInput multiplies the engine force: 1 (or less) is no boost, 2.5 the most.
-    float gasInput = 0;
-    float brakeInput = 0;
-    float steerInput = 0;  // -1 full left .. 1 full right; clamped
-    float handbrakeInput = 0;
-    float boostInput = 1;
+    // What the driver asks of the vehicle: each source (the game's panel, the keys and pad, an
+    // autopilot, a scenario) writes its own slot, and the vehicle combines them before every
+    // physics step. With the keyboard controller type the vehicle reads the keys and the pad
+    // into their slot itself.
+    DriverInput driverInput;
+    // The inputs the next physics step drives with: the slots combined now.
+    DriveControls Inputs() const { return driverInput.Combined(); }
     // May the player control this vehicle now? When not, the pedals and steering count as
     // released.
     bool canControl = true;
@@ -112,7 +113,8 @@ class VehicleController : public engine::Component, public engine::PhysicsStepLi
     float steerAngle_ = 0;
     float rpm_ = 0.15f;
     bool holding_ = false;
-    float throttle_ = 0;  // the pedal that drives, this step
+    float throttle_ = 0;      // the pedal that drives, this step
+    bool readsKeys_ = false;  // the keys and pad slot holds the vehicle's own reading
     float suspensionSag_ = 0;
 };
 

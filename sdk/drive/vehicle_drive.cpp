@@ -57,13 +57,15 @@ void VehicleController::Drive(float dt) {
     if (chassis->getActivationState() != DISABLE_DEACTIVATION) {
         chassis->forceActivationState(DISABLE_DEACTIVATION);
     }
+    // The driver input, combined once for the step, after every source wrote its slot.
+    const DriveControls in = driverInput.Combined();
     const bool control = canControl;
-    const float gas = control ? std::clamp(gasInput, 0.0f, 1.0f) : 0.0f;
-    const float brake = control ? std::clamp(brakeInput, 0.0f, 1.0f) : 0.0f;
+    const float gas = control ? std::clamp(in.gas, 0.0f, 1.0f) : 0.0f;
+    const float brake = control ? std::clamp(in.brake, 0.0f, 1.0f) : 0.0f;
     const float sensitivity = Sensitivity(externalController);
-    const float steer = control ? Bend(std::clamp(steerInput, -1.0f, 1.0f), sensitivity) : 0.0f;
-    const float handbrake = control ? std::clamp(handbrakeInput, 0.0f, 1.0f) : 0.0f;
-    const float boost = control ? std::clamp(boostInput, 1.0f, kMaxBoost) : 1.0f;
+    const float steer = control ? Bend(std::clamp(in.steer, -1.0f, 1.0f), sensitivity) : 0.0f;
+    const float handbrake = control ? std::clamp(in.handbrake, 0.0f, 1.0f) : 0.0f;
+    const float boost = control ? std::clamp(in.boost, 1.0f, kMaxBoost) : 1.0f;
 
     const btVector3 forward = chassis->getWorldTransform().getBasis().getColumn(2);
     const float v = static_cast<float>(chassis->getLinearVelocity().dot(forward));

@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "engine/input/input.h"
+#include "sdk/drive/drive_settings.h"
 #include "sdk/drive/keyboard_inputs.h"
 #include "sdk/drive/vehicle_controller.h"
 
@@ -32,14 +33,18 @@ KeyboardInputs ReadKeyboardInputs(bool steerKeys) {
     return in;
 }
 
-// Keyboard controller type: the vehicle drives with the keys and the pad alone.
+// Keyboard controller type: the vehicle reads the keys and the pad into their slot itself, while
+// the player may control it. Once the type is another, its reading is let go (the game reads the
+// keys and pad beside its panel then).
 void VehicleController::ReadKeyboard() {
-    const KeyboardInputs in = ReadKeyboardInputs();
-    gasInput = in.gas;
-    brakeInput = in.brake;
-    steerInput = in.steer;
-    handbrakeInput = in.handbrake;
-    boostInput = in.boost;
+    const bool keyboard = DriveSettings::Instance().controllerType == ControllerType::Keyboard;
+    if (keyboard && canControl && !externalController) {
+        driverInput.Set(InputSource::KeysAndPad, ReadKeyboardInputs());
+        readsKeys_ = true;
+    } else if (!keyboard && readsKeys_) {
+        driverInput.Clear(InputSource::KeysAndPad);
+        readsKeys_ = false;
+    }
 }
 
 }  // namespace sdk::drive

@@ -231,7 +231,7 @@ TEST_F(DrivingPanelTest, ThePanelDrivesTheVehicle) {
     const engine::Vec3 start = gm->player->Position();
     panel->gasButton->Hold(1);
     Seconds(2);
-    EXPECT_FLOAT_EQ(car->gasInput, 1);
+    EXPECT_FLOAT_EQ(car->Inputs().gas, 1);
     EXPECT_GT(glm::length(gm->player->Position() - start), 3.0f);
 }
 

@@ -194,7 +194,7 @@ TEST_F(ParkingAidsLevel, TheSensorsBeepFasterTowardsTheBayWallAndShowInTheStateD
     float lastGap = 99;
     bool closed = false;
     for (int i = 0; i < 240 && !closed; ++i) {
-        car->gasInput = 0.3f;
+        car->driverInput.Set(sdk::drive::InputSource::Scenario, {.gas = 0.3f});
         Frames(1);
         if (aids.gaps.front) {
             EXPECT_LE(*aids.gaps.front, lastGap + 0.05f);
@@ -203,8 +203,7 @@ TEST_F(ParkingAidsLevel, TheSensorsBeepFasterTowardsTheBayWallAndShowInTheStateD
         }
     }
     ASSERT_TRUE(closed);
-    car->gasInput = 0;
-    car->brakeInput = 1;
+    car->driverInput.Set(sdk::drive::InputSource::Scenario, {.brake = 1});
     EXPECT_EQ(aids.beep.mode, Mode::Pulsed);
     EXPECT_GT(aids.beepsPlayed, before);
     EXPECT_TRUE(Find("HUD/ParkingAids/SensorStrip").ActiveSelf());

@@ -66,7 +66,7 @@ TEST_F(VehicleTest, TruckAcceleratesSlowerThanCompact) {
     auto& truck = Spawn(VehicleSetup::Truck(), Vec3(10, 0, 0), Quat(1, 0, 0, 0), "Truck");
     Drive(car, 0.5, {});
     for (int i = 0; i < 300; ++i) {  // 5 s full gas for both
-        truck.gasInput = 1;
+        truck.driverInput.Set(InputSource::Scenario, {.gas = 1});
         Drive(car, 1.0 / 60, {.gas = 1});
     }
     EXPECT_GT(car.ForwardSpeed(), truck.ForwardSpeed() * 1.3f);
@@ -78,8 +78,8 @@ TEST_F(VehicleTest, BoostRaisesTheSpeed) {
     auto& boosted = Spawn(VehicleSetup::Compact(), Vec3(10, 0, 0), Quat(1, 0, 0, 0), "Boosted");
     Drive(plain, 0.5, {});
     for (int i = 0; i < 180; ++i) {
-        boosted.gasInput = 1;
-        boosted.boostInput = VehicleController::kMaxBoost;
+        boosted.driverInput.Set(InputSource::Scenario,
+                                {.gas = 1, .boost = VehicleController::kMaxBoost});
         Drive(plain, 1.0 / 60, {.gas = 1, .boost = 1});
     }
     EXPECT_GT(boosted.ForwardSpeed(), plain.ForwardSpeed() * 1.4f);
@@ -384,31 +384,32 @@ TEST_F(VehicleTest, KeyboardControllerTypeDrivesFromTheKeys) {
     keys.PressKey(Key::W);
     keys.PressKey(Key::D);
     frames(2);
-    EXPECT_EQ(v.gasInput, 1);
-    EXPECT_EQ(v.steerInput, 1);
-    EXPECT_EQ(v.boostInput, 1);
-    EXPECT_EQ(bot.gasInput, 0) << "computer-driven vehicles ignore the keyboard";
+    EXPECT_EQ(v.Inputs().gas, 1);
+    EXPECT_EQ(v.Inputs().steer, 1);
+    EXPECT_EQ(v.Inputs().boost, 1);
+    EXPECT_EQ(bot.Inputs().gas, 0) << "computer-driven vehicles ignore the keyboard";
     keys.PressKey(Key::LeftShift);
     keys.PressKey(Key::Space);
     keys.PressKey(Key::A);
     frames(1);
-    EXPECT_EQ(v.boostInput, VehicleController::kMaxBoost);
-    EXPECT_EQ(v.handbrakeInput, 1);
-    EXPECT_EQ(v.steerInput, 0) << "left and right together cancel";
+    EXPECT_EQ(v.Inputs().boost, VehicleController::kMaxBoost);
+    EXPECT_EQ(v.Inputs().handbrake, 1);
+    EXPECT_EQ(v.Inputs().steer, 0) << "left and right together cancel";
     keys.ReleaseKey(Key::W);
     keys.ReleaseKey(Key::D);
     keys.ReleaseKey(Key::Space);
     keys.PressKey(Key::Down);
     frames(1);
-    EXPECT_EQ(v.gasInput, 0);
-    EXPECT_EQ(v.brakeInput, 1);
-    EXPECT_EQ(v.steerInput, -1);
-    EXPECT_EQ(v.handbrakeInput, 0);
+    EXPECT_EQ(v.Inputs().gas, 0);
+    EXPECT_EQ(v.Inputs().brake, 1);
+    EXPECT_EQ(v.Inputs().steer, -1);
+    EXPECT_EQ(v.Inputs().handbrake, 0);
 
     DriveSettings::Instance().controllerType = ControllerType::Mobile;
-    v.brakeInput = 0.25f;
+    v.driverInput.Set(InputSource::Panel, {.brake = 0.25f});
     frames(1);
-    EXPECT_EQ(v.brakeInput, 0.25f) << "with the mobile type the game's values stand";
+    EXPECT_EQ(v.Inputs().brake, 0.25f) << "with the mobile type the game's values stand";
+    EXPECT_FALSE(v.driverInput.IsSet(InputSource::KeysAndPad)) << "the keys' reading is let go";
 }
 
 }  // namespace

@@ -20,9 +20,7 @@ using engine::Object;
 using engine::Quat;
 using engine::Vec3;
 
-struct Pedals {
-    float gas = 0, brake = 0, steer = 0, handbrake = 0, boost = 1;
-};
+using Pedals = DriveControls;
 
 // A fresh engine with a large flat ground, run at a fixed 1/60 s frame.
 class VehicleTest : public ::testing::Test {
@@ -53,16 +51,12 @@ class VehicleTest : public ::testing::Test {
         return v;
     }
 
-    // Frames of 1/60 s with the pedals written every frame, as the game does.
+    // Frames of 1/60 s with the pedals held by a script, written every frame as the game does.
     void Drive(VehicleController& v, double seconds, Pedals p,
                const std::function<void()>& eachFrame = {}) {
         const int frames = static_cast<int>(seconds * 60 + 0.5);
         for (int i = 0; i < frames; ++i) {
-            v.gasInput = p.gas;
-            v.brakeInput = p.brake;
-            v.steerInput = p.steer;
-            v.handbrakeInput = p.handbrake;
-            v.boostInput = p.boost;
+            v.driverInput.Set(InputSource::Scenario, p);
             engine->Frame(1.0 / 60);
             if (eachFrame) eachFrame();
         }

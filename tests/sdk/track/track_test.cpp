@@ -321,7 +321,7 @@ TEST_F(RideTest, AParkedVehicleRidesThroughCurvesAndSlopesAtTheTopSliderSpeed) {
     EXPECT_NEAR(Heading(v.GetObject().Rotation()), Heading(cart.GetObject().Rotation()), 2);
 
     // At the stop it drives off the front of the deck under its own power.
-    v.gasInput = 0.6f;
+    v.driverInput.Set(sdk::drive::InputSource::Scenario, {.gas = 0.6f});
     Frames(150);
     EXPECT_GT(OnDeck(cart, v.GetObject()).z, cart.settings.riderSpace.z);
     EXPECT_FALSE(cart.Carries(*v.GetComponent<engine::Rigidbody>()));

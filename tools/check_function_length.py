@@ -21,10 +21,7 @@ LAYERS = ("app", "game", "content", "sdk", "engine")
 
 # Functions still being split on other branches, as "path:name". Each entry goes with the change
 # that splits it; the check fails once a listed function is short, so the entry is not forgotten.
-ALLOWED = {
-    # Removed by the driver-input branch (drive-input) with its one driver input.
-    "game/play/autopilot.cpp:Autopilot::LateUpdate",
-}
+ALLOWED: set[str] = set()
 
 # Words after a parameter list that still belong to a function's head.
 _TRAILING = re.compile(

@@ -70,9 +70,12 @@ int SetSize(int carMode) {
     return static_cast<int>(game::VehicleCatalogue::Get().Set(carMode).size());
 }
 
-// Level N of the shipped levels.
-NumberRange LevelRange(const Options&) {
-    return {1, static_cast<double>(game::LevelLibrary::Get().Count()), true};
+// Level N of the shipped levels, or of the folder --levels names.
+NumberRange LevelRange(const Options& o) {
+    const auto folder = o.Extra("--levels");
+    const int count =
+        folder ? game::LevelLibrary::Load(*folder).Count() : game::LevelLibrary::Get().Count();
+    return {1, static_cast<double>(std::max(count, 1)), true};
 }
 
 // Vehicle M of the set the command line names; without --car-mode, of either set (the stored
@@ -90,6 +93,15 @@ void RegisterPlayDump() {
 }
 
 void RegisterPlayOptions() {
+    RegisterOption(
+        "--levels", true,
+        "play: play the level files (level_NN.json) of folder V instead of the shipped ones",
+        [](const std::string& v, const Options&) {
+            const game::LevelLibrary lib = game::LevelLibrary::Load(v);
+            if (lib.Count() > 0) return std::string();
+            return "takes a folder of level files, not \"" + v + "\"" +
+                   (lib.Errors().empty() ? "" : " (" + lib.Errors().front() + ")");
+        });
     RegisterOption("--level", true, "play: store level N as the chosen level and start in it",
                    InRange(LevelRange));
     RegisterOption("--vehicle", true, "play: store vehicle M of the set as the chosen vehicle",
@@ -125,6 +137,10 @@ void RegisterPlayOptions() {
         }
         game::ControllerChoice::SetRunChoice(controls);
         if (!o) return;
+        if (const auto folder = o->Extra("--levels")) {
+            game::LevelLibrary::Use(
+                std::make_shared<const game::LevelLibrary>(game::LevelLibrary::Load(*folder)));
+        }
         // The numbers were checked against their ranges when the command line was parsed.
         const auto level = o->Number("--level");
         const auto vehicle = o->Number("--vehicle");

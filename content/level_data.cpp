@@ -15,8 +15,6 @@ namespace {
 const std::vector<std::string> kPrimitives{"box",    "cylinder", "cone",  "capsule",
                                            "sphere", "plane",    "wedge", "torus"};
 const std::vector<std::string> kAxes{"x", "y", "z"};
-const std::vector<std::string> kPatterns{"plain",   "checker", "grass", "dirt", "asphalt",
-                                         "stripes", "parking", "wood",  "tiles"};
 
 ShapeData ReadShape(const JsonReader& r, bool solidByDefault) {
     ShapeData s;
@@ -32,7 +30,7 @@ ShapeData ReadShape(const JsonReader& r, bool solidByDefault) {
     s.size = r.Vector("size", kSizeRange);
     s.color = r.Colour("color");
     s.secondColor = r.Colour("second", s.color);
-    s.pattern = static_cast<engine::Pattern>(r.Choice("pattern", kPatterns, 0));
+    s.pattern = static_cast<engine::Pattern>(r.Choice("pattern", SurfacePatternNames(), 0));
     s.patternScale = r.Number("patternScale", 1, Range{0.001, 1000});
     s.emissive = r.Colour("emissive", engine::Color::clear);
     s.solid = r.Flag("solid", solidByDefault);
@@ -151,8 +149,10 @@ LevelData ReadLevel(const JsonReader& r) {
         l.boundary = bounds;
     }
     if (auto sky = r.OptionalObject("sky")) l.sky = ReadSky(*sky);
+    const auto terrain = r.OptionalObject("terrain");
+    if (terrain) l.terrain = ReadTerrain(*terrain);
     ReadShapes(r, "ground", true, l.ground);
-    if (l.ground.empty()) r.Fail("ground", "at least one ground piece");
+    if (l.ground.empty() && !l.terrain) r.Fail("ground", "at least one ground piece");
     ReadShapes(r, "obstacles", true, l.obstacles);
     l.parking = ReadParking(r.Object("parking"));
     if (r.Has("stars")) {
@@ -191,6 +191,7 @@ LevelData ReadLevel(const JsonReader& r) {
     // ---- ride ----
     if (auto ride = r.OptionalObject("ride")) l.ride = ReadRide(*ride);
     l.rideSteps = ReadRideSteps(solution, l.ride ? &*l.ride : nullptr, l.solution.size());
+    if (terrain) LayOnTerrain(l, *terrain);
     return l;
 }
 
@@ -208,6 +209,12 @@ int NumberFromName(const std::string& name) {
 }
 
 }  // namespace
+
+const std::vector<std::string>& SurfacePatternNames() {
+    static const std::vector<std::string> names{"plain",   "checker", "grass", "dirt", "asphalt",
+                                                "stripes", "parking", "wood",  "tiles"};
+    return names;
+}
 
 std::optional<LevelData> ParseLevel(const std::string& text, const std::string& name,
                                     std::string& error) {
@@ -269,9 +276,21 @@ LevelLibrary LevelLibrary::Load(const std::filesystem::path& folder) {
     return lib;
 }
 
+namespace {
+std::shared_ptr<const LevelLibrary>& Chosen() {
+    static std::shared_ptr<const LevelLibrary> chosen;
+    return chosen;
+}
+}  // namespace
+
 const LevelLibrary& LevelLibrary::Get() {
+    if (const auto& chosen = Chosen()) return *chosen;
     static const LevelLibrary lib = Load(ContentDir() / "levels");
     return lib;
+}
+
+void LevelLibrary::Use(std::shared_ptr<const LevelLibrary> library) {
+    Chosen() = std::move(library);
 }
 
 const LevelData* LevelLibrary::Level(int n) const {

@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "content/level_ride.h"
 #include "content/prop_data.h"
+#include "content/terrain.h"
 #include "engine/core/math.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/sky.h"
@@ -31,6 +33,9 @@ struct ShapeData {
     float patternScale = 1;
     engine::Color emissive = engine::Color::clear;
     bool solid = true;
+    // A course surface laid on a level's terrain (a track, a pad): drawn following the ground,
+    // `position` its middle.
+    bool draped = false;
 };
 
 // A trigger volume: a box centred at position, turned by yaw degrees about the vertical.
@@ -52,6 +57,7 @@ struct ParkingSpotData {
     engine::Vec3 position{0};  // on the ground, at the middle of the bay
     float yaw = 0;             // the direction a parked vehicle faces
     engine::Vec2 size{4, 10};  // painted bay, width and length
+    engine::Vec3 up{0, 1, 0};  // the ground's up under the bay (tilted on a sloping bay)
     std::vector<ParkingPartData> parts;
 };
 
@@ -115,6 +121,8 @@ struct LevelData {
     // The level's own sky (a night level's dark dome and dim sun), in place of the sky the
     // level number picks.
     std::optional<engine::SkyMaterial> sky;
+    // The relief: with it, every position of the level stands on the ground (content/terrain.h).
+    std::optional<TerrainData> terrain;
     std::vector<ShapeData> ground;     // ground and static geometry
     std::vector<ShapeData> obstacles;  // tagged "Obstacle"
     ParkingSpotData parking;
@@ -134,6 +142,9 @@ struct LevelData {
     std::vector<RideStepData> rideSteps;
 };
 
+// The pattern names of the level files, in the order of engine::Pattern.
+const std::vector<std::string>& SurfacePatternNames();
+
 // Reads one level file. On a fault returns nullopt and sets error to a message that names the
 // file, the field and what was expected.
 std::optional<LevelData> LoadLevelFile(const std::filesystem::path& file, std::string& error);
@@ -150,6 +161,9 @@ class LevelLibrary {
     static const LevelLibrary& Get();
     // Reads the levels of a folder (tests; Get uses ContentDir()/levels).
     static LevelLibrary Load(const std::filesystem::path& folder);
+    // Plays another library's levels in place of the content folder's (the command line's
+    // --levels, tests); null goes back to the content folder's.
+    static void Use(std::shared_ptr<const LevelLibrary> library);
 
     // Level n, or null when there is no such file (or it failed to load).
     const LevelData* Level(int n) const;

@@ -1,6 +1,8 @@
 #!/usr/bin/env python3
 """Draws a level's plan from above as a PNG: ground pieces in their colours, obstacles outlined in
-red, the bay in yellow, the solution path in blue, stars, coins, save points and plates.
+red, the bay in yellow, the solution path in blue, stars, coins, save points and plates. A level
+with relief is drawn on its ground shaded by the slopes (lit from the north-west), with a contour
+line every metre of height and a bolder one every five.
 
     python3 tools/level_plan.py content/levels/level_06.json /tmp/plan06.png [pixels-per-metre]
 """
@@ -10,6 +12,8 @@ import math
 import struct
 import sys
 import zlib
+
+import level_terrain
 
 
 def colour(text, default=(200, 200, 200)):
@@ -110,6 +114,32 @@ def footprint(canvas, piece, c, outline=False):
         canvas.quad(x, z, sx, sz, yaw_of(piece), c, outline)
 
 
+def relief(canvas, level, grid):
+    """The terrain's colour on every pixel, shaded by its slope, with contour lines."""
+    base = colour(level["terrain"].get("color"), (110, 170, 70))
+    light = (-0.5, 0.7, 0.5)  # from the north-west, above
+    norm = math.sqrt(sum(v * v for v in light))
+    light = tuple(v / norm for v in light)
+    step = 1.0 / canvas.scale
+    for j in range(canvas.h):
+        z = canvas.z0 + (canvas.h - 1 - j) / canvas.scale
+        for i in range(canvas.w):
+            x = canvas.x0 + i / canvas.scale
+            h = grid.height_at(x, z)
+            gx = (grid.height_at(x + 1, z) - grid.height_at(x - 1, z)) / 2
+            gz = (grid.height_at(x, z + 1) - grid.height_at(x, z - 1)) / 2
+            n = (-gx, 1.0, -gz)
+            shade = (n[0] * light[0] + n[1] * light[1] + n[2] * light[2]) / math.sqrt(
+                gx * gx + 1 + gz * gz)
+            f = 0.55 + 0.6 * max(shade, 0.0)
+            # A contour where a metre's height is crossed within this pixel.
+            reach = math.hypot(gx, gz) * step
+            frac = h - math.floor(h)
+            if min(frac, 1 - frac) < max(reach, 0.02):
+                f *= 0.55 if round(h) % 5 == 0 else 0.8
+            canvas.put(i, j, tuple(min(255, int(c * f)) for c in base))
+
+
 def draw(level, out, scale=3.0):
     xs, zs = [], []
     for g in level["ground"]:
@@ -119,6 +149,9 @@ def draw(level, out, scale=3.0):
     bounds = b["min"] + b["max"] if b else [min(xs), min(zs), max(xs), max(zs)]
     bounds = [bounds[0] - 5, bounds[1] - 5, bounds[2] + 5, bounds[3] + 5]
     cv = Canvas(bounds, scale)
+    grid = level_terrain.grid_of(level)
+    if grid is not None:
+        relief(cv, level, grid)
     # Ground from the lowest piece up, so that tracks lie over the field.
     for g in sorted(level["ground"], key=lambda g: g["position"][1] + g["size"][1] / 2):
         footprint(cv, g, colour(g.get("color")))

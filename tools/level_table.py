@@ -3,9 +3,11 @@
 slowest vehicle of each vehicle class and that vehicle's share of the level time, measured by
 driving the path with the autopilot in the headless game (tools/level_figures).
 
-    python3 tools/level_table.py [build/release] [--check]
+    python3 tools/level_table.py [build/release] [--check] [--levels DIR]
 
 With --check it also fails when a level from 6 on leaves the 35-70 % band or a drive fails.
+With --levels it drives the level files of another folder (the test levels with relief, say)
+and prints their table instead of writing the docs' one.
 """
 
 import os
@@ -19,13 +21,14 @@ LOW, HIGH = 35, 70
 CLASSES = ["buggy", "jeep", "coupe", "pickup", "van", "truck"]
 
 
-def levels():
-    names = os.listdir(os.path.join(ROOT, "content", "levels"))
-    return sorted(int(n[6:8]) for n in names if n.startswith("level_") and n.endswith(".json"))
+def levels(folder):
+    names = os.listdir(folder)
+    return sorted(int(n[6:-5]) for n in names if n.startswith("level_") and n.endswith(".json"))
 
 
-def run(tool, level):
-    out = subprocess.run([tool, str(level)], capture_output=True, text=True, check=True).stdout
+def run(tool, level, folder=None):
+    args = [tool] + (["--levels", folder] if folder else []) + [str(level)]
+    out = subprocess.run(args, capture_output=True, text=True, check=True).stdout
     rows = []
     for line in out.splitlines():
         lv, set_name, number, name, style, title, limit, secs, why = line.split("\t")
@@ -36,11 +39,17 @@ def run(tool, level):
 
 
 def main(argv):
+    folder = None
+    if "--levels" in argv:
+        at = argv.index("--levels")
+        folder = os.path.abspath(argv[at + 1])
+        argv = argv[:at] + argv[at + 2:]
     build = next((a for a in argv if not a.startswith("--")), os.path.join(ROOT, "build",
                                                                              "release"))
     tool = os.path.join(build, "tools", "level_figures", "level_figures")
+    numbers = levels(folder or os.path.join(ROOT, "content", "levels"))
     with ThreadPoolExecutor(max_workers=6) as pool:
-        results = list(pool.map(lambda n: run(tool, n), levels()))
+        results = list(pool.map(lambda n: run(tool, n, folder), numbers))
     lines = [
         "# Level times",
         "",
@@ -77,10 +86,13 @@ def main(argv):
     if faults:
         lines += ["", "Drives that did not end in the bay or fall outside the band:", ""]
         lines += [f"- {f}" for f in faults]
-    path = os.path.join(ROOT, "docs", "level-times.md")
-    with open(path, "w") as f:
-        f.write("\n".join(lines) + "\n")
-    print(path)
+    if folder:
+        print("\n".join(lines))
+    else:
+        path = os.path.join(ROOT, "docs", "level-times.md")
+        with open(path, "w") as f:
+            f.write("\n".join(lines) + "\n")
+        print(path)
     for f in faults:
         print(f, file=sys.stderr)
     return 1 if faults and "--check" in argv else 0

@@ -4,12 +4,20 @@ placed pieces, and written as content/levels/level_NN.json (the file the game re
 A track is a polyline of (x, z) or (x, z, speed) points: the kit lays one plate per segment, a
 disc at every joint so that bends have no gaps, a lighter border under both, and appends the
 points to the level's solution path (the path the autopilot drives to prove the level).
+
+A level with relief (`terrain=dict(...)`, the fields of the level file's "terrain") stands every
+piece on the ground: the heights the kit writes are heights above it, and the game lays the
+tracks on the slopes. Its field is the terrain itself and its boundary fence is laid in short
+lengths that each stand on the ground; `check_relief()` measures the slopes with the game's own
+heights (tools/level_terrain.py).
 """
 
 import json
 import math
 import os
 import random
+
+import level_terrain
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 LEVELS = os.path.join(ROOT, "content", "levels")
@@ -19,6 +27,12 @@ LEVELS = os.path.join(ROOT, "content", "levels")
 WIDEST = 2.4
 LONGEST = 8.5
 SPARE = 0.4
+
+# Slopes a level with relief keeps to (degrees): under the bay, so that a vehicle stands still in
+# it, and along the solution path, which every vehicle must climb.
+BAY_SLOPE = 6
+PATH_SLOPE = 14
+FENCE_LENGTH = 8  # metres of boundary fence a piece on a level with relief
 
 # Ground themes: field, track and border colours and patterns, the boundary's look and what
 # stands around the course.
@@ -77,7 +91,7 @@ def point_segment_distance(p, a, b):
 
 class Level:
     def __init__(self, number, title, theme, bounds, start=(0, 0), start_yaw=0, speed=8,
-                 seed=None):
+                 seed=None, terrain=None):
         self.number = number
         self.title = title
         self.theme = THEMES[theme]
@@ -99,6 +113,7 @@ class Level:
         self.centre_lines = []  # (points, width) of every track, to keep decoration off them
         self.layer = 0
         self.rng = random.Random(seed if seed is not None else number)
+        self.terrain = dict(terrain) if terrain is not None else None
         self._field()
 
     # --- ground -------------------------------------------------------------------------------
@@ -106,12 +121,15 @@ class Level:
     def _field(self):
         x0, z0, x1, z1 = self.bounds
         t = self.theme
+        fence = dict(shape="box", color=t["fence"], pattern=t["fencePattern"], patternScale=2)
+        h = 1.4
+        if self.terrain is not None:
+            self._fence_on_relief(fence, h)
+            return
         self.ground.append(dict(name="Field", shape="box", position=[r3((x0 + x1) / 2), -0.5,
                                                                      r3((z0 + z1) / 2)],
                                 size=[r3(x1 - x0 + 20), 1, r3(z1 - z0 + 20)], color=t["field"],
                                 pattern=t["fieldPattern"], patternScale=6))
-        fence = dict(shape="box", color=t["fence"], pattern=t["fencePattern"], patternScale=2)
-        h = 1.4
         for name, pos, size in [
             ("Boundary W", [x0, h / 2, (z0 + z1) / 2], [0.6, h, z1 - z0 + 0.6]),
             ("Boundary E", [x1, h / 2, (z0 + z1) / 2], [0.6, h, z1 - z0 + 0.6]),
@@ -127,6 +145,22 @@ class Level:
                                     size=[r3(x1 - x0 + 20), 0.02, 11], color="#1E5F8C",
                                     pattern="stripes", second="#2A77A8", patternScale=3,
                                     solid=False))
+
+    def _fence_on_relief(self, fence, h):
+        """The boundary in lengths of about FENCE_LENGTH, each standing on the ground."""
+        x0, z0, x1, z1 = self.bounds
+        for name, a, b, across in [("W", (x0, z0), (x0, z1), "z"), ("E", (x1, z0), (x1, z1), "z"),
+                                   ("S", (x0, z0), (x1, z0), "x"), ("N", (x0, z1), (x1, z1), "x")]:
+            length = math.hypot(b[0] - a[0], b[1] - a[1])
+            n = max(1, int(math.ceil(length / FENCE_LENGTH)))
+            step = length / n
+            for k in range(n):
+                t = (k + 0.5) / n
+                x, z = a[0] + (b[0] - a[0]) * t, a[1] + (b[1] - a[1]) * t
+                size = [step + 0.6, h, 0.6] if across == "x" else [0.6, h, step + 0.6]
+                self.ground.append(dict(fence, name=f"Boundary {name} {k + 1}",
+                                        position=[r3(x), h / 2, r3(z)],
+                                        size=[r3(v) for v in size]))
 
     def _y(self):
         self.layer += 1
@@ -502,11 +536,37 @@ class Level:
             total += math.hypot(b[0] - a[0], b[1] - a[1]) / v
         return total * 1.12 + 4
 
+    def _terrain_data(self):
+        t = self.theme
+        look = dict(color=t["field"], pattern=t["fieldPattern"], patternScale=6)
+        return {**look, **self.terrain}
+
+    def check_relief(self):
+        """The slopes under the bay and along the path, with the game's heights: raises when the
+        bay tilts more than BAY_SLOPE or the path climbs more than PATH_SLOPE degrees."""
+        if self.terrain is None:
+            return
+        g = level_terrain.grid_of(self.data())
+        px, _, pz = self.parking["position"]
+        bay = g.slope_at(px, pz, reach=min(self.parking["size"]) / 2)
+        if bay > BAY_SLOPE:
+            raise ValueError(f"level {self.number}: the bay tilts {bay:.1f} degrees")
+        for a, b in zip(self.solution, self.solution[1:]):
+            n = max(1, int(math.hypot(b[0] - a[0], b[1] - a[1])))
+            for k in range(n + 1):
+                x = a[0] + (b[0] - a[0]) * k / n
+                z = a[1] + (b[1] - a[1]) * k / n
+                if g.slope_at(x, z, reach=2) > PATH_SLOPE:
+                    raise ValueError(f"level {self.number}: the path climbs "
+                                     f"{g.slope_at(x, z, reach=2):.1f} degrees at ({x:.0f}, "
+                                     f"{z:.0f})")
+
     def data(self):
         d = {"title": self.title,
              "start": {"position": [self.start[0], 0, self.start[1]], "yaw": self.start_yaw},
              "boundary": {"min": list(self.bounds[:2]), "max": list(self.bounds[2:])},
              **({"sky": self.theme["sky"]} if "sky" in self.theme else {}),
+             **({"terrain": self._terrain_data()} if self.terrain is not None else {}),
              "ground": self.ground,
              "obstacles": self.obstacles,
              "parking": self.parking}
@@ -526,6 +586,7 @@ class Level:
         return d
 
     def write(self, folder=LEVELS):
+        self.check_relief()
         path = os.path.join(folder, f"level_{self.number:02d}.json")
         with open(path, "w") as f:
             f.write(dumps(self.data()))

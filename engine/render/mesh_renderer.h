@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -57,6 +58,9 @@ struct ModelMesh {
     MeshData unit;
     Bounds bounds;
     std::uint64_t key = 0;  // from the content: equal meshes share their uploaded copy
+    // Set when the mesh's outline lies all round at this height (in the mesh's own units, as
+    // built): a terrain, which the lite sky takes as the floor its skirt starts from.
+    std::optional<float> edgeHeight;
 
     // The mesh fitted into the unit box (normals kept true under the scale back); null for a
     // mesh without triangles or with a number that is not finite.

@@ -25,12 +25,33 @@ constexpr float kAboveFloor = 0.5f;
 // The skirt reaches this far under the floor's edges, so that no pixel falls between the two.
 constexpr float kUnderlap = 0.5f;
 
+// A terrain whose outline lies all round at one height is a floor at that height: inside its
+// outline it covers every view ray from above it that goes down.
+std::optional<SkyFloor> TerrainFloor(const MeshInstance& m) {
+    if (m.primitive != Primitive::Model || !m.model || !m.model->edgeHeight) return std::nullopt;
+    if (!AxisAligned(m.world) || m.color.a < 0.999f) return std::nullopt;
+    const Bounds& built = m.model->bounds;
+    const float size = std::max(built.max.y - built.min.y, 1e-6f);
+    const float unitY = (*m.model->edgeHeight - built.Center().y) / size;
+    const Bounds b = BoundsOf(m.world, false);
+    return SkyFloor{{b.min.x, b.min.z}, {b.max.x, b.max.z}, Vec3(m.world * Vec4(0, unitY, 0, 1)).y};
+}
+
 }  // namespace
 
 std::optional<SkyFloor> FindSkyFloor(const std::vector<MeshInstance>& instances, float minArea) {
     std::optional<SkyFloor> best;
     float bestArea = minArea;
     for (const MeshInstance& m : instances) {
+        if (const auto terrain = TerrainFloor(m); terrain && !m.movable) {
+            const float area =
+                (terrain->max.x - terrain->min.x) * (terrain->max.y - terrain->min.y);
+            if (area >= bestArea) {
+                bestArea = area;
+                best = terrain;
+            }
+            continue;
+        }
         const bool plane = m.primitive == Primitive::Plane;
         if ((m.primitive != Primitive::Box && !plane) || m.movable || m.color.a < 0.999f) continue;
         if (!AxisAligned(m.world)) continue;

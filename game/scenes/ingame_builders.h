@@ -28,6 +28,10 @@ struct BuiltLevel {
 };
 BuiltLevel BuildLevel(const LevelData& level, engine::Object* parent = nullptr);
 
+// A level's relief under its ground object: the height field drawn and collided with, and the
+// course surfaces laid on it (nothing for a level without terrain).
+void BuildTerrain(const LevelData& level, engine::Object& ground);
+
 // One drawn piece with its collider (when solid) under parent.
 engine::Object& BuildShape(const ShapeData& shape, engine::Object* parent);
 

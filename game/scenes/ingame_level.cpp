@@ -1,4 +1,5 @@
 // The level content of the "InGame" scene, built from the level files.
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -126,6 +127,11 @@ Object& Trigger(Object& parent, std::string name, const VolumeData& v) {
 
 void BuildParking(Object& root, const ParkingSpotData& p) {
     Object& spot = Child(root, "ParkingSpot", p.position, p.yaw);
+    // On a sloping bay the spot lies on the slope, its triggers with it.
+    if (const float tilt = std::acos(std::clamp(p.up.y, -1.0f, 1.0f)); tilt > 1e-4f) {
+        const Vec3 axis = glm::normalize(glm::cross(Vec3(0, 1, 0), p.up));
+        spot.SetLocalRotation(glm::angleAxis(tilt, axis) * spot.LocalRotation());
+    }
     auto& bay = Draw(Child(spot, "Bay", {0, 0.015f, 0}), Primitive::Plane,
                      {p.size.x, 0.02f, p.size.y}, Color{0.22f, 0.24f, 0.28f, 1});
     bay.pattern = engine::Pattern::ParkingSpot;
@@ -259,8 +265,10 @@ BuiltLevel BuildLevel(const LevelData& level, Object* parent) {
     built.root = &root;
 
     Object& ground = Child(root, "Ground", {0, 0, 0});
-    for (const ShapeData& s : level.ground)
-        BuildShape(s, &ground);
+    BuildTerrain(level, ground);
+    for (const ShapeData& s : level.ground) {
+        if (!s.draped) BuildShape(s, &ground);
+    }
     Object& obstacles = Child(root, "Obstacles", {0, 0, 0});
     for (const ShapeData& s : level.obstacles)
         BuildShape(s, &obstacles).tag = "Obstacle";

@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include "content/level_data.h"
 #include "content/vehicle_catalogue.h"
@@ -113,11 +115,25 @@ BoundaryData CourseOf(const LevelData& l) {
             {field->position.x + field->size.x / 2, field->position.z + field->size.z / 2}};
 }
 
+// The shipped levels and the test levels with relief.
+std::vector<const LevelData*> CourseLevels() {
+    static const LevelLibrary relief =
+        LevelLibrary::Load(std::filesystem::path(TRAILPARK_SOURCE_DIR) / "tests" / "levels");
+    std::vector<const LevelData*> out;
+    for (const LevelLibrary* lib : {&LevelLibrary::Get(), &relief}) {
+        EXPECT_TRUE(lib->Errors().empty()) << lib->Errors().front();
+        for (const LevelData& l : lib->All())
+            out.push_back(&l);
+    }
+    return out;
+}
+
 TEST(LevelCourses, ThePathStaysInsideTheCourseAndClearOfObstacles) {
     const VehicleExtent big = LargestVehicle();
     ASSERT_GT(big.width, 2.0f);
     const float clearance = big.width / 2 + 0.15f;
-    for (const LevelData& l : LevelLibrary::Get().All()) {
+    for (const LevelData* level : CourseLevels()) {
+        const LevelData& l = *level;
         SCOPED_TRACE(l.file);
         const BoundaryData course = CourseOf(l);
         std::vector<Footprint> obstacles;
@@ -149,7 +165,8 @@ TEST(LevelCourses, ThePathStaysInsideTheCourseAndClearOfObstacles) {
 
 TEST(LevelCourses, EveryBayHoldsTheLargestVehicleWithRoomToSpare) {
     const VehicleExtent big = LargestVehicle();
-    for (const LevelData& l : LevelLibrary::Get().All()) {
+    for (const LevelData* level : CourseLevels()) {
+        const LevelData& l = *level;
         SCOPED_TRACE(l.file);
         EXPECT_GE(l.parking.size.x, big.width + 2 * kSpare);
         EXPECT_GE(l.parking.size.y, big.length + 2 * kSpare);
@@ -176,6 +193,48 @@ TEST(LevelCourses, EveryBayHoldsTheLargestVehicleWithRoomToSpare) {
             EXPECT_FALSE(overlaps) << s.name << " stands in the bay";
         }
     }
+}
+
+// On relief the bay is a plane a vehicle stands still on, and every vehicle can climb the path.
+TEST(LevelCourses, OnReliefTheBayLiesOnAGentlePlaneAndThePathClimbsGently) {
+    constexpr float kBaySlope = 6, kPathSlope = 14;  // degrees
+    const VehicleExtent big = LargestVehicle();
+    int withRelief = 0;
+    for (const LevelData* level : CourseLevels()) {
+        const LevelData& l = *level;
+        if (!l.terrain) continue;
+        SCOPED_TRACE(l.file);
+        ++withRelief;
+        const engine::HeightGrid& g = *l.terrain->heights;
+        const ParkingSpotData& bay = l.parking;
+        EXPECT_LE(glm::degrees(std::acos(bay.up.y)), kBaySlope);
+        // The ground under the largest vehicle's place in the bay is the bay's plane: no hump
+        // lifts a wheel off it.
+        const float c = std::cos(glm::radians(bay.yaw)), sn = std::sin(glm::radians(bay.yaw));
+        for (float dx = -big.width / 2; dx <= big.width / 2; dx += big.width / 4) {
+            for (float dz = -big.length / 2; dz <= big.length / 2; dz += big.length / 8) {
+                const float x = bay.position.x + c * dx + sn * dz;
+                const float z = bay.position.z - sn * dx + c * dz;
+                const engine::Vec3 p(x, g.HeightAt(x, z), z);
+                EXPECT_NEAR(glm::dot(p - bay.position, bay.up), 0, 0.02f) << dx << ", " << dz;
+            }
+        }
+        // Slopes along the path, over a wheelbase.
+        for (std::size_t i = 1; i < l.solution.size(); ++i) {
+            const Vec2 a{l.solution[i - 1].position.x, l.solution[i - 1].position.z};
+            const Vec2 b{l.solution[i].position.x, l.solution[i].position.z};
+            const float len = glm::length(b - a);
+            if (len < 1e-3f) continue;
+            const Vec2 u = (b - a) / len;
+            for (float s = 0; s <= len; s += 1) {
+                const Vec2 p = a + u * s, q = p + u * 3.0f;
+                const float rise = g.HeightAt(q.x, q.y) - g.HeightAt(p.x, p.y);
+                EXPECT_LE(glm::degrees(std::atan(std::abs(rise) / 3)), kPathSlope)
+                    << "at " << p.x << ", " << p.y;
+            }
+        }
+    }
+    EXPECT_GE(withRelief, 2) << "the test levels with relief are checked";
 }
 
 TEST(LevelCourses, FootprintsMeasureTurnedPiecesInTheirOwnAxes) {

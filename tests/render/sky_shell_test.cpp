@@ -2,12 +2,16 @@
 // skirt and floor together leave nothing of the view unpainted.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <memory>
 #include <optional>
+#include <vector>
 
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/render/sky_shell.h"
+#include "engine/render/terrain_mesh.h"
 
 namespace engine {
 namespace {
@@ -132,6 +136,86 @@ TEST(SkyShell, SkirtIsARingRoundTheFloor) {
     EXPECT_NEAR(area, 240.0f * 260.0f - 39.0f * 59.0f, 1.0f);
     // The middle of the floor is left to the floor.
     EXPECT_FALSE(HitsAny({10, 50, 10}, {0, -1, 0}, skirt));
+}
+
+// Ground 116 m square, nodes 4 m apart from (-58, -58): a hill 9 m high, a dip 4 m deep and an
+// edge that comes down to 0 all round.
+HeightGrid Hills() {
+    HeightGrid g = HeightGrid::Flat(30, 30, 4, {-58, -58});
+    for (int j = 0; j < g.rows; ++j) {
+        for (int i = 0; i < g.columns; ++i) {
+            const Vec2 p = g.origin + Vec2(i, j) * g.spacing;
+            const float edge = std::min({p.x + 58, 58 - p.x, p.y + 58, 58 - p.y});
+            const float hill = 9 * std::exp(-glm::dot(p - Vec2(-20, 10), p - Vec2(-20, 10)) / 300);
+            const float dip = -4 * std::exp(-glm::dot(p - Vec2(25, -15), p - Vec2(25, -15)) / 150);
+            g.heights[static_cast<std::size_t>(j * g.columns + i)] =
+                (hill + dip) * std::clamp(edge / 12, 0.0f, 1.0f);
+        }
+    }
+    return g;
+}
+
+// The terrain drawn as its object does: the mesh fitted into the unit box, placed at `at`.
+struct Terrain {
+    std::shared_ptr<ModelMesh> mesh;
+    MeshInstance instance;
+};
+
+Terrain TerrainAt(const HeightGrid& g, Vec3 at, bool levelEdge) {
+    Terrain t{std::make_shared<ModelMesh>(*ModelMesh::Fit(TerrainMesh(g))), {}};
+    if (levelEdge) t.mesh->edgeHeight = 0;
+    t.instance.primitive = Primitive::Model;
+    t.instance.model = t.mesh.get();
+    t.instance.world = glm::translate(Mat4(1), at + t.mesh->bounds.Center()) *
+                       glm::scale(Mat4(1), t.mesh->bounds.max - t.mesh->bounds.min);
+    return t;
+}
+
+TEST(SkyFloor, ATerrainWithALevelEdgeIsAFloorAtThatHeight) {
+    const HeightGrid g = Hills();
+    const Terrain moved = TerrainAt(g, {10, 2, -5}, true);
+    const auto floor = FindSkyFloor({moved.instance});
+    ASSERT_TRUE(floor.has_value());
+    EXPECT_NEAR(floor->top, 2, 1e-3f) << "its edge, not its hill top";
+    EXPECT_NEAR(floor->min.x, -48, 1e-3f);
+    EXPECT_NEAR(floor->max.y, 53, 1e-3f);
+    const Terrain uneven = TerrainAt(g, {0, 0, 0}, false);
+    EXPECT_FALSE(FindSkyFloor({uneven.instance}).has_value())
+        << "a terrain whose edge is not level is no floor";
+    const Terrain level = TerrainAt(g, {0, 0, 0}, true);
+    const auto wider = FindSkyFloor({level.instance, Box({0, -1, 0}, {300, 1, 300})});
+    ASSERT_TRUE(wider.has_value());
+    EXPECT_NEAR(wider->top, -0.5f, 1e-3f) << "a wider field wins";
+}
+
+TEST(SkyShell, DomeSkirtAndTerrainLeaveNoViewRayUnpainted) {
+    const HeightGrid g = Hills();
+    const MeshData ground = TerrainMesh(g);
+    std::vector<Vec3> tris;
+    for (std::uint32_t i : ground.indices)
+        tris.push_back(ground.vertices[i].position);
+    const Terrain terrain = TerrainAt(g, {0, 0, 0}, true);
+    const auto floor = FindSkyFloor({terrain.instance});
+    ASSERT_TRUE(floor.has_value());
+    const std::vector<Vec3> dome = BuildSkyDome();
+    const std::vector<Vec3> skirt = BuildSkySkirt(*floor);
+    // On the hill, above the dip (whose bottom lies under the edge's height) and near an edge.
+    const Vec3 cameras[] = {{-20, 12, 10}, {25, 1.5f, -15}, {50, 3, 50}};
+    for (const Vec3& cam : cameras) {
+        SCOPED_TRACE(cam.x);
+        ASSERT_TRUE(SkyShellCovers(*floor, cam));
+        for (int e = -88; e <= 0; e += 4) {
+            for (int a = 0; a < 360; a += 9) {
+                const float el = glm::radians(static_cast<float>(e) + 0.37f);
+                const float az = glm::radians(static_cast<float>(a) + 0.11f);
+                const Vec3 dir(std::cos(el) * std::cos(az), std::sin(el),
+                               std::cos(el) * std::sin(az));
+                if (HitsAny(Vec3(0), dir, dome)) continue;
+                EXPECT_TRUE(HitsAny(cam, dir, tris) || HitsAny(cam, dir, skirt))
+                    << "elevation " << e << ", azimuth " << a << " meets nothing";
+            }
+        }
+    }
 }
 
 TEST(SkyShell, WholeViewSkyWhenTheShellCannotCoverIt) {

@@ -1,13 +1,16 @@
 #!/usr/bin/env bash
 # Runs one scenario headless on a fresh data directory. A line "# args: ..." in the scenario adds
-# command-line options; "# window" runs it in a window under Xvfb instead (skipped without Xvfb).
+# command-line options (@SOURCE@ in them stands for the source tree); "# window" runs it in a
+# window under Xvfb instead (skipped without Xvfb).
 set -euo pipefail
 exe="$1"
 scn="$2"
+source_dir="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 data="$(mktemp -d)"
 trap 'rm -rf "$data"' EXIT
 extra=()
 if line="$(grep -m1 '^# args:' "$scn")"; then
+    line="${line//@SOURCE@/$source_dir}"
     read -r -a extra <<<"${line#\# args:}"
 fi
 if grep -q '^# window' "$scn"; then

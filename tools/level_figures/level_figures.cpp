@@ -1,11 +1,15 @@
 // Drives the solution path of levels with every vehicle of the catalogue, headless, and prints
 // one line per level and vehicle: level, set, vehicle number, name, style, level time, seconds
 // to the end of the path (or what stopped it). tools/level_table.py turns the lines into the
-// table of level times in docs/.
+// table of level times in docs/. `--levels DIR` drives the level files of another folder;
+// `--heights LEVEL X Z ...` prints the ground's height at each point instead (0 without relief).
 //
 //     level_figures 6 7 8
+//     level_figures --levels tests/levels 1 2
+//     level_figures --levels tests/levels --heights 1 0 0 10 40
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 
 #include "content/level_data.h"
@@ -81,13 +85,38 @@ double Drive(int level, int carMode, int vehicle, std::string& why, double& limi
 
 }  // namespace
 
+// The ground's height at each x, z of the level's file.
+int PrintHeights(int level, int argc, char** argv, int first) {
+    const game::LevelData* data = game::LevelLibrary::Get().Level(level);
+    if (!data || (argc - first) % 2 != 0) {
+        std::fprintf(stderr, "level_figures: --heights takes a level and pairs of x z\n");
+        return 2;
+    }
+    for (int a = first; a + 1 < argc; a += 2) {
+        const float x = std::strtof(argv[a], nullptr), z = std::strtof(argv[a + 1], nullptr);
+        const float h = data->terrain ? data->terrain->heights->HeightAt(x, z) : 0.0f;
+        std::printf("%g\t%g\t%.4f\n", x, z, h);
+    }
+    return 0;
+}
+
 int main(int argc, char** argv) {
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: level_figures LEVEL...\n");
+    int first = 1;
+    if (argc > 2 && std::string(argv[1]) == "--levels") {
+        const game::LevelLibrary lib = game::LevelLibrary::Load(argv[2]);
+        for (const std::string& e : lib.Errors())
+            std::fprintf(stderr, "level_figures: %s\n", e.c_str());
+        game::LevelLibrary::Use(std::make_shared<const game::LevelLibrary>(lib));
+        first = 3;
+    }
+    if (argc > first + 1 && std::string(argv[first]) == "--heights")
+        return PrintHeights(std::atoi(argv[first + 1]), argc, argv, first + 2);
+    if (argc <= first) {
+        std::fprintf(stderr, "usage: level_figures [--levels DIR] LEVEL...\n");
         return 2;
     }
     const game::VehicleCatalogue& cat = game::VehicleCatalogue::Get();
-    for (int a = 1; a < argc; ++a) {
+    for (int a = first; a < argc; ++a) {
         char* end = nullptr;
         const long level = std::strtol(argv[a], &end, 10);
         if (*end != '\0' || level < 1 || level > 99) {

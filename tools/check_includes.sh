@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Fails when a project include reaches up the layers: app -> game -> content -> sdk -> engine
-# (left may include right), and inside game/: scenes -> menu, play -> popup -> ads -> vehicle,
-# ride -> level -> kit, progress (a folder may include its own files and any folder further right;
-# folders side by side may not include each other). Tests, benchmarks and tools may include
-# anything. Prints "FILE:LINE: includes "TARGET": ..." for every crossing and exits 1 if any.
+# (left may include right), and inside two of them:
+#   game/:   scenes -> menu, play -> popup -> ads -> vehicle, ride -> level -> kit, progress
+#   engine/: platform -> render -> ui -> tween, anim, nav, prefs, input, audio, physics -> core
+# (a folder may include its own files and any folder further right; folders side by side may
+# not include each other). Tests, benchmarks and tools may include anything. Prints
+# "FILE:LINE: includes "TARGET": ..." for every crossing and exits 1 if any.
 #   tools/check_includes.sh [ROOT]
 set -euo pipefail
 root="${1:-$(cd "$(dirname "$0")/.." && pwd)}"
@@ -15,11 +17,15 @@ find app game content sdk engine -type f \( -name '*.h' -o -name '*.cpp' \) -pri
     BEGIN {
         split("app game content sdk engine", L, " ")
         for (i in L) layer[L[i]] = i
-        # The order inside game/: one rank a step, folders of one step side by side.
-        n = split("scenes menu:play popup ads vehicle:ride level kit:progress", G, " ")
-        for (i = 1; i <= n; i++) {
-            m = split(G[i], same, ":")
-            for (j = 1; j <= m; j++) game["game/" same[j]] = i
+        # The order inside a layer: one rank a step, folders of one step side by side.
+        order["game"] = "scenes menu:play popup ads vehicle:ride level kit:progress"
+        order["engine"] = "platform render ui tween:anim:nav:prefs:input:audio:physics core"
+        for (top_ in order) {
+            n = split(order[top_], G, " ")
+            for (i = 1; i <= n; i++) {
+                m = split(G[i], same, ":")
+                for (j = 1; j <= m; j++) rank[top_ "/" same[j]] = i
+            }
         }
         bad = 0
     }
@@ -47,9 +53,9 @@ find app game content sdk engine -type f \( -name '*.h' -o -name '*.cpp' \) -pri
         line = rest; sub(/:.*/, "", line)
         target = rest; sub(/^[^"<]*["<]/, "", target); sub(/[">].*$/, "", target)
         angled = rest ~ /include[[:space:]]*</
-        if (file ~ /^game\// && !(folder(file) in game) && !(folder(file) in unknown)) {
+        if (top(file) in order && !(folder(file) in rank) && !(folder(file) in unknown)) {
             unknown[folder(file)] = 1
-            report(file ": " folder(file) "/ is not in the order of game/ folders (tools/check_includes.sh)")
+            report(file ": " folder(file) "/ is not in the order of " top(file) "/ folders (tools/check_includes.sh)")
         }
         path = resolve(file, target)
         if (!(top(path) in layer)) next  # a system or third-party header
@@ -57,9 +63,9 @@ find app game content sdk engine -type f \( -name '*.h' -o -name '*.cpp' \) -pri
             report(file ":" line ": includes \"" target "\": " top(file) "/ may not include " top(path) "/")
             next
         }
-        if (top(file) != "game" || top(path) != "game" || folder(file) == folder(path)) next
-        if (!(folder(file) in game) || !(folder(path) in game)) next
-        if (game[folder(path)] <= game[folder(file)])
+        if (top(file) != top(path) || !(top(file) in order) || folder(file) == folder(path)) next
+        if (!(folder(file) in rank) || !(folder(path) in rank)) next
+        if (rank[folder(path)] <= rank[folder(file)])
             report(file ":" line ": includes \"" target "\": " folder(file) "/ may not include " folder(path) "/")
     }
     END { exit bad }'

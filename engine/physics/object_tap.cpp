@@ -7,7 +7,6 @@
 #include "engine/core/object.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_world.h"
-#include "engine/ui/screen.h"
 
 namespace engine {
 namespace {
@@ -45,11 +44,10 @@ bool WorldToScreenPoint(const Camera& camera, const Vec3& world, Vec2 screenSize
     return true;
 }
 
-int TapWorldAt(Vec2 screenPoint, int pointerId) {
+int TapWorldAt(Vec2 screenPoint, Vec2 screenSize, int pointerId) {
     const Camera* camera = Camera::Main();
     if (!camera) return 0;
-    const Vec2 size{static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height())};
-    const ScreenRay ray = ScreenPointToRay(*camera, screenPoint, size);
+    const ScreenRay ray = ScreenPointToRay(*camera, screenPoint, screenSize);
     const float reach = camera->farClip - camera->nearClip;
     PhysicsWorld* world = PhysicsWorld::Find();
     if (!world) return 0;

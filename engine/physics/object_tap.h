@@ -38,9 +38,9 @@ ScreenRay ScreenPointToRay(const Camera& camera, Vec2 screenPoint, Vec2 screenSi
 // behind the camera.
 bool WorldToScreenPoint(const Camera& camera, const Vec3& world, Vec2 screenSize, Vec2& out);
 
-// Casts a press at a screen point of the current screen into the world from the main camera and
-// taps what it hits. Returns the number of handlers called (0 without a main camera or a hit).
-// The pointer router calls it for every press that hits no widget.
-int TapWorldAt(Vec2 screenPoint, int pointerId);
+// Casts a press at a screen point of a screen of the given size (pixels) into the world from the
+// main camera and taps what it hits. Returns the number of handlers called (0 without a main
+// camera or a hit). The pointer router calls it for every press that hits no widget.
+int TapWorldAt(Vec2 screenPoint, Vec2 screenSize, int pointerId);
 
 }  // namespace engine

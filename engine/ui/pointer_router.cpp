@@ -10,6 +10,7 @@
 #include "engine/ui/hit_test.h"
 #include "engine/ui/pointer_handler.h"
 #include "engine/ui/pointer_targets.h"
+#include "engine/ui/screen.h"
 #include "engine/ui/scroll_rect.h"
 #include "engine/ui/slider.h"
 
@@ -90,7 +91,11 @@ void PointerRouter::Down(const Touch& t) {
     std::erase_if(presses_, [&](const Press& p) { return p.id == t.id; });
     const Object* hit = ui::HitTest(t.position);
     // A press beside every widget reaches into the 3D view.
-    if (!hit) TapWorldAt(t.position, t.id);
+    if (!hit) {
+        const Vec2 screen{static_cast<float>(Screen::Width()),
+                          static_cast<float>(Screen::Height())};
+        TapWorldAt(t.position, screen, t.id);
+    }
     Component* press = ui::PressTargetOf(hit);
     Component* drag = ui::DragTargetOf(hit);
     Press p;

@@ -13,7 +13,6 @@ app/main.cpp|game/play/game_manager.h|ok
 game/play/a.cpp|content/level_loader.h|ok
 content/a.cpp|sdk/drive/car.h|ok
 sdk/drive/a.cpp|engine/core/object.h|ok
-engine/core/a.cpp|engine/render/renderer.h|ok
 engine/core/a.cpp|sdk/drive/car.h|refused
 engine/render/a.cpp|game/menu/menu.h|refused
 engine/core/a.h|app/parse.h|refused
@@ -47,6 +46,22 @@ engine/core/a.cpp|gtest/gtest.h|ok
 engine/core/a.cpp|<game/menu/menu.h>|refused
 game/level/a.cpp|<engine/core/object.h>|ok
 game/level/a.cpp|<vector>|ok
+engine/tween/a.cpp|engine/core/object.h|ok
+engine/ui/a.cpp|engine/physics/object_tap.h|ok
+engine/ui/a.cpp|engine/input/input.h|ok
+engine/render/a.cpp|engine/ui/color.h|ok
+engine/render/a.cpp|engine/physics/rigidbody.h|ok
+engine/platform/a.cpp|engine/render/gl_api.h|ok
+engine/platform/a.cpp|engine/audio/audio.h|ok
+engine/core/a.cpp|engine/render/renderer.h|refused
+engine/core/a.cpp|engine/tween/tween.h|refused
+engine/physics/a.cpp|engine/ui/screen.h|refused
+engine/physics/a.cpp|../ui/screen.h|refused
+engine/input/a.cpp|engine/audio/audio.h|refused
+engine/ui/a.cpp|engine/render/renderer.h|refused
+engine/render/a.cpp|engine/platform/sdl_window.h|refused
+engine/extra/a.cpp|engine/core/object.h|refused
+engine/a.cpp|engine/core/object.h|refused
 '
 
 failures=0
@@ -68,7 +83,8 @@ while IFS='|' read -r file include expected; do
     elif [[ "$expected" == refused && ($rc -eq 0 || "$out" != *"$file"*) ]]; then
         echo "FAIL: $file including $include was not refused by name (rc $rc): $out"
         failures=$((failures + 1))
-    elif [[ "$expected" == refused && "$file" != game/a.cpp && "$file" != game/extra/* &&
+    elif [[ "$expected" == refused && "$file" != game/a.cpp && "$file" != engine/a.cpp &&
+        "$file" != game/extra/* && "$file" != engine/extra/* &&
         "$out" != *"$file:2: includes \"${include//[<>]/}\""* ]]; then
         echo "FAIL: the refusal of $file does not name the line and the include: $out"
         failures=$((failures + 1))

@@ -10,6 +10,7 @@
 #include "../ui/ui_fixture.h"
 #include "engine/core/camera.h"
 #include "engine/physics/colliders.h"
+#include "engine/ui/screen.h"
 
 namespace engine {
 namespace {
@@ -77,6 +78,17 @@ TEST_F(ObjectTapTest, ScreenPointsAndRaysAgree) {
     EXPECT_FALSE(WorldToScreenPoint(cam, {0, 0, -5}, {1920, 1080}, behind));
 }
 
+// The ray goes through the pointer on the screen as it is now: the middle of a smaller window
+// is the middle of the view.
+TEST_F(ObjectTapTest, APressIsCastThroughTheScreenOfTheCurrentSize) {
+    Screen::SetSize(1280, 720);
+    auto& log = BoxAhead("Box", 5).AddComponent<TapLog>();
+    Press({640, 360});
+    EXPECT_EQ(log.taps.size(), 1u);
+    EXPECT_EQ(TapWorldAt({640, 360}, {1280, 720}, 0), 1);
+    EXPECT_EQ(TapWorldAt({640, 360}, {1920, 1080}, 0), 0) << "off the middle of a larger screen";
+}
+
 TEST_F(ObjectTapTest, AChildWithoutAHandlerTapsItsNearestAncestorWithOne) {
     Object& prop = Object::Create("Prop");
     auto& log = prop.AddComponent<TapLog>();
@@ -96,10 +108,10 @@ TEST_F(ObjectTapTest, NothingIsTappedThroughAWidgetWithoutACameraOrWhenDisabled)
     EXPECT_TRUE(log.taps.empty()) << "the ray misses";
 
     log.SetEnabled(false);
-    EXPECT_EQ(TapWorldAt({960, 540}, 0), 0) << "a disabled handler";
+    EXPECT_EQ(TapWorldAt(Centre(), {1920, 1080}, 0), 0) << "a disabled handler";
     log.SetEnabled(true);
     camera->SetActive(false);
-    EXPECT_EQ(TapWorldAt({960, 540}, 0), 0) << "no main camera";
+    EXPECT_EQ(TapWorldAt(Centre(), {1920, 1080}, 0), 0) << "no main camera";
 }
 
 }  // namespace

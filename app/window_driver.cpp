@@ -158,6 +158,10 @@ struct WindowRun {
     long widgetDrawCalls = 0;
     long triangles = 0;
     Clock::time_point firstFrame{}, steadyStart{}, last{};
+    // The scene the steady figures are of: they start again one second into each new scene,
+    // so that the boot screen (its frames cost a fraction of the menu's) is not counted.
+    const engine::Scene* scene = nullptr;
+    Clock::time_point sceneStart{};
     bool presentPending = false;  // a frame submitted and not yet presented
     // The renderer's settings, and what the player's graphics choice is worked out from.
     engine::Renderer::Options rendererOptions;
@@ -289,7 +293,13 @@ void CountFrame(WindowRun& run, Clock::time_point frameStart) {
         run.renderer->SetRenderScale(run.scale.Scale());
         run.adaptive = !run.scale.Settled();
     }
-    if (gStats.frames > 0 && Clock::now() - run.firstFrame >= std::chrono::seconds(1)) {
+    if (const engine::Scene* scene = &run.session.Engine().ActiveScene(); scene != run.scene) {
+        run.scene = scene;
+        run.sceneStart = Clock::now();
+        gStats.steadyFrames = 0;
+        run.intervals = FrameIntervals{};
+    }
+    if (gStats.frames > 0 && Clock::now() - run.sceneStart >= std::chrono::seconds(1)) {
         if (gStats.steadyFrames++ == 0) {
             run.steadyStart = Clock::now();
             run.steadyCpu = ProcessCpuSeconds();
@@ -413,7 +423,7 @@ void SumUp(WindowRun& run) {
             static_cast<double>(gStats.steadyFrames - 1) / gStats.steadySeconds, gStats.cpuCores,
             gStats.intervalP50Ms, gStats.intervalP95Ms, gStats.intervalP99Ms);
     }
-    std::printf("frame cap %s%s, vsync %s; resident memory %.0f MB (at most %.0f MB)\n",
+    std::printf("frame cap %s%s, vsync %s; resident memory %.1f MB (at most %.1f MB)\n",
                 run.cap > 0 ? std::to_string(run.cap).c_str() : "none",
                 gStats.paced ? " (paced by sleeping)" : "", gStats.vsync.c_str(), gStats.residentMb,
                 gStats.peakResidentMb);

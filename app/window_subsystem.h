@@ -40,8 +40,9 @@ std::optional<Picture> CapturePicture();
 struct WindowRunStats {
     long frames = 0;
     double seconds = 0;  // from the first drawn frame to the last
-    // The frames after the first second (when the driver has built what the level needs) and
-    // the time they took: the steady rate.
+    // The frames after the first second of the scene shown last (when the driver has built
+    // what it needs; the boot screen before the menu is left out) and the time they took: the
+    // steady rate.
     long steadyFrames = 0;
     double steadySeconds = 0;
     double firstFrameMs = 0;  // from process start to the first drawn frame
@@ -49,8 +50,8 @@ struct WindowRunStats {
     double widgetDrawCallsPerFrame = 0;
     double trianglesPerFrame = 0;
     double renderScale = 1;  // mean share of the resolution the 3D view was drawn at
-    // Processor time used a second (cores) and the frame intervals' percentiles, both after
-    // the first second.
+    // Processor time used a second (cores) and the frame intervals' percentiles, both of the
+    // steady frames.
     double cpuCores = 0;
     double intervalP50Ms = 0;
     double intervalP95Ms = 0;

@@ -1,9 +1,9 @@
 // The game's window figures, each from a process of its own as a player starts it, on the
 // software rasteriser: the processor time at the frame cap with the frame intervals, the
-// resident memory of the menu and of level 1, frames a second at 1920 × 1080 in both, and the
-// time to the first frame. The load average is noted with each figure: the machine may be
-// shared. With TRAILPARK_BENCH_BASELINE naming another build of trailpark, every run
-// alternates between the two and each figure is also given for the baseline ("_base").
+// resident memory of the menu and of level 1 (on a first run and later), frames a second at
+// 1920 × 1080 in both, and the time to the first frame. The load average is noted with each figure:
+// the machine may be shared. With TRAILPARK_BENCH_BASELINE naming another build of trailpark, every
+// run alternates between the two and each figure is also given for the baseline ("_base").
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
@@ -68,7 +68,7 @@ struct Figures {
     double p50 = 0, p95 = 0, p99 = 0;  // frame intervals, ms (0 when not reported)
     double drawCalls = 0;              // a frame
     double firstFrameMs = 0;           // from the game's own start
-    double peakMb = 0;                 // the process's largest resident set
+    double peakMb = 0;                 // the process's largest resident set (MiB)
     double wallSeconds = 0;
 };
 
@@ -85,9 +85,9 @@ bool TakesOption(const fs::path& exe, const std::string& option) {
 }
 
 // Runs exe with the arguments (and --report-timing), reads its report and its resource use.
-Figures RunProcess(const fs::path& exe, std::vector<std::string> args) {
+Figures RunProcess(const fs::path& exe, std::vector<std::string> args, const fs::path& dataDir) {
     Figures f;
-    args.insert(args.begin(), {exe.string(), "--data-dir", DataDir().string(), "--mute",
+    args.insert(args.begin(), {exe.string(), "--data-dir", dataDir.string(), "--mute",
                                "--ad-consent", "not-required", "--report-timing"});
     int out[2];
     if (pipe(out) != 0) return f;
@@ -128,6 +128,9 @@ Figures RunProcess(const fs::path& exe, std::vector<std::string> args) {
         } else if (std::sscanf(line.data(), "after the first second: %lf frames a second", &a) ==
                    1) {
             f.fps = a;
+        } else if (const char* at = std::strstr(line.data(), "resident memory ");
+                   at && std::sscanf(at, "resident memory %lf MB (at most %lf MB)", &a, &b) == 2) {
+            f.peakMb = b;  // the process's own high-water mark (VmHWM)
         } else if (std::sscanf(line.data(), "first frame drawn %lf ms", &a) == 1) {
             f.firstFrameMs = a;
         } else if (const char* at = std::strstr(line.data(), " frames a second, ")) {
@@ -139,7 +142,8 @@ Figures RunProcess(const fs::path& exe, std::vector<std::string> args) {
     rusage use{};
     wait4(pid, &status, 0, &use);
     f.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    f.peakMb = static_cast<double>(use.ru_maxrss) / 1024;
+    // A build that does not report it: the kernel's figure for the child, within a megabyte.
+    if (f.peakMb == 0) f.peakMb = static_cast<double>(use.ru_maxrss) / 1024;
     if (!reportedCpu && f.wallSeconds > 0) {
         // A build that does not report it: the whole run's processor time over its length.
         auto s = [](const timeval& t) {
@@ -162,17 +166,20 @@ double LoadAverage() {
     return getloadavg(load, 1) == 1 ? load[0] : 0;
 }
 
-// A figure of the runs: their median, or their largest (for what every run must keep under).
+// A figure of the runs: their median, their largest (for what every run must keep under), or
+// that of the first run, which starts on an empty data folder (no programs kept from before).
 struct Figure {
+    enum class Of { Median, Largest, FirstRun, LaterRuns };
     std::string name;
     double (*pick)(const Figures&);
-    bool largest = false;
+    Of of = Of::Median;
 };
 
-// Runs the game (and the baseline in turn) once an iteration, and gives the median of each
-// named figure. uncapped: no vsync and no frame cap.
+// Runs the game (and the baseline in turn) once an iteration, and gives each named figure.
+// uncapped: no vsync and no frame cap. The data folder is kept from run to run (each build has
+// its own), so only the first run of a build in a row starts on an empty one when freshFirst.
 void Measure(benchmark::State& state, std::vector<std::string> args, bool uncapped,
-             const std::vector<Figure>& figures) {
+             const std::vector<Figure>& figures, bool freshFirst = false) {
     if (!TheDisplay().Ok()) {
         state.SkipWithError("no display and no Xvfb");
         return;
@@ -181,6 +188,8 @@ void Measure(benchmark::State& state, std::vector<std::string> args, bool uncapp
     if (auto b = Baseline()) builds.emplace_back("_base", *b);
     std::map<std::string, std::vector<Figures>> runs;
     std::vector<double> loads;
+    static int rowNumber = 0;
+    const std::string row = std::to_string(++rowNumber);
     for (auto _ : state) {
         for (const auto& [suffix, exe] : builds) {
             if (!fs::exists(exe)) {
@@ -193,8 +202,14 @@ void Measure(benchmark::State& state, std::vector<std::string> args, bool uncapp
                 // An older build without the option ran uncapped with --no-vsync alone.
                 if (TakesOption(exe, "--max-fps")) a.insert(a.end(), {"--max-fps", "0"});
             }
+            fs::path dataDir = DataDir() / ("build" + suffix);
+            if (freshFirst) {
+                dataDir = DataDir() / ("row" + row + suffix);
+                if (runs[suffix].empty()) fs::remove_all(dataDir);
+            }
+            fs::create_directories(dataDir);
             loads.push_back(LoadAverage());
-            const Figures f = RunProcess(exe, a);
+            const Figures f = RunProcess(exe, a, dataDir);
             if (!f.ok) {
                 state.SkipWithError(("the window did not run: " + exe.string()).c_str());
                 return;
@@ -207,51 +222,80 @@ void Measure(benchmark::State& state, std::vector<std::string> args, bool uncapp
             std::vector<double> values;
             for (const Figures& f : list)
                 values.push_back(figure.pick(f));
-            state.counters[figure.name + suffix] =
-                figure.largest ? *std::max_element(values.begin(), values.end()) : Median(values);
+            double value = 0;
+            switch (figure.of) {
+                case Figure::Of::Median:
+                    value = Median(values);
+                    break;
+                case Figure::Of::Largest:
+                    value = *std::max_element(values.begin(), values.end());
+                    break;
+                case Figure::Of::FirstRun:
+                    value = values.front();
+                    break;
+                case Figure::Of::LaterRuns:
+                    value = Median(std::vector<double>(values.begin() + 1, values.end()));
+                    break;
+            }
+            state.counters[figure.name + suffix] = value;
         }
     }
     state.counters["load_avg"] = Median(loads);
 }
 
-const std::vector<std::string> kLevel = {"--level", "1"};
-
-// Level 1 at the frame cap (60 by default) with no vsync to hold the frames: the processor
-// time a second, in cores, and the evenness of the frames.
+// Level 1 (1) and the menu (0) at the frame cap (60 by default) with no vsync to hold the frames:
+// the processor time a second, in cores, and the evenness of the frames. The game's figures
+// start a second into the scene shown last, so the menu's leave out the boot screen before it.
 void BM_WindowCpuAtTheCap(benchmark::State& state) {
-    std::vector<std::string> args = kLevel;
-    args.insert(args.end(), {"--no-vsync", "--seconds", "8"});
+    std::vector<std::string> args = {"--no-vsync", "--seconds", "10"};
+    if (state.range(0) == 1) args = {"--level", "1", "--no-vsync", "--seconds", "8"};
     Measure(state, args, false,
             {{"cores", [](const Figures& f) { return f.cores; }},
              {"fps", [](const Figures& f) { return f.fps; }},
              {"interval_p50_ms", [](const Figures& f) { return f.p50; }},
              {"interval_p99_ms", [](const Figures& f) { return f.p99; }}});
 }
-BENCHMARK(BM_WindowCpuAtTheCap)->Iterations(3)->Unit(benchmark::kSecond);
+BENCHMARK(BM_WindowCpuAtTheCap)->Arg(1)->Arg(0)->Iterations(3)->Unit(benchmark::kSecond);
 
-// The largest resident set of a window run at 1280 × 720, the menu (0) and level 1 (1).
+// The largest resident set of a window run, as the process's own /proc figures give it: the
+// menu (first argument 0) or level 1 (1), at 1280 × 720 or 1920 × 1080 (second argument, the
+// height). The first run of each build starts on an empty data folder, so it builds its
+// programs; the later ones load them.
 void BM_WindowResidentMemory(benchmark::State& state) {
-    std::vector<std::string> args = {"--seconds", "6"};
-    if (state.range(0) == 1) args.insert(args.end(), kLevel.begin(), kLevel.end());
-    Measure(state, args, false, {{"rss_mb", [](const Figures& f) { return f.peakMb; }}});
+    std::vector<std::string> args = {"--seconds", "8"};
+    if (state.range(0) == 1) args = {"--level", "1", "--seconds", "6"};
+    if (state.range(1) == 1080) args.insert(args.end(), {"--window-size", "1920x1080"});
+    Measure(state, args, false,
+            {{"rss_first_mb", [](const Figures& f) { return f.peakMb; }, Figure::Of::FirstRun},
+             {"rss_warm_mb", [](const Figures& f) { return f.peakMb; }, Figure::Of::LaterRuns},
+             {"rss_mb", [](const Figures& f) { return f.peakMb; }, Figure::Of::Largest}},
+            true);
 }
-BENCHMARK(BM_WindowResidentMemory)->Arg(0)->Arg(1)->Iterations(3)->Unit(benchmark::kSecond);
+BENCHMARK(BM_WindowResidentMemory)
+    ->Args({0, 720})
+    ->Args({1, 720})
+    ->Args({0, 1080})
+    ->Args({1, 1080})
+    ->Iterations(4)
+    ->Unit(benchmark::kSecond);
 
 // Frames a second at 1920 × 1080 with the 3D view at full resolution, uncapped: the menu (0)
 // and level 1 (1), with the draw calls of a frame.
 void BM_Window1080p(benchmark::State& state) {
-    std::vector<std::string> args = {"--window-size", "1920x1080", "--render-scale", "1",
-                                     "--seconds",     "8"};
-    if (state.range(0) == 1) args.insert(args.end(), kLevel.begin(), kLevel.end());
+    std::vector<std::string> args = {"--window-size",  "1920x1080",
+                                     "--render-scale", "1",
+                                     "--seconds",      state.range(0) == 1 ? "8" : "10"};
+    if (state.range(0) == 1) args.insert(args.end(), {"--level", "1"});
     Measure(state, args, true,
             {{"fps", [](const Figures& f) { return f.fps; }},
              {"draw_calls", [](const Figures& f) { return f.drawCalls; }}});
 }
 BENCHMARK(BM_Window1080p)->Arg(0)->Arg(1)->Iterations(3)->Unit(benchmark::kSecond);
 
-// The menu at 1280 × 720, uncapped, beside the level's rate above.
+// The menu at 1280 × 720, uncapped, beside the level's rate above (after the menu's first
+// second).
 void BM_WindowMenu720p(benchmark::State& state) {
-    Measure(state, {"--seconds", "8"}, true,
+    Measure(state, {"--seconds", "10"}, true,
             {{"fps", [](const Figures& f) { return f.fps; }},
              {"draw_calls", [](const Figures& f) { return f.drawCalls; }}});
 }
@@ -262,7 +306,8 @@ BENCHMARK(BM_WindowMenu720p)->Iterations(3)->Unit(benchmark::kSecond);
 void BM_WindowFirstFrame(benchmark::State& state) {
     Measure(state, {"--frames", "1"}, false,
             {{"first_frame_ms", [](const Figures& f) { return f.firstFrameMs; }},
-             {"first_frame_ms_max", [](const Figures& f) { return f.firstFrameMs; }, true},
+             {"first_frame_ms_max", [](const Figures& f) { return f.firstFrameMs; },
+              Figure::Of::Largest},
              {"wall_ms", [](const Figures& f) { return f.wallSeconds * 1000; }}});
 }
 BENCHMARK(BM_WindowFirstFrame)->Iterations(7)->Unit(benchmark::kMillisecond);

@@ -270,16 +270,73 @@ void PhysicsWorld::ApplyChanges() {
         if (c->bindingDirty_ && c->kind_ != Kind::BodyPart) BindStandalone(*c);
     }
     dirty_ = false;  // unbinding above may have flagged bodies that are now rebuilt
+    RefilterPairs();
 }
 
 // A body is rebuilt whole: out of the world, its colliders gathered in creation order, one
 // compound of their shapes, its settings, and back in at its object's pose.
+// What of a body decides which pairs the broadphase keeps for it (ShouldPair).
+struct PhysicsWorld::PairState {
+    bool touches = false;
+    bool kinematic = false;
+    int group = 0;
+    bool operator==(const PairState&) const = default;
+};
+
+PhysicsWorld::PairState PhysicsWorld::PairStateOf(const Rigidbody& rb) {
+    return {!rb.parts_.empty(), rb.kinematic_, rb.group_};
+}
+
+// A body rebuilt in the world that may now touch what it did not: the pairs with what its
+// bounds overlap are offered again (the filter takes those it now allows). One that may no
+// longer touch something has its pairs looked through once the rebuilds are done.
+void PhysicsWorld::RefreshPairs(Rigidbody& rb, const PairState& before) {
+    const PairState after = PairStateOf(rb);
+    if (after == before) return;
+    btBroadphaseProxy* proxy = rb.body_->getBroadphaseHandle();
+    if (!proxy) return;
+    struct Offer : btBroadphaseAabbCallback {
+        btBroadphaseProxy* self = nullptr;
+        btOverlappingPairCache* cache = nullptr;
+        bool process(const btBroadphaseProxy* other) override {
+            if (other != self)
+                cache->addOverlappingPair(self, const_cast<btBroadphaseProxy*>(other));
+            return true;
+        }
+    } offer;
+    offer.self = proxy;
+    offer.cache = broadphase_->getOverlappingPairCache();
+    if (after.touches) broadphase_->aabbTest(proxy->m_aabbMin, proxy->m_aabbMax, offer);
+    if (before.touches) refilterPairs_ = true;
+}
+
+// Drops the kept pairs the filter no longer allows, once for all the bodies rebuilt.
+void PhysicsWorld::RefilterPairs() {
+    if (!refilterPairs_) return;
+    refilterPairs_ = false;
+    struct Refilter : btOverlapCallback {
+        bool processOverlap(btBroadphasePair& pair) override {
+            return !ShouldPair(
+                static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject),
+                static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject));
+        }
+    } refilter;
+    broadphase_->getOverlappingPairCache()->processAllOverlappingPairs(&refilter,
+                                                                       dispatcher_.get());
+}
+
 void PhysicsWorld::RebuildBody(Rigidbody& rb) {
-    TakeOut(rb);
+    const bool inPlace = rb.inWorld_;
+    const PairState before = PairStateOf(rb);
+    // A body in the world is rebuilt where it is: taking it out and putting it back costs a
+    // search of every moving body and every touching pair (a burst of thousands of pieces, each
+    // set free at once, paid that thousands of times over).
+    KeepVelocities(rb);
     GatherColliders(rb);
     BuildCompound(rb);
     ApplySettings(rb);
     PutIn(rb);
+    if (inPlace) RefreshPairs(rb, before);
     for (Collider* c : rb.triggers_) {
         if (c->object_) LocalToBody(*c, rb.GetObject(), rb.com_, c->localPos_, c->localRot_);
     }
@@ -289,18 +346,24 @@ void PhysicsWorld::RebuildBody(Rigidbody& rb) {
 // Leaves the world keeping the velocities, which the body has again when it comes back.
 void PhysicsWorld::TakeOut(Rigidbody& rb) {
     if (!rb.inWorld_) return;
-    btRigidBody* body = rb.body_.get();
-    rb.velocity_ = bt::FromBt(body->getLinearVelocity());
-    rb.angularVelocity_ = bt::FromBt(body->getAngularVelocity());
-    world_->removeRigidBody(body);
+    KeepVelocities(rb);
+    world_->removeRigidBody(rb.body_.get());
     rb.inWorld_ = false;
 }
 
+void PhysicsWorld::KeepVelocities(Rigidbody& rb) {
+    if (!rb.inWorld_) return;
+    rb.velocity_ = bt::FromBt(rb.body_->getLinearVelocity());
+    rb.angularVelocity_ = bt::FromBt(rb.body_->getAngularVelocity());
+}
+
+// The colliders bound to the body lie on its object and below (a collider binds to the nearest
+// body at or above it): those are looked through, not every collider of the world.
 void PhysicsWorld::GatherColliders(Rigidbody& rb) {
     rb.parts_.clear();
     rb.triggers_.clear();
-    for (Collider* c : colliders_) {
-        if (c->body_ != &rb) continue;
+    for (Collider* c : rb.GetObject().GetComponentsInChildren<Collider>(true)) {
+        if (!c->registered_ || c->world_ != this || c->body_ != &rb) continue;
         (c->kind_ == Collider::Kind::BodyPart ? rb.parts_ : rb.triggers_).push_back(c);
     }
     const auto byId = [](const Collider* x, const Collider* y) {
@@ -314,6 +377,17 @@ void PhysicsWorld::GatherColliders(Rigidbody& rb) {
 // which is the parts' centre weighted by volume unless it was set; the body's mass and inertia
 // follow the compound. A body without parts holds a small placeholder that touches nothing.
 void PhysicsWorld::BuildCompound(Rigidbody& rb) {
+    // A body in the world keeps its compound, emptied (before any part's shape is made anew)
+    // and filled again: the change of its revision tells the touching pairs to start again
+    // with the new children.
+    std::unique_ptr<btCompoundShape> compound;
+    if (rb.inWorld_ && rb.compound_) {
+        compound = std::move(rb.compound_);
+        while (compound->getNumChildShapes() > 0)
+            compound->removeChildShapeByIndex(compound->getNumChildShapes() - 1);
+    } else {
+        compound = std::make_unique<btCompoundShape>(true, static_cast<int>(rb.parts_.size()));
+    }
     Object& bo = rb.GetObject();
     Vec3 weighted(0);
     float total = 0;
@@ -330,7 +404,6 @@ void PhysicsWorld::BuildCompound(Rigidbody& rb) {
     }
     if (!rb.comSet_) rb.com_ = total > 0 ? weighted / total : Vec3(0);
 
-    auto compound = std::make_unique<btCompoundShape>(true, static_cast<int>(rb.parts_.size()));
     for (Collider* c : rb.parts_) {
         c->localPos_ -= rb.com_;
         compound->addChildShape(bt::MakeTransform(c->localPos_, c->localRot_),
@@ -355,7 +428,8 @@ void PhysicsWorld::BuildCompound(Rigidbody& rb) {
         btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, compound.get(), inertia);
         rb.body_ = std::make_unique<btRigidBody>(info);
     } else {
-        rb.body_->setCollisionShape(compound.get());
+        if (rb.body_->getCollisionShape() != compound.get())
+            rb.body_->setCollisionShape(compound.get());
         rb.body_->setMassProps(mass, inertia);
     }
     rb.compound_ = std::move(compound);
@@ -404,7 +478,11 @@ void PhysicsWorld::PutIn(Rigidbody& rb) {
     body->setInterpolationLinearVelocity(v);
     body->setInterpolationAngularVelocity(w);
     body->clearForces();
-    world_->addRigidBody(body, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+    if (rb.inWorld_) {
+        world_->updateSingleAabb(body);
+    } else {
+        world_->addRigidBody(body, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+    }
     if (!rb.kinematic_) {
         body->applyCentralForce(bt::ToBt(rb.pendingForce_));
         body->applyTorque(bt::ToBt(rb.pendingTorque_));
@@ -474,8 +552,11 @@ void PhysicsWorld::SyncMoved() {
         const std::uint64_t v = ChainVersion(o);
         btRigidBody* body = rb->body_.get();
         if (v != rb->syncedVersion_ && AbsScale(o) != rb->builtScale_) {
-            RebuildBody(*rb);  // new sizes; also places the body at its object
-            continue;
+            if (!rb->parts_.empty() || !rb->triggers_.empty()) {
+                RebuildBody(*rb);  // new sizes; also places the body at its object
+                continue;
+            }
+            rb->builtScale_ = AbsScale(o);  // nothing of it has a size (a piece shrinking away)
         }
         const bool pending = rb->pendingPosition_ || rb->pendingRotation_;
         if (!pending && v == rb->syncedVersion_) continue;
@@ -516,6 +597,7 @@ void PhysicsWorld::SyncMoved() {
         world_->updateSingleAabb(c->object_.get());
         c->syncedVersion_ = v;
     }
+    RefilterPairs();
 }
 
 void PhysicsWorld::WriteBack() {

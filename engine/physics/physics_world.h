@@ -122,10 +122,15 @@ class PhysicsWorld {
     void BindStandalone(Collider& c);
     void RebuildBody(Rigidbody& rb);
     void TakeOut(Rigidbody& rb);
+    void KeepVelocities(Rigidbody& rb);
     void GatherColliders(Rigidbody& rb);
     void BuildCompound(Rigidbody& rb);
     void ApplySettings(Rigidbody& rb);
     void PutIn(Rigidbody& rb);
+    struct PairState;
+    static PairState PairStateOf(const Rigidbody& rb);
+    void RefreshPairs(Rigidbody& rb, const PairState& before);
+    void RefilterPairs();
     void PlaceBodyTriggers(Rigidbody& rb);
     void DropPairs(const Collider& c);
     void GatherPairs(std::vector<Pair>& out) const;
@@ -149,6 +154,7 @@ class PhysicsWorld {
     std::vector<Pair> pairs_;  // touching after the last step, sorted by ids
     std::vector<Pair> scratch_;
     bool dirty_ = false;
+    bool refilterPairs_ = false;  // a body rebuilt in place may no longer touch something
     std::int64_t steps_ = 0;
 };
 

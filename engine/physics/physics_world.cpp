@@ -26,6 +26,34 @@ namespace {
 constexpr int kBodyTag = 1;
 constexpr int kColliderTag = 2;
 
+// Bullet's world, which looks for a body it takes out from the back of its list of moving
+// bodies: the last made (a burst's pieces) are the first to go, and a search from the front
+// passed every other body for each of them. The list ends in the same order either way.
+class DynamicsWorld : public btDiscreteDynamicsWorld {
+  public:
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+    void removeRigidBody(btRigidBody* body) override {
+        for (int i = m_nonStaticRigidBodies.size(); i-- > 0;) {
+            if (m_nonStaticRigidBodies[i] != body) continue;
+            m_nonStaticRigidBodies.swap(i, m_nonStaticRigidBodies.size() - 1);
+            m_nonStaticRigidBodies.pop_back();
+            break;
+        }
+        btCollisionWorld::removeCollisionObject(body);
+    }
+};
+
+// Removes one pointer from a list keeping the order, looking from the back, where what was
+// made last and goes first stands.
+template <class T>
+void EraseFromBack(std::vector<T*>& list, const T* item) {
+    for (std::size_t i = list.size(); i-- > 0;) {
+        if (list[i] != item) continue;
+        list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
+        return;
+    }
+}
+
 struct PairFilter : btOverlapFilterCallback {
     bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
         return PhysicsWorld::ShouldPair(static_cast<const btCollisionObject*>(p0->m_clientObject),
@@ -64,8 +92,8 @@ PhysicsWorld::PhysicsWorld() {
     solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
     filter_ = std::make_unique<PairFilter>();
     broadphase_->getOverlappingPairCache()->setOverlapFilterCallback(filter_.get());
-    world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(),
-                                                       solver_.get(), config_.get());
+    world_ = std::make_unique<DynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
+                                             config_.get());
     world_->setGravity(bt::ToBt(gravity_));
     // Static geometry is not re-bounded every step; moved statics are updated one by one.
     world_->setForceUpdateAllAabbs(false);
@@ -84,7 +112,7 @@ PhysicsWorld::~PhysicsWorld() {
         if (c->object_) world_->removeCollisionObject(c->object_.get());
         c->registered_ = false;
         c->world_ = nullptr;
-        c->body_ = nullptr;
+        SetBody(*c, nullptr);
     }
     for (Rigidbody* rb : bodies_) {
         if (rb->inWorld_) world_->removeRigidBody(rb->body_.get());
@@ -173,7 +201,7 @@ void PhysicsWorld::Register(Collider& c) {
 void PhysicsWorld::Unregister(Collider& c) {
     if (!c.registered_) return;
     Unbind(c);
-    std::erase(colliders_, &c);
+    EraseFromBack(colliders_, &c);
     c.registered_ = false;
     c.world_ = nullptr;
     dirty_ = true;
@@ -190,14 +218,12 @@ void PhysicsWorld::Register(Rigidbody& rb) {
 
 void PhysicsWorld::Unregister(Rigidbody& rb) {
     if (!rb.registered_) return;
-    for (Collider* c : colliders_) {
-        if (c->body_ == &rb) {
-            Unbind(*c);
-            c->bindingDirty_ = true;
-        }
+    for (Collider* c : std::vector<Collider*>(rb.bound_)) {
+        Unbind(*c);
+        c->bindingDirty_ = true;
     }
     TakeOut(rb);
-    std::erase(bodies_, &rb);
+    EraseFromBack(bodies_, &rb);
     rb.parts_.clear();
     rb.triggers_.clear();
     rb.registered_ = false;
@@ -235,6 +261,11 @@ void PhysicsWorld::Unbind(Collider& c) {
         if (c.kind_ == Collider::Kind::BodyPart) {
             if (rb->compound_ && c.shape_.shape)
                 rb->compound_->removeChildShape(c.shape_.shape.get());
+            // A body that collided as this part's own shape holds its (emptied) compound until
+            // it is rebuilt, so that nothing meets the shape once it is gone.
+            if (rb->body_ && rb->compound_ &&
+                rb->body_->getCollisionShape() == c.shape_.shape.get())
+                rb->body_->setCollisionShape(rb->compound_.get());
             std::erase(rb->parts_, &c);
             rb->dirty_ = true;
             dirty_ = true;
@@ -244,7 +275,7 @@ void PhysicsWorld::Unbind(Collider& c) {
     }
     c.shape_ = {};
     c.kind_ = Collider::Kind::None;
-    c.body_ = nullptr;
+    SetBody(c, nullptr);
 }
 
 void PhysicsWorld::ApplyChanges() {
@@ -258,7 +289,7 @@ void PhysicsWorld::ApplyChanges() {
         if (c->bindingDirty_ || kind != c->kind_ || rb != c->body_) {
             Unbind(*c);
             c->kind_ = kind;
-            c->body_ = rb;
+            SetBody(*c, rb);
             c->bindingDirty_ = true;
             if (rb) rb->dirty_ = true;
         }
@@ -287,14 +318,25 @@ PhysicsWorld::PairState PhysicsWorld::PairStateOf(const Rigidbody& rb) {
     return {!rb.parts_.empty(), rb.kinematic_, rb.group_};
 }
 
+// The state the body's kept pairs were made in: its parts, kinematic flag and group may have
+// changed since (a part unbound, SetKinematic) before the rebuild that follows.
+PhysicsWorld::PairState PhysicsWorld::PairStateMade(const Rigidbody& rb) {
+    return {rb.pairTouches_, rb.pairKinematic_, rb.pairGroup_};
+}
+
 // A body rebuilt in the world that may now touch what it did not: the pairs with what its
 // bounds overlap are offered again (the filter takes those it now allows). One that may no
 // longer touch something has its pairs looked through once the rebuilds are done.
-void PhysicsWorld::RefreshPairs(Rigidbody& rb, const PairState& before) {
+void PhysicsWorld::RefreshPairs(Rigidbody& rb, const PairState& before, bool newShape) {
     const PairState after = PairStateOf(rb);
-    if (after == before) return;
+    // Pairs made with another shape start again: how they collide was chosen for the kind of
+    // shape they met, and their contacts were found on it.
+    const bool remake = newShape && before.touches && after.touches;
+    if (after == before && !remake) return;
     btBroadphaseProxy* proxy = rb.body_->getBroadphaseHandle();
     if (!proxy) return;
+    if (remake)
+        broadphase_->getOverlappingPairCache()->cleanProxyFromPairs(proxy, dispatcher_.get());
     struct Offer : btBroadphaseAabbCallback {
         btBroadphaseProxy* self = nullptr;
         btOverlappingPairCache* cache = nullptr;
@@ -327,7 +369,8 @@ void PhysicsWorld::RefilterPairs() {
 
 void PhysicsWorld::RebuildBody(Rigidbody& rb) {
     const bool inPlace = rb.inWorld_;
-    const PairState before = PairStateOf(rb);
+    const PairState before = PairStateMade(rb);
+
     // A body in the world is rebuilt where it is: taking it out and putting it back costs a
     // search of every moving body and every touching pair (a burst of thousands of pieces, each
     // set free at once, paid that thousands of times over).
@@ -336,7 +379,11 @@ void PhysicsWorld::RebuildBody(Rigidbody& rb) {
     BuildCompound(rb);
     ApplySettings(rb);
     PutIn(rb);
-    if (inPlace) RefreshPairs(rb, before);
+    if (inPlace) RefreshPairs(rb, before, rb.shapeRenewed_);
+    const PairState made = PairStateOf(rb);
+    rb.pairTouches_ = made.touches;
+    rb.pairKinematic_ = made.kinematic;
+    rb.pairGroup_ = made.group;
     for (Collider* c : rb.triggers_) {
         if (c->object_) LocalToBody(*c, rb.GetObject(), rb.com_, c->localPos_, c->localRot_);
     }
@@ -357,15 +404,19 @@ void PhysicsWorld::KeepVelocities(Rigidbody& rb) {
     rb.angularVelocity_ = bt::FromBt(rb.body_->getAngularVelocity());
 }
 
-// The colliders bound to the body lie on its object and below (a collider binds to the nearest
-// body at or above it): those are looked through, not every collider of the world.
+// A collider's body, with the body's list of the colliders bound to it.
+void PhysicsWorld::SetBody(Collider& c, Rigidbody* rb) {
+    if (c.body_ == rb) return;
+    if (c.body_) EraseFromBack(c.body_->bound_, &c);
+    c.body_ = rb;
+    if (rb) rb->bound_.push_back(&c);
+}
+
 void PhysicsWorld::GatherColliders(Rigidbody& rb) {
     rb.parts_.clear();
     rb.triggers_.clear();
-    for (Collider* c : rb.GetObject().GetComponentsInChildren<Collider>(true)) {
-        if (!c->registered_ || c->world_ != this || c->body_ != &rb) continue;
+    for (Collider* c : rb.bound_)
         (c->kind_ == Collider::Kind::BodyPart ? rb.parts_ : rb.triggers_).push_back(c);
-    }
     const auto byId = [](const Collider* x, const Collider* y) {
         return x->CreationId() < y->CreationId();
     };
@@ -391,11 +442,13 @@ void PhysicsWorld::BuildCompound(Rigidbody& rb) {
     Object& bo = rb.GetObject();
     Vec3 weighted(0);
     float total = 0;
+    bool remade = false;  // a part's shape made anew
     for (Collider* c : rb.parts_) {
         const Vec3 scale = AbsScale(c->GetObject());
         if (!c->shape_.shape || c->builtScale_ != scale) {
             c->shape_ = c->MakeShape(scale, true);
             c->builtScale_ = scale;
+            remade = true;
         }
         LocalToBody(*c, bo, Vec3(0), c->localPos_, c->localRot_);
         const float w = std::max(1e-6f, c->Volume() * scale.x * scale.y * scale.z);
@@ -414,6 +467,14 @@ void PhysicsWorld::BuildCompound(Rigidbody& rb) {
         if (!rb.placeholder_) rb.placeholder_ = std::make_unique<btSphereShape>(0.05f);
         compound->addChildShape(btTransform::getIdentity(), rb.placeholder_.get());
     }
+    // A body of one part at its centre of mass collides as that part's own shape: a compound
+    // round a single child only adds work to each of its contacts (a burst piece's plank).
+    btCollisionShape* shape = compound.get();
+    if (rb.parts_.size() == 1) {
+        const Collider& only = *rb.parts_[0];
+        if (glm::length(only.localPos_) < 1e-6f && std::abs(only.localRot_.w) > 1 - 1e-6f)
+            shape = only.shape_.shape.get();
+    }
 
     const float mass = rb.kinematic_ ? 0.0f : rb.mass_;
     btVector3 inertia(0, 0, 0);
@@ -424,12 +485,16 @@ void PhysicsWorld::BuildCompound(Rigidbody& rb) {
             compound->calculateLocalInertia(mass, inertia);
         }
     }
+    // Pairs keep what they found with the shape they met (a compound's pairs start again by
+    // themselves when its children change): a body's own new shape needs new ones.
+    rb.shapeRenewed_ = shape != compound.get()
+                           ? remade || !rb.body_ || rb.body_->getCollisionShape() != shape
+                           : rb.body_ && rb.body_->getCollisionShape() != shape;
     if (!rb.body_) {
-        btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, compound.get(), inertia);
+        btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, shape, inertia);
         rb.body_ = std::make_unique<btRigidBody>(info);
     } else {
-        if (rb.body_->getCollisionShape() != compound.get())
-            rb.body_->setCollisionShape(compound.get());
+        if (rb.body_->getCollisionShape() != shape) rb.body_->setCollisionShape(shape);
         rb.body_->setMassProps(mass, inertia);
     }
     rb.compound_ = std::move(compound);
@@ -445,7 +510,13 @@ void PhysicsWorld::ApplySettings(Rigidbody& rb) {
     if (rb.kinematic_) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
     if (rb.parts_.empty()) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     body->setCollisionFlags(flags);
-    body->forceActivationState(rb.kinematic_ ? DISABLE_DEACTIVATION : ACTIVE_TAG);
+    // A kinematic body that touches nothing (a prop's piece while the prop stands) sleeps: the
+    // world then leaves it out of its steps, and it is placed when its object moves.
+    if (rb.kinematic_) {
+        body->forceActivationState(rb.parts_.empty() ? ISLAND_SLEEPING : DISABLE_DEACTIVATION);
+    } else {
+        body->forceActivationState(ACTIVE_TAG);
+    }
     body->setDeactivationTime(0);
     body->setDamping(1 - std::exp(-rb.drag_), 1 - std::exp(-rb.angularDrag_));
     body->setAngularFactor(

@@ -123,13 +123,15 @@ class PhysicsWorld {
     void RebuildBody(Rigidbody& rb);
     void TakeOut(Rigidbody& rb);
     void KeepVelocities(Rigidbody& rb);
+    static void SetBody(Collider& c, Rigidbody* rb);
     void GatherColliders(Rigidbody& rb);
     void BuildCompound(Rigidbody& rb);
     void ApplySettings(Rigidbody& rb);
     void PutIn(Rigidbody& rb);
     struct PairState;
     static PairState PairStateOf(const Rigidbody& rb);
-    void RefreshPairs(Rigidbody& rb, const PairState& before);
+    static PairState PairStateMade(const Rigidbody& rb);
+    void RefreshPairs(Rigidbody& rb, const PairState& before, bool newShape);
     void RefilterPairs();
     void PlaceBodyTriggers(Rigidbody& rb);
     void DropPairs(const Collider& c);

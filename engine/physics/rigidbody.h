@@ -130,7 +130,14 @@ class Rigidbody : public Component {
     std::unique_ptr<btCollisionShape> placeholder_;
     std::vector<Collider*> parts_;     // compound children, by child index
     std::vector<Collider*> triggers_;  // trigger colliders that ride along
-    bool kinematicMoved_ = false;      // MovePosition / MoveRotation applied this step
+    std::vector<Collider*> bound_;     // every collider bound to the body, parts or triggers
+    // What its pairs in the world were made for: whether it had parts, was kinematic, and its
+    // group; and whether its last rebuild gave it a shape of its own anew.
+    bool shapeRenewed_ = false;
+    bool pairTouches_ = false;
+    bool pairKinematic_ = false;
+    int pairGroup_ = 0;
+    bool kinematicMoved_ = false;  // MovePosition / MoveRotation applied this step
     std::uint64_t syncedVersion_ = 0;
     Vec3 builtScale_{1};
     // Velocities at the start of the last step, for the relative velocity of new contacts.

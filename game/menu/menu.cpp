@@ -126,23 +126,92 @@ void Menu::DeTweenSettings() {
 }
 
 bool Menu::InTransition() const {
-    if (loading_) return true;
-    for (const MenuPage& page : MenuPages())
-        if (IsInvoking(page.in)) return true;
+    if (loading_ || IsInvoking("TweenPage")) return true;
+    for (const MenuPage& page : pages)
+        if (page.in && IsInvoking(page.in)) return true;
     return false;
 }
 
+const MenuPage* Menu::PageOf(MenuPageId page) const {
+    for (const MenuPage& p : pages)
+        if (p.name && p.id == page && page != MenuPageId::Other) return &p;
+    return nullptr;
+}
+
+const MenuPage* Menu::PageNamed(std::string_view name) const {
+    for (const MenuPage& p : pages)
+        if (p.name && name == p.name) return &p;
+    return nullptr;
+}
+
+const MenuPage* Menu::PageWithRoot(std::string_view root) const {
+    for (const MenuPage& p : pages)
+        if (root == p.root) return &p;
+    return nullptr;
+}
+
+engine::Object* Menu::RootOf(const MenuPage& page) const {
+    const auto i = static_cast<std::size_t>(&page - pages.data());
+    return i < pageRoots.size() ? pageRoots[i].Get() : nullptr;
+}
+
 void Menu::EnterPage(MenuPageId page) {
-    currentPage = PageOf(page).name;
+    if (const MenuPage* p = PageOf(page)) currentPage = p->name;
+}
+
+void Menu::Leave(const MenuPage& page) {
+    if (page.out) {
+        (this->*page.out)();
+    } else if (engine::Object* root = RootOf(page)) {
+        tweens::Scale(*root, 0, 0.15f, 0);
+    }
+}
+
+void Menu::Arrive(const MenuPage& page, float delay) {
+    if (page.in) {
+        Invoke(page.in, delay);
+        return;
+    }
+    comingPage_ = &page;
+    Invoke("TweenPage", delay);
+}
+
+void Menu::ChangePage(const MenuPage* from, const MenuPage* to, float delay) {
+    if (from) Leave(*from);
+    if (to) Arrive(*to, delay);
 }
 
 void Menu::ChangePage(MenuPageId from, MenuPageId to, float delay) {
-    (this->*PageOf(from).out)();
-    Invoke(PageOf(to).in, delay);
+    ChangePage(PageOf(from), PageOf(to), delay);
 }
 
 bool Menu::OnPage(MenuPageId page) const {
-    return currentPage == PageOf(page).name;
+    const MenuPage* p = PageOf(page);
+    return p && currentPage == p->name;
+}
+
+void Menu::OpenPage(std::string_view name) {
+    if (InTransition()) return;
+    const MenuPage* page = PageNamed(name);
+    if (!page) return;
+    OnClick();
+    ChangePage(page->from ? PageWithRoot(page->from) : nullptr, page, 0.25f);
+}
+
+void Menu::ClosePage(std::string_view name) {
+    if (InTransition()) return;
+    const MenuPage* page = PageNamed(name);
+    if (!page) return;
+    OnClick();
+    ChangePage(page, page->from ? PageWithRoot(page->from) : nullptr, 0.25f);
+}
+
+void Menu::TweenPage() {
+    const MenuPage* page = comingPage_;
+    comingPage_ = nullptr;
+    if (!page) return;
+    currentPage = page->name;
+    if (engine::Object* root = RootOf(*page)) tweens::Scale(*root, 1, 0.25f, 0);
 }
 
 void Menu::OnSettingOpen() {
@@ -158,8 +227,13 @@ void Menu::OnSettingsClose() {
 
 void Menu::HandleBackEvent() {
     OnClick();
-    const MenuPage* page = FindMenuPage(currentPage);
-    if (page && page->back) (this->*page->back)();
+    const MenuPage* page = PageNamed(currentPage);
+    if (!page) return;
+    if (page->back) {
+        (this->*page->back)();
+    } else if (!page->in) {
+        ClosePage(page->name);
+    }
 }
 
 void Menu::HandleExitPage() {

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/audio/audio_source.h"
@@ -16,11 +18,11 @@ namespace game {
 
 class LevelButtons;
 
-// The controller of the "Menu" scene: its five pages (the table of menu_pages.h) and the exit page,
-// the coin counters, the background music, level selection, vehicle selection and unlocking, the
-// store with its purchase grants, the menu's rewarded-video handler and the limited deal. A page
-// change plays the leaving page's out-tweens (DeTween...) and runs the next page's in-operation
-// (Tween...) as a delayed call by name; the in-operation sets currentPage.
+// The controller of the "Menu" scene: its pages (the scene's page table, menu_pages.h) and the exit
+// page, the coin counters, the background music, level selection, vehicle selection and unlocking,
+// the store with its purchase grants, the menu's rewarded-video handler and the limited deal. A
+// page change plays the leaving page's out-tweens (DeTween...) and runs the next page's
+// in-operation (Tween...) as a delayed call by name; the in-operation sets currentPage.
 //
 // The sources are split by concern: menu.cpp (scene life, pages, shared operations),
 // menu_levels.cpp, menu_vehicles.cpp, menu_store.cpp and menu_rewards.cpp.
@@ -44,9 +46,12 @@ class Menu : public engine::Component {
     engine::Ref<engine::Object> title_Menu;
     engine::Ref<engine::Object> bottom_Menu;
     engine::Ref<engine::Object> settingPanel;
-    engine::Ref<engine::Object> optionsPanel;  // the settings page (menu_options.cpp)
     engine::Ref<engine::Object> exitPage;
     std::string moreGamesUrl;  // empty: the developer page setting (game/progress/store_links.h)
+    // The scene's page table and each row's root, in its order, set by the scene as it is laid
+    // out (a menu made without them has no page to change to).
+    std::span<const MenuPage> pages;
+    std::vector<engine::Ref<engine::Object>> pageRoots;
 
     // ---- level selection (menu_levels.cpp) ----
     std::vector<int> levelWatchCount = DefaultLevelWatchCount();
@@ -115,11 +120,13 @@ class Menu : public engine::Component {
     void DeTweenSettings();
     void OnSettingOpen();
     void OnSettingsClose();
-    // The settings page ("Options", menu_options.cpp): from the settings panel and back.
-    void TweenOptions();
-    void DeTweenOptions();
-    void OnOptionsOpen();
-    void OnOptionsClose();
+    // A page of the table without operations of its own: OpenPage plays the click, its `from`
+    // page's out-tweens and TweenPage after 0.25 s; ClosePage (also its back button) the click,
+    // its own out-tween and its `from` page's in-operation after 0.25 s. TweenPage is their
+    // in-operation by name: the page comes in scaled up and its name is currentPage.
+    void OpenPage(std::string_view name);
+    void ClosePage(std::string_view name);
+    void TweenPage();
     void HandleBackEvent();
     void HandleExitPage();
     void ShowExitPage();
@@ -220,19 +227,18 @@ class Menu : public engine::Component {
     void OnWatchToGetCoins();
 
     ENGINE_CALLABLE(Menu, TweenMenu, DeTweenMenu, TweenSettings, DeTweenSettings, OnSettingOpen,
-                    OnSettingsClose, TweenOptions, DeTweenOptions, OnOptionsOpen, OnOptionsClose,
-                    HandleBackEvent, HandleExitPage, ShowExitPage, HideExitPage, OnQuit,
-                    OnClaimDailyReward, OnMoreGame, OnClick, UpdateCurrency, CheckBgMusic,
-                    ShowAdvanceAd, OnPlayAtMenu, TweenLevelSelection, DeTweenLevelSelection,
-                    OnLevelSeletionClose, CallBackUnlockLevelByVideo, TweenPlayerSelection,
-                    DeTweenPlayerSelection, CheckPlayerDetail, OnNextPlayer, OnPrePlayer, OnTapCars,
-                    SetCarMode, SetPlayerButtons, OnPlayAt_Player, OnPlayerSelectionClose,
-                    BuyCarusingCoins, OnWatchToUnlockCar, UnlockUpgradeByVideo,
-                    CallBackUnlockAllVehiclePurchased, OnShop, OnShopClose, TweenStore,
-                    DeTweenStore, PurchaseItem, RestorePurchases, OnCallBackPurchasedItem,
-                    CallBackPurchasedCoins, CallBackOnYouTubeSubscripe, LoadInAppPopup,
-                    CheckForOffer, OnCallBackVideo, ShowRewardVideo, ShowNextRewardVideo,
-                    OnWatchForDouble, OnWatchToGetCoins)
+                    OnSettingsClose, TweenPage, HandleBackEvent, HandleExitPage, ShowExitPage,
+                    HideExitPage, OnQuit, OnClaimDailyReward, OnMoreGame, OnClick, UpdateCurrency,
+                    CheckBgMusic, ShowAdvanceAd, OnPlayAtMenu, TweenLevelSelection,
+                    DeTweenLevelSelection, OnLevelSeletionClose, CallBackUnlockLevelByVideo,
+                    TweenPlayerSelection, DeTweenPlayerSelection, CheckPlayerDetail, OnNextPlayer,
+                    OnPrePlayer, OnTapCars, SetCarMode, SetPlayerButtons, OnPlayAt_Player,
+                    OnPlayerSelectionClose, BuyCarusingCoins, OnWatchToUnlockCar,
+                    UnlockUpgradeByVideo, CallBackUnlockAllVehiclePurchased, OnShop, OnShopClose,
+                    TweenStore, DeTweenStore, PurchaseItem, RestorePurchases,
+                    OnCallBackPurchasedItem, CallBackPurchasedCoins, CallBackOnYouTubeSubscripe,
+                    LoadInAppPopup, CheckForOffer, OnCallBackVideo, ShowRewardVideo,
+                    ShowNextRewardVideo, OnWatchForDouble, OnWatchToGetCoins)
 
     // A page change is under way: an in-operation is scheduled, or the game is loading. Page
     // actions started meanwhile are ignored, so that two pages never end up on screen at once.
@@ -246,7 +252,16 @@ class Menu : public engine::Component {
     void EnterPage(MenuPageId page);
     // A page change: from's out-tweens now, to's in-operation (by name) after delay.
     void ChangePage(MenuPageId from, MenuPageId to, float delay);
+    void ChangePage(const MenuPage* from, const MenuPage* to, float delay);
     bool OnPage(MenuPageId page) const;
+    // The row of the page the operations name, or of that name (currentPage's text) or root;
+    // null when the table has none.
+    const MenuPage* PageOf(MenuPageId page) const;
+    const MenuPage* PageNamed(std::string_view name) const;
+    const MenuPage* PageWithRoot(std::string_view root) const;
+    engine::Object* RootOf(const MenuPage& page) const;
+    void Leave(const MenuPage& page);                // its out-tweens
+    void Arrive(const MenuPage& page, float delay);  // its in-operation, after delay
     // The shown vehicle of the current set, its model and the video caption.
     engine::Object* ShownModel(int carMode) const;
     // The vehicles of a set (its models, entry 0 aside), and the price and video count of a
@@ -261,6 +276,7 @@ class Menu : public engine::Component {
     void SetCamIndex(int index);
 
     bool loading_ = false;
+    const MenuPage* comingPage_ = nullptr;  // the page TweenPage brings in
 };
 
 }  // namespace game

@@ -52,18 +52,18 @@ void Menu::OnShop() {
     lastPage = currentPage;
     // The store comes up in front: an offer panel open over the page leaves first.
     if (auto* offers = PopUpOffers::instance.Get(); offers && offers->AnyShown()) offers->Close();
-    const MenuPage* from = FindMenuPage(currentPage);
-    if (from && from->id != MenuPageId::Shop) (this->*from->out)();
-    Invoke(PageOf(MenuPageId::Shop).in, 0.6f);
+    const MenuPage* from = PageNamed(currentPage);
+    const MenuPage* shop = PageOf(MenuPageId::Shop);
+    ChangePage(from != shop ? from : nullptr, shop, 0.6f);
 }
 
 void Menu::OnShopClose() {
     if (InTransition()) return;
     DeTweenStore();
-    const MenuPage* back = FindMenuPage(lastPage);
+    const MenuPage* back = PageNamed(lastPage);
     // The main menu, and any page the store cannot return to: never leave an empty screen.
-    if (!back || back->fromStore <= 0) back = &PageOf(MenuPageId::Menu);
-    Invoke(back->in, back->fromStore);
+    if (!back || back->fromStore <= 0) back = PageOf(MenuPageId::Menu);
+    if (back) Arrive(*back, back->fromStore);
 }
 
 void Menu::TweenStore() {

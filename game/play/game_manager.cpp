@@ -142,9 +142,8 @@ void GameManager::ShowAllInGameContent() {
 
 std::vector<std::string> GameManager::ActivePages() const {
     std::vector<std::string> out;
-    for (const ObjRef* page : {&pausePanel, &saveMePanel, &saveMeCrash, &levelFailedObj,
-                               &LevelCompletedPanel, &minutesRewards, &luckyPanel, &loadingPanel}) {
-        const engine::Object* o = page->Get();
+    for (const ObjRef& page : pages) {
+        const engine::Object* o = page.Get();
         if (!o || !o->ActiveInHierarchy()) continue;
         const engine::Vec3 s = o->LocalScale();
         const engine::Vec3 p = o->LocalPosition();

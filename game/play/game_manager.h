@@ -284,7 +284,10 @@ class GameManager : public LevelController {
     static std::string FormatTime(float seconds);
     // The text of timerText, or empty when there is none.
     std::string TimerString() const;
-    // The page objects that are up now (active and not scaled to nothing), by object name.
+    // The level's pages, in the order the state dump lists them; the scene sets them from its
+    // page table (game/scenes/page_table.h).
+    std::vector<ObjRef> pages;
+    // The pages that are up now (active and not scaled to nothing), by object name.
     std::vector<std::string> ActivePages() const;
 
     ENGINE_CALLABLE(GameManager, StartGame, StartTimer, SetCar, SetSkyBox, ShowDirection,

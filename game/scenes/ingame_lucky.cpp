@@ -58,7 +58,7 @@ Object& Display(Object& panel, int n) {
 
 }  // namespace
 
-void BuildLuckyPanel(Object& canvas, GameManager& gm) {
+Object& BuildLuckyPanel(Object& canvas, GameManager& gm) {
     Object& panel = kit::Fill(canvas, "LuckyPanel");
     panel.SetLocalPosition({kPanelAway, 0, 0});
     gm.luckyPanel = &panel;
@@ -102,6 +102,7 @@ void BuildLuckyPanel(Object& canvas, GameManager& gm) {
     Bind(go, gm, [](GameManager& g) { g.OnUnlucky(); });
     unlucky.SetActive(false);
     gm.unluckyBtns = {&unlucky};
+    return panel;
 }
 
 void BuildLuckyStage(GameManager& gm, Object& camera, Object& canvas) {

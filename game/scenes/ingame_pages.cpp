@@ -7,7 +7,8 @@
 //   the in-level controls     the gear lever and the heads-up display
 //   pages                     pause, time-up, crash, failed, complete (with its offers),
 //                             minutes reward, loading
-//   the canvas                BuildInGameCanvas: every page under one canvas
+//   the page table            every page and part of the canvas, one row each, in order
+//   the canvas                BuildInGameCanvas: every row built under one canvas
 #include <memory>
 #include <string>
 
@@ -22,6 +23,7 @@
 #include "engine/ui/key_shortcut.h"
 #include "engine/ui/raw_image.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/selectable.h"
 #include "engine/ui/text.h"
 #include "game/ads/ad_controller.h"
 #include "game/kit/widget_kit.h"
@@ -36,6 +38,7 @@
 #include "game/scenes/controls_choice.h"
 #include "game/scenes/ingame_builders.h"
 #include "game/scenes/ingame_props.h"
+#include "game/scenes/page_table.h"
 #include "game/scenes/settings_page.h"
 #include "game/vehicle/gear_manager.h"
 
@@ -187,7 +190,7 @@ void BuildControlsHint(Object& hud, Object& timer) {
     hint.panel = &p;
 }
 
-void BuildHud(Object& canvas, GameManager& gm) {
+Object& BuildHud(Object& canvas, GameManager& gm) {
     Object& hud = kit::Fill(canvas, "HUD");
 
     engine::Image& timer =
@@ -242,12 +245,13 @@ void BuildHud(Object& canvas, GameManager& gm) {
     BuildParkingAids(hud);
     BuildBayArrow(hud, timer.GetObject());
     BuildControlsHint(hud, timer.GetObject());
+    return hud;
 }
 
 // The level's number and title: a banner when the level starts, fading out, and a line over the
 // pause page's board. The banner stays clear of the timer's direction arrow and, between the
 // side columns, of the ride panel; a long title shrinks to fit.
-void BuildLevelBanner(Object& canvas) {
+Object& BuildLevelBanner(Object& canvas, GameManager&) {
     Object& hud = *canvas.Find("HUD");
     engine::Image& back =
         kit::Picture(hud, "LevelBanner", {0, -390}, {620, 100}, "panel_round", kHudBack, kTop);
@@ -259,17 +263,17 @@ void BuildLevelBanner(Object& canvas) {
     Object& pause = *canvas.Find("PausePanel");
     banner.pauseTitle =
         &kit::Label(pause, "PauseLevelTitle", {0, 430}, {1400, 90}, "", 56, pal::white);
+    return back.GetObject();
 }
 
 // ---- pages -------------------------------------------------------------------------------
 
-void BuildPausePage(Object& canvas, GameManager& gm) {
+Object& BuildPausePage(Object& canvas, GameManager& gm) {
     Object& page = kit::Fill(canvas, "PausePanel");
     Veil(page, 0.7f);
     Object& box = Board(page, "PAUSED", {820, 640}, pal::deepBlue);
     engine::Button& resume =
         Action(box, "ResumeBtn", {0, 150}, {520, 110}, "button_green", pal::green, "RESUME");
-    resume.padFirst = true;  // the pad's focus starts on it
     Bind(kit::MarkBack(resume, "Esc"), gm, [](GameManager& g) { g.OnHidePause(); });
     Bind(Action(box, "RetryPauseBtn", {0, 25}, {520, 110}, "button_yellow", pal::yellow, "RESTART"),
          gm, [](GameManager& g) { g.OnRetryPause(); });
@@ -289,6 +293,7 @@ void BuildPausePage(Object& canvas, GameManager& gm) {
     help.text = helpText.keyText;
     page.SetActive(false);
     gm.pausePanel = &page;
+    return page;
 }
 
 // The coin continue greys out with too few coins and, pressed then, says so under the buttons.
@@ -303,7 +308,7 @@ void CoinContinueNotice(Object& box, engine::Button& coins) {
     Bind(coins, look, [](CoinContinueLook& l) { l.OnPressed(); });
 }
 
-void BuildTimeUpPage(Object& canvas, GameManager& gm) {
+Object& BuildTimeUpPage(Object& canvas, GameManager& gm) {
     Object& page = kit::Fill(canvas, "SaveMePanel");
     Veil(page);
     Object& box = Board(page, "TIME UP!", {900, 700}, pal::red);
@@ -332,9 +337,10 @@ void BuildTimeUpPage(Object& canvas, GameManager& gm) {
          gm, [](GameManager& g) { g.OnCloseSaveMe(); });
     page.SetLocalScale({0, 0, 1});
     gm.saveMePanel = &page;
+    return page;
 }
 
-void BuildCrashPage(Object& canvas, GameManager& gm) {
+Object& BuildCrashPage(Object& canvas, GameManager& gm) {
     Object& page = kit::Fill(canvas, "SaveMeCrash");
     Veil(page);
     Object& box = Board(page, "CRASHED!", {900, 700}, pal::orange);
@@ -353,9 +359,10 @@ void BuildCrashPage(Object& canvas, GameManager& gm) {
     page.SetLocalScale(Vec3(0));
     gm.saveMeCrash = &page;
     gm.noThanksSC = &no.GetObject();
+    return page;
 }
 
-void BuildFailedPage(Object& canvas, GameManager& gm) {
+Object& BuildFailedPage(Object& canvas, GameManager& gm) {
     Object& page = kit::Fill(canvas, "LevelFailed");
     Veil(page, 0.7f);
     Object& box = Board(page, "LEVEL FAILED", {900, 620}, pal::red);
@@ -369,6 +376,7 @@ void BuildFailedPage(Object& canvas, GameManager& gm) {
     AddJingle(page, kJingleFail);
     page.SetLocalScale({0, 0, 1});
     gm.levelFailedObj = &page;
+    return page;
 }
 
 std::shared_ptr<const engine::AnimatorController> PulseMachine() {
@@ -413,7 +421,7 @@ void CoinsEarnedRow(Object& box, float y) {
     counter.prefix = "+";
 }
 
-void BuildCompletePage(Object& canvas, GameManager& gm) {
+Object& BuildCompletePage(Object& canvas, GameManager& gm) {
     Object& fade = kit::Fill(canvas, "BlackFadeCom");
     fade.AddComponent<engine::Image>().color = pal::dark.WithAlpha(0.75f);
     fade.SetActive(false);
@@ -488,9 +496,10 @@ void BuildCompletePage(Object& canvas, GameManager& gm) {
     page.SetLocalScale({0, 0, 1});
     page.SetActive(false);
     gm.LevelCompletedPanel = &page;
+    return page;
 }
 
-void BuildMinutesReward(Object& canvas, GameManager& gm) {
+Object& BuildMinutesReward(Object& canvas, GameManager& gm) {
     Object& page = kit::Fill(canvas, "MinutesRewards");
     Veil(page);
     Object& box = Board(page, "FREE COINS!", {860, 640}, pal::yellow);
@@ -510,9 +519,10 @@ void BuildMinutesReward(Object& canvas, GameManager& gm) {
     gm.minutesRewards = &page;
 
     BuildCoinShower(canvas, gm);
+    return page;
 }
 
-void BuildLoadingPage(Object& canvas, GameManager& gm) {
+Object& BuildLoadingPage(Object& canvas, GameManager& gm) {
     Object& page = kit::Fill(canvas, "LoadingPanel");
     page.AddComponent<engine::Image>().color = pal::deepBlue;
     kit::Picture(page, "Backdrop", {0, 0}, {1920, 1080}, "loading_bg", pal::white).raycastTarget =
@@ -521,9 +531,47 @@ void BuildLoadingPage(Object& canvas, GameManager& gm) {
     gm.loadingMsg = &kit::Label(page, "LoadingTip", {0, -120}, {1600, 120}, "", 44, pal::yellow);
     page.SetActive(false);
     gm.loadingPanel = &page;
+    return page;
 }
 
+// ---- the page table ------------------------------------------------------------------------
+
+// The level's pages and the other parts of its canvas, in the order they are laid out (and
+// drawn). A page is one row here and its builder.
+constexpr LevelPage kPages[] = {
+    {.root = "HUD", .build = BuildHud, .atStart = true},
+    {.root = "PausePanel",
+     .build = BuildPausePage,
+     .from = "HUD",
+     .opener = "PauseBtn",
+     .listed = true,
+     .firstFocus = "Box/ResumeBtn"},
+    // The player's settings over the pause page, closed back to it.
+    {.root = "OptionsPage",
+     .build = BuildPauseSettingsPage,
+     .from = "PausePanel",
+     .opener = "PauseSettingsBtn"},
+    {.root = "LevelBanner", .build = BuildLevelBanner, .atStart = true},
+    {.root = "SaveMePanel", .build = BuildTimeUpPage, .listed = true},
+    {.root = "SaveMeCrash", .build = BuildCrashPage, .listed = true},
+    {.root = "LevelFailed", .build = BuildFailedPage, .listed = true},
+    {.root = "LevelCompletedPanel", .build = BuildCompletePage, .listed = true},
+    {.root = "MinutesRewards", .build = BuildMinutesReward, .listed = true},
+    {.root = "LuckyPanel", .build = BuildLuckyPanel, .listed = true},
+    {.root = "PopUp",
+     .build = [](Object& canvas, GameManager&) -> Object& {
+         return BuildPopUp(canvas).GetObject();
+     }},
+    {.root = "LoadingPanel", .build = BuildLoadingPage, .listed = true},
+    {.root = "FpsCounter",
+     .build = [](Object& canvas, GameManager&) -> Object& { return BuildFpsCounter(canvas); }},
+};
+
 }  // namespace
+
+std::span<const LevelPage> LevelScenePages() {
+    return kPages;
+}
 
 // ---- the canvas -----------------------------------------------------------------------------
 
@@ -531,19 +579,14 @@ Object& BuildInGameCanvas(GameManager& gm) {
     Object& canvas = Object::Create("Canvas");
     // The whole 1920 × 1080 layout shows at every window shape; edge bars reach the edges.
     canvas.AddComponent<engine::Canvas>().scaleMode = engine::Canvas::ScaleMode::FitReference;
-    BuildHud(canvas, gm);
-    BuildPausePage(canvas, gm);
-    BuildPauseSettingsPage(canvas, gm);
-    BuildLevelBanner(canvas);
-    BuildTimeUpPage(canvas, gm);
-    BuildCrashPage(canvas, gm);
-    BuildFailedPage(canvas, gm);
-    BuildCompletePage(canvas, gm);
-    BuildMinutesReward(canvas, gm);
-    BuildLuckyPanel(canvas, gm);
-    BuildPopUp(canvas);
-    BuildLoadingPage(canvas, gm);
-    BuildFpsCounter(canvas);
+    for (const LevelPage& page : LevelScenePages()) {
+        Object& root = page.build(canvas, gm);
+        if (page.listed) gm.pages.emplace_back(&root);
+        if (!page.firstFocus) continue;
+        if (Object* first = root.Find(page.firstFocus)) {
+            if (auto* s = first->GetComponent<engine::Selectable>()) s->padFirst = true;
+        }
+    }
     return canvas;
 }
 

@@ -27,7 +27,7 @@ engine::Object& BuildGiftBox(const std::string& name, engine::Color box, engine:
 
 // The lucky panel's widgets under the canvas (game/scenes/ingame_lucky.cpp), wired to the level
 // controller; it rests off the right of the screen.
-void BuildLuckyPanel(engine::Object& canvas, GameManager& gm);
+engine::Object& BuildLuckyPanel(engine::Object& canvas, GameManager& gm);
 // The panel's 3D stage of three gift boxes on the camera; after BuildLuckyPanel and the fade.
 void BuildLuckyStage(GameManager& gm, engine::Object& camera, engine::Object& canvas);
 // The coin shower of the minutes reward ("CoinsAnimationPack"), off until it bursts.

@@ -1,5 +1,6 @@
 // The "Menu" scene, laid out in code: the showroom (camera, turntable and vehicle models) and the
-// front end's canvas with its five pages, the exit page, the offer panels, the popup and the
+// front end's canvas with its pages (the page table below): the main menu, the settings panel and
+// page, the level and vehicle pages, the store, the offer panels, the popup, the exit page and the
 // loading page. Every button carries a unique object name (docs/scenario-names.md).
 // Sections (each starts with a "// ---- NAME ----" line):
 //   small scene-only behaviours   components only this scene uses
@@ -7,6 +8,7 @@
 //   the showroom                  camera poses and the turntable
 //   pages                         main menu, settings, level cards and page, vehicle page,
 //                                 store, offers, exit page, loading page, showroom models
+//   the page table                every page and part of the canvas, one row each, in order
 //   the scene                     BuildMenuScene: what the scene holds and in what order
 #include <algorithm>
 #include <memory>
@@ -40,6 +42,7 @@
 #include "game/popup/pop_up_manager.h"
 #include "game/progress/game_data.h"
 #include "game/scenes/controls_choice.h"
+#include "game/scenes/page_table.h"
 #include "game/scenes/scenes.h"
 #include "game/scenes/settings_page.h"
 #include "game/vehicle/input_controller_mobile.h"
@@ -262,7 +265,7 @@ Showroom BuildShowroom() {
 
 // ---- pages ----
 
-void BuildMainMenu(Object& canvas, Menu& menu) {
+Object& BuildMainMenu(Object& canvas, Menu& menu) {
     Object& page = kit::Fill(canvas, "MainMenu");
 
     engine::Image& title =
@@ -320,9 +323,11 @@ void BuildMainMenu(Object& canvas, Menu& menu) {
                ShippedLevelsText() + "  -  " + VehiclesBadge(), 38);
     tablet.GetObject().SetActive(false);
     menu.tabObj.push_back(&tablet.GetObject());
+    return page;
 }
 
-void BuildSettings(Object& canvas, Menu& menu, Object& music) {
+Object& BuildSettings(Object& canvas, Menu& menu) {
+    Object& music = menu.bgSource->GetObject();
     engine::Image& panel =
         kit::Picture(canvas, "Settings", {0, 0}, {960, 820}, "panel_round", pal::panel);
     Object& p = panel.GetObject();
@@ -368,6 +373,7 @@ void BuildSettings(Object& canvas, Menu& menu, Object& music) {
     kit::Bind(kit::MarkBack(kit::MakeButton(p, "SettingsClose", {0, -335}, {320, 110},
                                             "button_green", pal::green, "DONE", 52)),
               menu, &Menu::OnSettingsClose);
+    return p;
 }
 
 // The level's best time, between its number and its stars, once it has one.
@@ -451,7 +457,7 @@ void BuildUnavailableCard(Object& content, int level, const std::string& problem
     kit::Label(card.GetObject(), "Text", {0, -90}, {200, 120}, "NOT\nAVAILABLE", 34, pal::deepBlue);
 }
 
-void BuildLevelPage(Object& canvas, Menu& menu) {
+Object& BuildLevelPage(Object& canvas, Menu& menu) {
     Object& page = kit::Fill(canvas, "LevelSelection");
     page.SetLocalPosition({7000, 0, 0});
     menu.levelSelectPage = &page;
@@ -496,6 +502,7 @@ void BuildLevelPage(Object& canvas, Menu& menu) {
     kit::Label(bottom, "Hint", {0, 65}, {1600, 100},
                "Finish a level to open the next one - or watch videos to unlock it now", 40,
                pal::white, engine::TextAnchor::MiddleCenter, true, {0.5f, 0});
+    return page;
 }
 
 // The set tabs; each carries its highlight (tapType[1] and tapType[2]).
@@ -616,7 +623,7 @@ void RetroSetNotice(Object& page, Menu& menu) {
 }
 
 // The page's parts in the order they are made (and drawn).
-void BuildVehiclePage(Object& canvas, Menu& menu) {
+Object& BuildVehiclePage(Object& canvas, Menu& menu) {
     Object& page = kit::Fill(canvas, "PlayerSelection");
     Object& top = VehicleTopBar(page, menu);
     VehicleNamePlate(page);
@@ -627,8 +634,9 @@ void BuildVehiclePage(Object& canvas, Menu& menu) {
     VehicleOpenPanel(page, menu);
     VehicleLockPanel(page, menu);
     RetroSetNotice(page, menu);
+    return page;
 }
-void BuildStore(Object& canvas, Menu& menu) {
+Object& BuildStore(Object& canvas, Menu& menu) {
     Object& page = kit::Fill(canvas, "Shop");
     page.AddComponent<engine::Image>().color = pal::sky;
     page.SetLocalPosition({2500, 0, 0});
@@ -687,9 +695,10 @@ void BuildStore(Object& canvas, Menu& menu) {
     kit::Bind(kit::MakeButton(bottom, "ShopRestore", {0, 65}, {440, 100}, "button_blue", pal::sky,
                               "RESTORE PURCHASES", 36, {0.5f, 0}),
               menu, &Menu::RestorePurchases);
+    return page;
 }
 
-void BuildOffers(Object& canvas) {
+Object& BuildOffers(Object& canvas, Menu&) {
     Object& root = kit::Fill(canvas, "Offers");
     auto& offers = root.AddComponent<PopUpOffers>();
     struct Offer {
@@ -730,9 +739,10 @@ void BuildOffers(Object& canvas) {
                   offers, &PopUpOffers::Close);
         offers.popUpList.push_back(data);
     }
+    return root;
 }
 
-void BuildExitPage(Object& canvas, Menu& menu) {
+Object& BuildExitPage(Object& canvas, Menu& menu) {
     Object& page = kit::Fill(canvas, "ExitPage");
     page.AddComponent<engine::Image>().color = pal::dim;
     engine::Image& box = kit::Picture(page, "Box", {0, 0}, {900, 480}, "panel_round", pal::panel);
@@ -746,9 +756,10 @@ void BuildExitPage(Object& canvas, Menu& menu) {
               menu, &Menu::HideExitPage);
     page.SetActive(false);
     menu.exitPage = &page;
+    return page;
 }
 
-void BuildLoadingPage(Object& canvas, Menu& menu) {
+Object& BuildLoadingPage(Object& canvas, Menu& menu) {
     Object& page = kit::Fill(canvas, "Loading");
     page.AddComponent<engine::Image>().color = pal::deepBlue;
     kit::Label(page, "Title", {0, 120}, {1200, 160}, "LOADING...", 110, pal::white);
@@ -762,6 +773,7 @@ void BuildLoadingPage(Object& canvas, Menu& menu) {
     menu.loadingMsg = &kit::Label(page, "LoadingTip", {0, -160}, {1600, 120}, "", 44, pal::yellow);
     page.SetActive(false);
     menu.loadingPage = &page;
+    return page;
 }
 
 // One model, price and video count per vehicle of each set of the catalogue, by vehicle number
@@ -791,7 +803,99 @@ void BuildModels(Menu& menu, Object& turntable) {
     menu.defaultCar = &shown;
 }
 
+// ---- the page table ----
+
+// The scene's pages and the other parts of its canvas, in the order they are laid out (and
+// drawn). A page is one row here and its builder.
+constexpr MenuPage kPages[] = {
+    {.root = "MainMenu",
+     .build = BuildMainMenu,
+     .atStart = true,
+     .name = "Menu",
+     .id = MenuPageId::Menu,
+     .in = "TweenMenu",
+     .out = &Menu::DeTweenMenu,
+     .fromStore = 0.25f},
+    {.root = "Settings",
+     .build = BuildSettings,
+     .from = "MainMenu",
+     .opener = "MenuSettings",
+     .name = "Settings",
+     .id = MenuPageId::Settings,
+     .in = "TweenSettings",
+     .out = &Menu::DeTweenSettings,
+     .back = &Menu::OnSettingsClose,
+     .fromStore = 0.25f},
+    // The player's settings, opened from the settings panel and closed back to it.
+    {.root = "OptionsPage",
+     .build = BuildMenuSettingsPage,
+     .from = "Settings",
+     .opener = "OptMoreBtn",
+     .name = "Options"},
+    {.root = "LevelSelection",
+     .build = BuildLevelPage,
+     .from = "MainMenu",
+     .opener = "MenuPlay",
+     .name = "LevelSelection",
+     .id = MenuPageId::LevelSelection,
+     .in = "TweenLevelSelection",
+     .out = &Menu::DeTweenLevelSelection,
+     .back = &Menu::OnLevelSeletionClose,
+     .fromStore = 0.3f},
+    {.root = "PlayerSelection",
+     .build = BuildVehiclePage,
+     .from = "LevelSelection",
+     .opener = "Level1",
+     .name = "PlayerSelection",
+     .id = MenuPageId::PlayerSelection,
+     .in = "TweenPlayerSelection",
+     .out = &Menu::DeTweenPlayerSelection,
+     .back = &Menu::OnPlayerSelectionClose,
+     .fromStore = 0.3f},
+    {.root = "Shop",
+     .build = BuildStore,
+     .from = "MainMenu",
+     .opener = "MenuShop",
+     .name = "Shop",
+     .id = MenuPageId::Shop,
+     .in = "TweenStore",
+     .out = &Menu::DeTweenStore,
+     .back = &Menu::OnShopClose},
+    {.root = "Offers", .build = BuildOffers},
+    {.root = "PopUp",
+     .build = [](Object& canvas, Menu&) -> Object& { return BuildPopUp(canvas).GetObject(); }},
+    {.root = "ExitPage", .build = BuildExitPage, .from = "MainMenu", .opener = "MenuExit"},
+    {.root = "Loading",
+     .build = BuildLoadingPage,
+     .from = "PlayerSelection",
+     .opener = "VehiclePlay"},
+    {.root = "FpsCounter",
+     .build = [](Object& canvas, Menu&) -> Object& { return BuildFpsCounter(canvas); }},
+};
+
+// Each page the menu's operations name is here once, with its operations; a page they do not
+// name comes from a page and has none.
+constexpr bool PagesAreWhole() {
+    for (int id = 0; id < static_cast<int>(MenuPageId::Other); ++id) {
+        int rows = 0;
+        for (const MenuPage& p : kPages)
+            rows += p.name && p.id == static_cast<MenuPageId>(id) ? 1 : 0;
+        if (rows != 1) return false;
+    }
+    for (const MenuPage& p : kPages) {
+        if (p.name && p.id == MenuPageId::Other && (p.in || p.out || p.back || !p.from))
+            return false;
+        if (p.name && p.id != MenuPageId::Other && (!p.in || !p.out)) return false;
+    }
+    return true;
+}
+static_assert(PagesAreWhole(), "every page the menu names has one row with its operations");
+
 }  // namespace
+
+std::span<const MenuPage> MenuScenePages() {
+    return kPages;
+}
 
 // ---- the scene ----
 
@@ -817,17 +921,9 @@ void BuildMenuScene() {
     Object& canvas = Object::Create("Canvas");
     // The whole 1920 × 1080 layout shows at every window shape; edge bars reach the edges.
     canvas.AddComponent<engine::Canvas>().scaleMode = engine::Canvas::ScaleMode::FitReference;
-    BuildMainMenu(canvas, menu);
-    BuildSettings(canvas, menu, music);
-    BuildMenuSettingsPage(canvas, menu);
-    BuildLevelPage(canvas, menu);
-    BuildVehiclePage(canvas, menu);
-    BuildStore(canvas, menu);
-    BuildOffers(canvas);
-    BuildPopUp(canvas);
-    BuildExitPage(canvas, menu);
-    BuildLoadingPage(canvas, menu);
-    BuildFpsCounter(canvas);
+    menu.pages = MenuScenePages();
+    for (const MenuPage& page : menu.pages)
+        menu.pageRoots.emplace_back(&page.build(canvas, menu));
 }
 
 }  // namespace game

@@ -220,20 +220,20 @@ Object& BuildSettingsPage(Object& parent, std::function<void()> onClose) {
     return page;
 }
 
-void BuildMenuSettingsPage(Object& canvas, Menu& menu) {
+Object& BuildMenuSettingsPage(Object& canvas, Menu& menu) {
     Object& page = BuildSettingsPage(canvas, [ref = engine::Ref<Menu>(&menu)] {
-        if (Menu* m = ref.Get()) m->OnOptionsClose();
+        if (Menu* m = ref.Get()) m->ClosePage("Options");
     });
     ScaledIn(page, false);
-    menu.optionsPanel = &page;
     if (Object* panel = canvas.Find("Settings")) {
         kit::Bind(kit::MakeButton(*panel, "OptMoreBtn", {0, 250}, {420, 90}, "button_blue",
                                   pal::blue, "MORE SETTINGS", 40),
-                  menu, &Menu::OnOptionsOpen);
+                  menu, [](Menu& m) { m.OpenPage("Options"); });
     }
+    return page;
 }
 
-void BuildPauseSettingsPage(Object& canvas, GameManager& gm) {
+Object& BuildPauseSettingsPage(Object& canvas, GameManager& gm) {
     engine::Ref<GameManager> gmRef(&gm);
     // Closing goes back to the pause page, which stays up underneath.
     auto slot = std::make_shared<engine::Ref<Object>>();
@@ -245,7 +245,7 @@ void BuildPauseSettingsPage(Object& canvas, GameManager& gm) {
     page.SetActive(false);
     engine::Ref<Object> pageRef(&page);
     Object* box = canvas.Find("PausePanel/Box");
-    if (!box) return;
+    if (!box) return page;
     engine::Button& open = kit::MakeButton(*box, "PauseSettingsBtn", {330, 230}, {110, 110},
                                            "button_round", pal::deepBlue);
     kit::Picture(open.GetObject(), "Icon", {0, 0}, {70, 70}, "icon_settings", pal::white)
@@ -254,9 +254,10 @@ void BuildPauseSettingsPage(Object& canvas, GameManager& gm) {
         if (GameManager* g = gmRef.Get()) g->OnClick();
         if (Object* p = pageRef.Get()) p->SetActive(true);
     });
+    return page;
 }
 
-void BuildFpsCounter(Object& canvas) {
+Object& BuildFpsCounter(Object& canvas) {
     Object& holder = kit::Fill(canvas, "FpsCounter");
     engine::Image& back =
         kit::Picture(holder, "FpsBack", {110, 32}, {200, 52}, "panel_round", pal::dim, {0, 0});
@@ -265,6 +266,7 @@ void BuildFpsCounter(Object& canvas) {
     counter.backing = &back.GetObject();
     counter.text = &kit::Label(back.GetObject(), "FpsText", {0, 0}, {190, 48}, "", 30, pal::white);
     back.GetObject().SetActive(GS::ShowFps());
+    return holder;
 }
 
 }  // namespace game

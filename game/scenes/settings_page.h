@@ -32,15 +32,15 @@ std::span<const SettingsEntry> SettingsEntries();
 // close button bound to onClose.
 engine::Object& BuildSettingsPage(engine::Object& parent, std::function<void()> onClose);
 
-// The menu scene's page: opened from the settings panel's "OptMoreBtn", scaled in and out by
-// the menu's page change as the other pages are.
-void BuildMenuSettingsPage(engine::Object& canvas, Menu& menu);
+// The menu scene's page ("Options"): opened from the settings panel's "OptMoreBtn", scaled in
+// and out by the menu's OpenPage and ClosePage.
+engine::Object& BuildMenuSettingsPage(engine::Object& canvas, Menu& menu);
 // The level's page over the pause page: opened by the pause page's "PauseSettingsBtn", closed
 // back to it.
-void BuildPauseSettingsPage(engine::Object& canvas, GameManager& gm);
+engine::Object& BuildPauseSettingsPage(engine::Object& canvas, GameManager& gm);
 
 // The frames-a-second counter in the bottom left corner of a canvas, shown while the setting
 // is on.
-void BuildFpsCounter(engine::Object& canvas);
+engine::Object& BuildFpsCounter(engine::Object& canvas);
 
 }  // namespace game

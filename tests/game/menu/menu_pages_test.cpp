@@ -1,6 +1,8 @@
 // The menu's pages: transitions and their delays, the back key and the exit page, the come-from
 // marker, the screen shape, the click sound and the background music.
+#include <algorithm>
 #include <functional>
+#include <string_view>
 
 #include "engine/audio/audio_source.h"
 #include "tests/game/menu/menu_fixture.h"
@@ -69,18 +71,37 @@ TEST_F(MenuPagesTest, EachTransitionRunsItsInOperationAfterItsDelay) {
     }
 }
 
-// The table's in-operation names are the ones the menu answers to, and each opens its page.
+// The page table's in-operation names are the ones the menu answers to, and each opens its page;
+// a page without operations of its own opens from its page by OpenPage and its back button closes
+// it back there. A name that is no page's makes the back button do nothing.
 TEST_F(MenuPagesTest, EveryPageOfTheTableOpensByItsInOperationsName) {
     LoadMenu();
-    for (const MenuPage& page : MenuPages()) {
+    for (const MenuPage& page : M().pages) {
+        if (!page.name) continue;
         SCOPED_TRACE(page.name);
-        M().Invoke(page.in, 0);
+        if (page.in) {
+            M().Invoke(page.in, 0);
+            EXPECT_TRUE(M().InTransition());
+            Frame();
+            EXPECT_EQ(M().currentPage, page.name);
+            continue;
+        }
+        M().OpenPage(page.name);
         EXPECT_TRUE(M().InTransition());
-        Frame();
+        Run(0.3);
         EXPECT_EQ(M().currentPage, page.name);
-        EXPECT_EQ(FindMenuPage(page.name), &page);
+        M().HandleBackEvent();
+        Run(0.3);
+        const auto from = std::find_if(M().pages.begin(), M().pages.end(), [&](const MenuPage& p) {
+            return page.from == std::string_view(p.root);
+        });
+        ASSERT_NE(from, M().pages.end());
+        EXPECT_EQ(M().currentPage, from->name);
     }
-    EXPECT_EQ(FindMenuPage("Nowhere"), nullptr);
+    M().currentPage = "Nowhere";
+    M().HandleBackEvent();
+    EXPECT_FALSE(M().InTransition());
+    EXPECT_EQ(M().currentPage, "Nowhere");
 }
 
 TEST_F(MenuPagesTest, ClosingTheStoreReturnsToThePageItWasOpenedFrom) {

@@ -84,7 +84,7 @@ TEST_F(MenuPadFocusTest, PadBPressesTheBackButtonOnScreen) {
         {"level page", [this] { OpenLevelPage(); }, "LevelBack", page("Menu")},
         {"vehicle page", [this] { OpenVehiclePage(); }, "VehicleBack", page("LevelSelection")},
         {"store", [this] { M().OnShop(); }, "ShopBack", page("Menu")},
-        {"more settings", [this] { M().OnOptionsOpen(); }, "OptClose", gone("OptionsPage")},
+        {"more settings", [this] { M().OpenPage("Options"); }, "OptClose", gone("OptionsPage")},
         {"exit page", [this] { M().ShowExitPage(); }, "ExitCancel", gone("ExitPage")},
         {"offer", [] { PopUpOffers::instance->ShowMessage(PopUpType::unlockAllLevels, ""); },
          "LevelsOfferClose", gone("LevelsOffer")},

@@ -1,8 +1,8 @@
 // Every page of the two scenes at the four window shapes the game supports (4:3, 16:10, 16:9 and
 // 19.5:9), checked from the widget tree the renderer draws: nothing that shows is cut by the
 // window's edge, no two widgets the pointer can work overlap, each of them is finger-sized, text
-// fits its box, and no text runs under a button or over another text. A new page needs one row
-// in kPages.
+// fits its box, and no text runs under a button or over another text. Every page of the scenes'
+// page tables is checked: those a button opens by pressing it, the game's own by a case below.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -39,6 +39,8 @@
 #include "game/play/game_manager.h"
 #include "game/popup/pop_up_manager.h"
 #include "game/progress/game_data.h"
+#include "game/progress/game_settings.h"
+#include "game/scenes/page_table.h"
 #include "game/scenes/scenes.h"
 #include "game/vehicle/controller_choice.h"
 #include "game/vehicle/mobile_buttons.h"
@@ -291,107 +293,106 @@ void Touch(PageLayoutTest& t, int mode) {
     t.Run(0.5);
 }
 
-const Page kPages[] = {
+// A row of either scene's page table, as the test reaches it.
+struct Row {
+    const char* root;
+    const char* from;
+    const char* opener;
+    bool atStart;
+};
+std::vector<Row> RowsOf(int scene) {
+    std::vector<Row> rows;
+    if (scene == kMenuSceneIndex) {
+        for (const MenuPage& p : MenuScenePages())
+            rows.push_back({p.root, p.from, p.opener, p.atStart});
+    } else {
+        for (const LevelPage& p : LevelScenePages())
+            rows.push_back({p.root, p.from, p.opener, p.atStart});
+    }
+    return rows;
+}
+
+// Brings up the page of that root the way the player does: its `from` page first, then a press
+// on its opener.
+void Reach(PageLayoutTest& t, int scene, const std::string& root) {
+    for (const Row& row : RowsOf(scene)) {
+        if (row.root != root || !row.opener) continue;
+        if (row.from) Reach(t, scene, row.from);
+        t.Find(row.opener).GetComponent<engine::Button>()->Click();
+        t.Run(1.5);
+        // Up: active, not scaled to nothing, not moved off the screen.
+        const Object& page = t.Find(row.root);
+        const engine::Vec3 scale = page.LocalScale(), at = page.LocalPosition();
+        EXPECT_TRUE(page.ActiveInHierarchy() && scale.x > 0.5f && std::abs(at.x) < 1000)
+            << row.opener << " does not bring up " << row.root;
+        return;
+    }
+}
+
+// The pages that the game brings up by itself (no button opens them), by their rows' roots, and
+// the states of a page beside its plain one. Every page a button opens, and what is up when a
+// scene starts, is checked from the page tables without a case here.
+const Page kCases[] = {
     {"boot screen with the consent form", kBootSceneIndex, [](PageLayoutTest& t) { t.Run(0.5); }},
-    {"main menu", kMenuSceneIndex, [](PageLayoutTest& t) { t.Run(1); }},
-    {"settings", kMenuSceneIndex,
-     [](PageLayoutTest& t) {
-         t.M().OnSettingOpen();
-         t.Run(1);
-     }},
-    {"settings page", kMenuSceneIndex,
-     [](PageLayoutTest& t) {
-         t.M().OnSettingOpen();
-         t.Run(1);
-         t.M().OnOptionsOpen();
-         t.Run(1);
-     }},
-    {"level page", kMenuSceneIndex, OpenLevelPage},
-    {"vehicle page", kMenuSceneIndex, OpenVehiclePage},
     {"vehicle page, retro set", kMenuSceneIndex,
      [](PageLayoutTest& t) {
          OpenVehiclePage(t);
          t.M().OnTapCars(2);
          t.Run(0.5);
      }},
-    {"store", kMenuSceneIndex,
-     [](PageLayoutTest& t) {
-         t.M().OnShop();
-         t.Run(1.5);
-     }},
-    {"exit page", kMenuSceneIndex,
-     [](PageLayoutTest& t) {
-         t.M().ShowExitPage();
-         t.Run(0.2);
-     }},
-    {"all-levels offer", kMenuSceneIndex,
+    {"Offers: all levels", kMenuSceneIndex,
      [](PageLayoutTest& t) {
          OpenLevelPage(t);
          PopUpOffers::instance->ShowMessage(PopUpType::unlockAllLevels, "");
          t.Run(1);
      }},
-    {"all-vehicles offer", kMenuSceneIndex,
+    {"Offers: all vehicles", kMenuSceneIndex,
      [](PageLayoutTest& t) {
          OpenVehiclePage(t);
          PopUpOffers::instance->ShowMessage(PopUpType::unlockAllJeep, "");
          t.Run(1);
      }},
-    {"message popup", kMenuSceneIndex,
+    {"PopUp", kMenuSceneIndex,
      [](PageLayoutTest& t) {
          PopUpManager::instance->SetMessage(PopUpManager::yesNo, PopUpManager::inAppDealAvailable);
          t.Run(1);
      }},
-    {"loading page", kMenuSceneIndex,
+    {"FpsCounter", kMenuSceneIndex,
      [](PageLayoutTest& t) {
-         OpenVehiclePage(t);
-         t.M().OnPlayAt_Player();
+         GameSettings::SetShowFps(true);
          t.Run(1);
      }},
-    {"level, keyboard", kInGameSceneIndex, [](PageLayoutTest& t) { t.Run(0.5); }},
-    {"level, touch buttons", kInGameSceneIndex, [](PageLayoutTest& t) { Touch(t, 0); }},
-    {"level, touch wheel", kInGameSceneIndex, [](PageLayoutTest& t) { Touch(t, 2); }},
-    {"level with a ride", kInGameSceneIndex, [](PageLayoutTest& t) { t.Run(0.5); }, 14},
-    {"level with a ride, touch wheel", kInGameSceneIndex, [](PageLayoutTest& t) { Touch(t, 2); },
-     14},
-    {"pause page", kInGameSceneIndex,
-     [](PageLayoutTest& t) {
-         t.Gm().OnPauseBtn();
-         t.Run(0.5);
-     }},
-    {"settings over the pause page", kInGameSceneIndex,
-     [](PageLayoutTest& t) {
-         t.Gm().OnPauseBtn();
-         t.Run(0.5);
-         t.Find("PauseSettingsBtn").GetComponent<engine::Button>()->Click();
-         t.Run(0.5);
-     }},
-    {"time-up page", kInGameSceneIndex,
+    {"HUD, touch buttons", kInGameSceneIndex, [](PageLayoutTest& t) { Touch(t, 0); }},
+    {"HUD, touch wheel", kInGameSceneIndex, [](PageLayoutTest& t) { Touch(t, 2); }},
+    {"HUD with a ride", kInGameSceneIndex, [](PageLayoutTest& t) { t.Run(0.5); }, 14},
+    {"HUD with a ride, touch wheel", kInGameSceneIndex, [](PageLayoutTest& t) { Touch(t, 2); }, 14},
+    {"SaveMePanel", kInGameSceneIndex,
      [](PageLayoutTest& t) {
          t.Gm().levelTime = 1;
          t.Run(4);
      }},
-    {"crash continue", kInGameSceneIndex,
+    {"SaveMeCrash", kInGameSceneIndex,
      [](PageLayoutTest& t) {
          GameData::SetCanSavePlayerTo("true");
          t.Gm().LevelFailedByCrash();
          t.Run(7);
      }},
-    {"level failed", kInGameSceneIndex,
+    {"LevelFailed", kInGameSceneIndex,
      [](PageLayoutTest& t) {
          t.Gm().LevelFailedByCrash();
          t.Run(4);
      }},
-    {"level complete", kInGameSceneIndex,
+    {"LevelCompletedPanel", kInGameSceneIndex,
      [](PageLayoutTest& t) {
          t.Gm().OnLevelCompleted();
          t.Run(9);
      }},
-    {"minutes reward", kInGameSceneIndex,
+    {"MinutesRewards", kInGameSceneIndex,
      [](PageLayoutTest& t) {
          t.Gm().minutesRewards->SetLocalScale({1, 1, 1});
          t.Run(0.2);
      }},
-    {"lucky boxes", kInGameSceneIndex,
+    {"LuckyPanel", kInGameSceneIndex,
      [](PageLayoutTest& t) {
          t.Run(3.5);  // the level's banner has gone, as it has long before a level ends
          t.Gm().HideAllInGameContent();  // as the level's end does
@@ -399,10 +400,54 @@ const Page kPages[] = {
          t.Gm().CheckForLuckyPanelElseLoadMenu();
          t.Run(1.5);
      }},
+    {"PopUp", kInGameSceneIndex,
+     [](PageLayoutTest& t) {
+         t.Gm().OnPauseBtn();
+         PopUpManager::instance->SetMessage(PopUpManager::ok, PopUpManager::pleaseWait);
+         t.Run(1);
+     }},
+    {"LoadingPanel", kInGameSceneIndex,
+     [](PageLayoutTest& t) {
+         t.Gm().StartRoutine(t.Gm().LoadMenu());
+         t.Run(1);
+     }},
+    {"FpsCounter", kInGameSceneIndex,
+     [](PageLayoutTest& t) {
+         GameSettings::SetShowFps(true);
+         t.Run(0.5);
+     }},
 };
 
+// The cases of both scenes: one for each scene as it starts, one for each page a button opens,
+// and kCases. A page that nothing brings up fails here, naming its row.
+std::vector<Page> AllCases() {
+    std::vector<Page> cases;
+    for (const int scene : {kMenuSceneIndex, kInGameSceneIndex}) {
+        const bool menu = scene == kMenuSceneIndex;
+        cases.push_back({menu ? "menu as it starts" : "level as it starts", scene,
+                         [menu](PageLayoutTest& t) { t.Run(menu ? 1 : 0.5); }});
+        for (const Row& row : RowsOf(scene)) {
+            if (row.opener) {
+                cases.push_back(
+                    {row.root, scene, [scene, root = std::string(row.root)](PageLayoutTest& t) {
+                         Reach(t, scene, root);
+                     }});
+                continue;
+            }
+            const bool hasCase =
+                std::any_of(std::begin(kCases), std::end(kCases), [&](const Page& c) {
+                    return c.scene == scene && std::string(c.name).rfind(row.root, 0) == 0;
+                });
+            EXPECT_TRUE(row.atStart || hasCase)
+                << row.root << ": no button opens it and no case here brings it up";
+        }
+    }
+    cases.insert(cases.end(), std::begin(kCases), std::end(kCases));
+    return cases;
+}
+
 TEST_F(PageLayoutTest, EveryPageHoldsAtEveryWindowShape) {
-    for (const Page& page : kPages) {
+    for (const Page& page : AllCases()) {
         for (const Shape& shape : kShapes) {
             const std::string where = std::string(page.name) + " at " + shape.name + " (" +
                                       std::to_string(shape.width) + "x" +

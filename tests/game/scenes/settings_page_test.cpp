@@ -183,13 +183,13 @@ TEST_F(SettingsPageMenu, OpensFromTheSettingsPanelAndTheBackKeyReturnsToIt) {
     Run(1);
     Menu& menu = *Menu::instance;
     EXPECT_EQ(menu.currentPage, "Options");
-    EXPECT_FLOAT_EQ(menu.optionsPanel->LocalScale().x, 1);
+    EXPECT_FLOAT_EQ(engine_->FindObject("OptionsPage", true)->LocalScale().x, 1);
     Click("OptSensors");
     EXPECT_FALSE(GS::Sensors());
     menu.HandleBackEvent();
     Run(1);
     EXPECT_EQ(menu.currentPage, "Settings");
-    EXPECT_FLOAT_EQ(menu.optionsPanel->LocalScale().x, 0);
+    EXPECT_FLOAT_EQ(engine_->FindObject("OptionsPage", true)->LocalScale().x, 0);
     Click("OptMoreBtn");
     Run(1);
     Click("OptClose");

@@ -1,11 +1,11 @@
 #!/usr/bin/env python3
 """Compares two screenshots of the same size and says how far apart they are.
 
-usage: tools/png_diff.py A.png B.png [--threshold N]
+usage: tools/png_diff.py A.png B.png [--threshold N] [--where]
 
 Prints the share of pixels that differ in any channel by more than the threshold (0 by
 default), the largest difference of a channel and the mean difference over all channels, in
-steps of 1/255. Reads the 8-bit, non-interlaced RGB and RGBA pictures the game writes; exits 2
+steps of 1/255; with --where, also the box (x, y from the top left) those pixels lie in. Reads the 8-bit, non-interlaced RGB and RGBA pictures the game writes; exits 2
 for anything else or pictures of different sizes.
 """
 import struct
@@ -87,18 +87,23 @@ def main(argv):
         print(f"png_diff: the sizes differ ({wa}x{ha} and {wb}x{hb})", file=sys.stderr)
         return 2
     differing, largest, total = 0, 0, 0
-    for ra, rb in zip(a, b):
+    box = None  # x0, y0, x1, y1 of the differing pixels
+    for y, (ra, rb) in enumerate(zip(a, b)):
         if ra == rb:
             continue
         for x in range(wa):
             d = max(abs(ra[3 * x + k] - rb[3 * x + k]) for k in range(3))
             if d > threshold:
                 differing += 1
+                box = (x, y, x, y) if box is None else (
+                    min(box[0], x), min(box[1], y), max(box[2], x), max(box[3], y))
             largest = max(largest, d)
         total += sum(abs(p - q) for p, q in zip(ra, rb))
     pixels = wa * ha
     print(f"{differing} of {pixels} pixels differ ({100.0 * differing / pixels:.3f} %), "
           f"by at most {largest}/255; mean difference {total / (pixels * 3):.4f}/255")
+    if "--where" in argv and box:
+        print(f"within x {box[0]} to {box[2]}, y {box[1]} to {box[3]}")
     return 0
 
 

@@ -33,10 +33,14 @@ bool HasAxis(Primitive p) {
 
 }  // namespace
 
-Mat4 MeshRenderer::ShapeMatrix() const {
+Mat4 ShapeMatrixOf(Primitive primitive, const Vec3& size, const Vec3& offset, Axis axis) {
     Mat4 m = glm::translate(Mat4(1), offset);
     if (HasAxis(primitive)) m = m * AxisTurn(axis);
     return glm::scale(m, size);
+}
+
+Mat4 MeshRenderer::ShapeMatrix() const {
+    return ShapeMatrixOf(primitive, size, offset, axis);
 }
 
 Bounds MeshRenderer::LocalBounds() const {

@@ -67,6 +67,10 @@ struct ModelMesh {
     static std::shared_ptr<const ModelMesh> Fit(MeshData mesh);
 };
 
+// The matrix that makes the unit shape of a primitive that size, along that axis, moved by
+// offset (what MeshRenderer::ShapeMatrix gives for its own settings).
+Mat4 ShapeMatrixOf(Primitive primitive, const Vec3& size, const Vec3& offset, Axis axis);
+
 // Draws its object as one lit primitive. Objects without a MeshRenderer are not drawn. Headless
 // runs build the same component and never draw it; its bounds and visibility still work there.
 class MeshRenderer : public Component {

@@ -12,6 +12,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/object.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/render/instanced_meshes.h"
 #include "engine/render/render_interpolation.h"
 #include "engine/render/scene_renderer.h"
 #include "engine/render/sky.h"
@@ -28,6 +29,19 @@ void PutColor(float* out, Color c) {
     out[3] = c.a;
 }
 
+// A capsule's length over its diameter and a torus's thickness, rounded to steps, tell their
+// meshes apart.
+void SetRoundShapeParam(MeshInstance& m, Primitive primitive, const Vec3& size) {
+    if (primitive == Primitive::Capsule) {
+        const float len = glm::length(Vec3(m.world[1]));
+        const float dia = (glm::length(Vec3(m.world[0])) + glm::length(Vec3(m.world[2]))) / 2;
+        m.shapeParam = std::round(std::max(1.0f, len / std::max(dia, 1e-4f)) * 4) / 4;
+    } else if (primitive == Primitive::Torus) {
+        m.shapeParam =
+            std::round(std::clamp(size.y / std::max(size.x, 1e-4f), 0.02f, 0.5f) * 50) / 50;
+    }
+}
+
 // The shape's share of what tells meshes of one primitive apart.
 void SetShapeParam(MeshInstance& m, const MeshRenderer& r) {
     if (r.primitive == Primitive::Convex) {
@@ -37,13 +51,30 @@ void SetShapeParam(MeshInstance& m, const MeshRenderer& r) {
         m.model = r.model.get();
         m.part = static_cast<float>(r.part);
         m.convexKey = r.model ? r.model->key : 0;
-    } else if (r.primitive == Primitive::Capsule) {
-        const float len = glm::length(Vec3(m.world[1]));
-        const float dia = (glm::length(Vec3(m.world[0])) + glm::length(Vec3(m.world[2]))) / 2;
-        m.shapeParam = std::round(std::max(1.0f, len / std::max(dia, 1e-4f)) * 4) / 4;
-    } else if (r.primitive == Primitive::Torus) {
-        m.shapeParam =
-            std::round(std::clamp(r.size.y / std::max(r.size.x, 1e-4f), 0.02f, 0.5f) * 50) / 50;
+    } else {
+        SetRoundShapeParam(m, r.primitive, r.size);
+    }
+}
+
+// The copies of an InstancedMeshes, each an instance of its look.
+void CollectCopies(const InstancedMeshes& im, const Mat4& objectMatrix, bool movable,
+                   std::vector<MeshInstance>& out) {
+    if (im.primitive == Primitive::Convex || im.primitive == Primitive::Model) return;
+    for (const InstancedMeshes::Copy& copy : im.copies) {
+        MeshInstance m;
+        m.primitive = im.primitive;
+        m.world = objectMatrix * im.CopyMatrix(copy);
+        m.color = copy.color.value_or(im.color);
+        m.secondColor = im.secondColor;
+        m.emissive = im.emissive;
+        m.pattern = im.pattern;
+        m.patternScale = im.patternScale;
+        m.glossiness = im.glossiness;
+        m.castShadows = im.castShadows && im.primitive != Primitive::Plane;
+        m.source = &copy;  // each copy is followed on its own when still shapes are merged
+        m.movable = movable;
+        SetRoundShapeParam(m, im.primitive, im.size);
+        out.push_back(m);
     }
 }
 
@@ -84,6 +115,13 @@ void SceneRenderer::Collect(std::vector<MeshInstance>& out) {
         m.movable = body && !body->IsKinematic();
         SetShapeParam(m, *r);
         out.push_back(m);
+    }
+    for (InstancedMeshes* im : Engine::Current().FindObjectsOfType<InstancedMeshes>()) {
+        if (!im->Enabled()) continue;
+        const Object& o = im->GetObject();
+        const Rigidbody* body = o.GetComponentInParent<Rigidbody>();
+        CollectCopies(*im, interp ? interp->DrawMatrix(o) : o.LocalToWorld(),
+                      body && !body->IsKinematic(), out);
     }
 }
 

@@ -12,6 +12,7 @@
 #include "engine/physics/colliders.h"
 #include "engine/physics/collision.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/render/instanced_meshes.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
 #include "game/level/level_controller.h"
@@ -67,6 +68,16 @@ void exploder::Awake() {
     if (!GetComponent<engine::Collider>()) {
         self.AddComponent<engine::SphereCollider>().isTrigger = true;
     }
+    if (auto* look = GetComponent<engine::InstancedMeshes>(); look && look->Enabled()) {
+        intactLook_ = look;
+        for (const auto& child : self.Children()) {
+            for (engine::MeshRenderer* r : child->GetComponentsInChildren<engine::MeshRenderer>()) {
+                if (!r->Enabled()) continue;
+                r->SetEnabled(false);
+                hiddenPieces_.emplace_back(r);
+            }
+        }
+    }
     for (const auto& child : self.Children()) {
         Object& piece = *child;
         debrisList.emplace_back(&piece);
@@ -116,6 +127,11 @@ void exploder::PlaySound() {
 void exploder::explode(const Vec3& position) {
     if (hit) return;
     hit = true;
+    if (engine::InstancedMeshes* look = intactLook_.Get()) look->SetEnabled(false);
+    for (const auto& r : hiddenPieces_) {
+        if (engine::MeshRenderer* renderer = r.Get()) renderer->SetEnabled(true);
+    }
+    hiddenPieces_.clear();
     for (auto it = debrisList.rbegin(); it != debrisList.rend(); ++it) {
         Object* piece = it->Get();
         if (!piece) continue;

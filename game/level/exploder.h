@@ -12,8 +12,10 @@
 #include "engine/physics/object_tap.h"
 
 namespace engine {
+class InstancedMeshes;
+class MeshRenderer;
 class ParticleSystem;
-}
+}  // namespace engine
 
 namespace game {
 
@@ -23,6 +25,9 @@ namespace game {
 // bodies thrown outwards by an explosion force, a particle effect may be spawned, and
 // `waitBeforeCleanup` seconds later the pieces that have come to rest shrink away and those no
 // camera sees vanish. Once no piece is left the prop removes itself.
+//
+// A prop may draw itself while intact with an InstancedMeshes on its own object (a stack of
+// crates as one box a crate, not six planks): its pieces are then drawn only from the burst on.
 //
 // A tapped prop reports its `rewardNo` to the live level controller (the lucky boxes after a
 // level); "ExplodeNow" bursts it without a report.
@@ -73,6 +78,9 @@ class exploder : public engine::Component, public engine::ITapHandler {
   private:
     void PlaySound();
     void CleanUp();
+    // The intact look and the pieces' renderers it stands in for, shown at the burst.
+    engine::Ref<engine::InstancedMeshes> intactLook_;
+    std::vector<engine::Ref<engine::MeshRenderer>> hiddenPieces_;
 };
 
 // The one-shot sound resource "ExplodeSound" (a short crash of noise); registering again does

@@ -11,6 +11,7 @@
 #include "engine/core/object.h"
 #include "engine/physics/colliders.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/render/instanced_meshes.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
 #include "game/level/destroy_in_sec.h"
@@ -152,8 +153,17 @@ Object& BuildProp(const PropData& p, Object* parent) {
     engine::Template puff;
     switch (p.kind) {
         case PropData::Kind::Crates: {
-            const float h =
-                Pyramid(p.rows, 1.05f, 1.0f, [&](int n, Vec3 c) { Crate(prop, n, c, 1.0f); });
+            // While the stack stands each crate is drawn as one box, the shape its six planks
+            // make, in their colours and grain (a twelfth of the faces).
+            auto& look = prop.AddComponent<engine::InstancedMeshes>();
+            look.color = kWood;
+            look.secondColor = kWoodDark;
+            look.pattern = engine::Pattern::Wood;
+            look.patternScale = 0.4f;
+            const float h = Pyramid(p.rows, 1.05f, 1.0f, [&](int n, Vec3 c) {
+                Crate(prop, n, c, 1.0f);
+                look.copies.push_back({c});
+            });
             extent = {1.05f * static_cast<float>(p.rows), h, 1.0f};
             puff = Puff(engine::ParticleSystem::Look::Debris, {kWood, kWoodDark}, 40, 4);
             break;

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "engine/core/camera.h"
@@ -14,6 +15,7 @@
 #include "engine/core/object.h"
 #include "engine/platform/sdl_window.h"
 #include "engine/render/gl_util.h"
+#include "engine/render/instanced_meshes.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/renderer.h"
@@ -385,6 +387,58 @@ void MakeField(Pattern pattern) {
     g.color = {0.45f, 0.72f, 0.35f, 1};
     g.secondColor = {0.35f, 0.6f, 0.3f, 1};
     g.castShadows = false;
+}
+
+// The copies of an InstancedMeshes look as the same shapes drawn by renderers of their own,
+// each in its own colour or the look's, on both renderers, drawn one by one or merged when
+// still.
+TEST_F(GlRenderTest, CopiesOfOneShapeLookAsSeparateShapesDo) {
+    const Color red{0.9f, 0.15f, 0.1f, 1}, blue{0.15f, 0.3f, 0.9f, 1};
+    const Vec3 at[] = {{-2, 0.5f, 2}, {0, 0.5f, 2}, {2, 0.5f, 2}};
+    const auto build = [&](bool copies) {
+        engine_.reset();  // one engine at a time
+        engine_ = std::make_unique<Engine>();
+        Camera& c = MakeCamera();
+        c.GetObject().SetPosition({0, 2, -6});
+        c.GetObject().SetEulerAngles({10, 0, 0});
+        MakeField(Pattern::Plain);
+        Object& holder = Object::Create("Stack");
+        holder.SetPosition({0, 0, 1});
+        auto& look = holder.AddComponent<InstancedMeshes>();
+        look.primitive = Primitive::Cylinder;
+        look.color = red;
+        for (int i = 0; i < 3; ++i) {
+            const std::optional<Color> own = i == 1 ? std::optional<Color>(blue) : std::nullopt;
+            if (copies) {
+                look.copies.push_back({at[i], Quat(1, 0, 0, 0), Vec3(1), own});
+            } else {
+                Object& o = Object::Create("Drum", &holder);
+                o.SetLocalPosition(at[i]);
+                auto& r = o.AddComponent<MeshRenderer>();
+                r.primitive = Primitive::Cylinder;
+                r.color = own.value_or(red);
+            }
+        }
+    };
+    for (Renderer* r : {renderer_, liteRenderer_}) {
+        SCOPED_TRACE(r == renderer_ ? "full" : "lite");
+        // Each picture the second of its scene: the first paints the lite sky's faces.
+        build(false);
+        DrawWith(*r);
+        const auto separate = DrawWith(*r);
+        build(true);
+        DrawWith(*r);
+        auto copies = DrawWith(*r);
+        EXPECT_EQ(r->LastStats().instances, 4) << "the field and three copies";
+        EXPECT_LT(MeanDifference(separate, copies, 0, kH), 0.5);
+        for (int frame = 0; frame <= StaticBatches::kStableFrames + 1; ++frame)
+            copies = DrawWith(*r);
+        EXPECT_LT(MeanDifference(separate, copies, 0, kH), 0.5) << "merged";
+    }
+    const auto px = DrawWith(*renderer_);
+    const std::uint8_t* middle = Px(px, kW / 2, kH / 2);
+    EXPECT_GT(middle[2], middle[0]) << "the middle copy in its own colour";
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
 TEST_F(GlRenderTest, TheLiteViewLooksLikeTheFullOne) {

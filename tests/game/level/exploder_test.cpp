@@ -16,8 +16,10 @@
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/prefs/prefs.h"
+#include "engine/render/instanced_meshes.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
+#include "engine/render/scene_renderer.h"
 #include "game/level/level_controller.h"
 
 namespace game {
@@ -160,6 +162,34 @@ TEST_F(ExploderTest, TheBurstFreesThePiecesAndThrowsThemOut) {
     Frames(3);
     EXPECT_LT(pieces[0]->Position().x, before.x) << "the left piece flies left";
     EXPECT_GT(pieces[2]->Position().x, 0.6f) << "the right piece flies right";
+}
+
+// A prop with an intact look draws that while it stands and its pieces from the burst on; a
+// piece hidden on purpose stays hidden.
+TEST_F(ExploderTest, AnIntactLookStandsInForThePiecesUntilTheBurst) {
+    exploder& prop = Prop({0, 0, 0}, 3, "Crate", [](Object& o, exploder&) {
+        auto& look = o.AddComponent<engine::InstancedMeshes>();
+        look.copies.push_back({Vec3(0, 0.25f, 0)});
+        o.Child(2)->GetComponent<engine::MeshRenderer>()->SetEnabled(false);
+    });
+    const std::vector<engine::Ref<Object>> pieces = prop.debrisList;
+    const auto drawn = [&](int i) {
+        return pieces[static_cast<std::size_t>(i)]->GetComponent<engine::MeshRenderer>()->Enabled();
+    };
+    auto* look = prop.GetComponent<engine::InstancedMeshes>();
+    std::vector<engine::MeshInstance> shapes;
+    engine::SceneRenderer::Collect(shapes);
+    EXPECT_EQ(shapes.size(), 1u) << "only the look is drawn";
+    EXPECT_TRUE(look->Enabled());
+    EXPECT_FALSE(drawn(0));
+    prop.ExplodeNow();
+    EXPECT_FALSE(look->Enabled());
+    EXPECT_TRUE(drawn(0));
+    EXPECT_TRUE(drawn(1));
+    EXPECT_FALSE(drawn(2));
+    shapes.clear();
+    engine::SceneRenderer::Collect(shapes);
+    EXPECT_EQ(shapes.size(), 2u) << "the two pieces that were drawn before the look";
 }
 
 TEST_F(ExploderTest, OnlyTheFirstTriggerBurstsAndOnlyTheFirstTapOrCallPlaysTheSound) {

@@ -95,6 +95,8 @@ class PhysicsWorld {
     void Register(Rigidbody& rb);
     void Unregister(Rigidbody& rb);
     void MarkDirty() { dirty_ = true; }
+    // The bodies in the world (enabled, on active objects), in the order they joined.
+    const std::vector<Rigidbody*>& Bodies() const { return bodies_; }
     // The collider behind a Bullet object and the child index reported by Bullet, or null.
     static Collider* ColliderOf(const btCollisionObject* obj, int childIndex);
 

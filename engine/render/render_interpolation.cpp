@@ -42,14 +42,14 @@ float RenderInterpolation::Alpha() {
     return std::clamp(static_cast<float>(Time::S().fixedAccumulator) / fixed, 0.0f, 1.0f);
 }
 
+// The tracked bodies are looked through, and the world's own list of its bodies: a walk over
+// every object of the scene three times a frame cost more than the rest of the interpolation.
 void RenderInterpolation::BeforePhysicsStep(float /*dt*/) {
     // Game code that moved a body between steps put it there: no sweep from the old place.
-    for (Rigidbody* rb : Engine::Current().FindObjectsOfType<Rigidbody>()) {
-        if (rb->IsKinematic()) continue;
+    for (auto& [object, t] : tracks_) {
+        const Rigidbody* rb = t.body.Get();
+        if (!rb || !rb->Registered() || rb->IsKinematic()) continue;
         const Object& o = rb->GetObject();
-        auto it = tracks_.find(&o);
-        if (it == tracks_.end()) continue;
-        Track& t = it->second;
         const Vec3 p = o.Position();
         const Quat q = o.Rotation();
         if (!SamePose(p, t.curPos, q, t.curRot)) {
@@ -61,13 +61,16 @@ void RenderInterpolation::BeforePhysicsStep(float /*dt*/) {
 
 void RenderInterpolation::AfterPhysicsStep(float /*dt*/) {
     ++step_;
-    for (Rigidbody* rb : Engine::Current().FindObjectsOfType<Rigidbody>()) {
+    for (Rigidbody* rb : world_->Bodies()) {
         if (rb->IsKinematic()) continue;
         const Object& o = rb->GetObject();
         const Vec3 p = o.Position();
         const Quat q = o.Rotation();
-        auto [it, fresh] = tracks_.try_emplace(&o);
+        auto [it, made] = tracks_.try_emplace(&o);
         Track& t = it->second;
+        // A track of another body (a new object where a gone one was) starts again too.
+        const bool fresh = made || t.body.Get() != rb;
+        if (fresh) t.body = rb;
         if (fresh || t.step != step_ - 1 || glm::length(p - t.curPos) > kJump) {
             t.prevPos = p;
             t.prevRot = q;
@@ -86,11 +89,10 @@ void RenderInterpolation::AfterPhysicsStep(float /*dt*/) {
 void RenderInterpolation::BeginDraw() {
     corrections_.clear();
     const float a = Alpha();
-    for (Rigidbody* rb : Engine::Current().FindObjectsOfType<Rigidbody>()) {
+    for (const auto& [object, t] : tracks_) {
+        const Rigidbody* rb = t.body.Get();
+        if (!rb || !rb->Registered()) continue;
         const Object& o = rb->GetObject();
-        auto it = tracks_.find(&o);
-        if (it == tracks_.end()) continue;
-        const Track& t = it->second;
         const Vec3 p = o.Position();
         const Quat q = o.Rotation();
         // Moved by hand since the last step: drawn where it is.

@@ -4,6 +4,7 @@
 #include <unordered_map>
 
 #include "engine/core/math.h"
+#include "engine/core/ref.h"
 #include "engine/physics/physics_world.h"
 
 namespace engine {
@@ -38,6 +39,7 @@ class RenderInterpolation : public PhysicsStepListener {
 
   private:
     struct Track {
+        Ref<Rigidbody> body;  // what is tracked may go between two steps
         Vec3 prevPos{0}, curPos{0};
         Quat prevRot{1, 0, 0, 0}, curRot{1, 0, 0, 0};
         std::int64_t step = -1;

@@ -13,6 +13,7 @@
 #include "engine/core/object.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/render/instanced_meshes.h"
+#include "engine/render/particle_system.h"
 #include "engine/render/render_interpolation.h"
 #include "engine/render/scene_renderer.h"
 #include "engine/render/sky.h"
@@ -94,30 +95,47 @@ struct SceneRenderer::Sorting {
 };
 
 void SceneRenderer::Collect(std::vector<MeshInstance>& out) {
+    CollectShapes(out, nullptr);
+}
+
+// One walk over the scene's objects for everything the frame draws: each further walk cost a
+// scene of thousands of pieces as much as the rest of the frame's preparation.
+void SceneRenderer::CollectShapes(std::vector<MeshInstance>& out,
+                                  std::vector<ParticleSystem*>* particles) {
     if (!Engine::HasCurrent()) return;
     const RenderInterpolation* interp = RenderInterpolation::Find();
-    for (MeshRenderer* r : Engine::Current().FindObjectsOfType<MeshRenderer>()) {
-        if (!r->Enabled()) continue;
-        const Object& o = r->GetObject();
+    std::vector<InstancedMeshes*> copies;
+    const auto add = [&](MeshRenderer& r) {
+        const Object& o = r.GetObject();
         MeshInstance m;
-        m.primitive = r->primitive;
+        m.primitive = r.primitive;
         const Mat4 objectMatrix = interp ? interp->DrawMatrix(o) : o.LocalToWorld();
-        m.world = objectMatrix * r->ShapeMatrix();
-        m.color = r->color;
-        m.secondColor = r->secondColor;
-        m.emissive = r->emissive;
-        m.pattern = r->pattern;
-        m.patternScale = r->patternScale;
-        m.glossiness = r->glossiness;
-        m.castShadows = r->castShadows && r->primitive != Primitive::Plane;
-        m.source = r;
+        m.world = objectMatrix * r.ShapeMatrix();
+        m.color = r.color;
+        m.secondColor = r.secondColor;
+        m.emissive = r.emissive;
+        m.pattern = r.pattern;
+        m.patternScale = r.patternScale;
+        m.glossiness = r.glossiness;
+        m.castShadows = r.castShadows && r.primitive != Primitive::Plane;
+        m.source = &r;
         const Rigidbody* body = o.GetComponentInParent<Rigidbody>();
         m.movable = body && !body->IsKinematic();
-        SetShapeParam(m, *r);
+        SetShapeParam(m, r);
         out.push_back(m);
+    };
+    for (Component* c : Engine::Current().FindObjectsOfType<Component>()) {
+        if (!c->Enabled()) continue;
+        if (auto* r = dynamic_cast<MeshRenderer*>(c)) {
+            add(*r);
+        } else if (auto* im = dynamic_cast<InstancedMeshes*>(c)) {
+            copies.push_back(im);
+        } else if (auto* ps = dynamic_cast<ParticleSystem*>(c); ps && particles) {
+            particles->push_back(ps);
+        }
     }
-    for (InstancedMeshes* im : Engine::Current().FindObjectsOfType<InstancedMeshes>()) {
-        if (!im->Enabled()) continue;
+    // The copies after the single shapes, in the order the objects were met.
+    for (InstancedMeshes* im : copies) {
         const Object& o = im->GetObject();
         const Rigidbody* body = o.GetComponentInParent<Rigidbody>();
         CollectCopies(*im, interp ? interp->DrawMatrix(o) : o.LocalToWorld(),
@@ -177,8 +195,9 @@ SceneRenderer::Plan SceneRenderer::LookThrough(int width, int height) const {
 void SceneRenderer::CollectFrame(const Camera* cam) {
     if (auto* interp = RenderInterpolation::Find()) interp->BeginDraw();
     instances_.clear();
+    particles_.clear();
     if (cam) {
-        Collect(instances_);
+        CollectShapes(instances_, &particles_);
         if (extra_) extra_(instances_);
     }
     if (!statics_) statics_ = std::make_unique<StaticBatches>(options_.lite);

@@ -590,8 +590,7 @@ bool SceneRenderer::PaintSky(const Mat4& viewProj, const Vec3& cameraPos, float 
 
 void SceneRenderer::DrawParticles(const Mat4& viewProj, const Mat4& view) {
     particleData_.clear();
-    for (ParticleSystem* ps : Engine::Current().FindObjectsOfType<ParticleSystem>()) {
-        if (!ps->Enabled()) continue;
+    for (ParticleSystem* ps : particles_) {
         const float look = static_cast<float>(ps->look);
         for (const ParticleSystem::Particle& pt : ps->Particles()) {
             const Color c = ps->ColorOf(pt);

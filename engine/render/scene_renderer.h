@@ -18,6 +18,7 @@
 namespace engine {
 
 class Camera;
+class ParticleSystem;
 
 // One shape to draw this frame: what MeshRenderer gives, or what a caller adds for the frame.
 struct MeshInstance {
@@ -124,6 +125,9 @@ class SceneRenderer {
     // into the instance data and the plan's batches; the lighting's share of the plan.
     Plan LookThrough(int width, int height) const;
     void CollectFrame(const Camera* cam);
+    // The shapes, and the particle systems when asked for, of one walk over the scene.
+    static void CollectShapes(std::vector<MeshInstance>& out,
+                              std::vector<ParticleSystem*>* particles);
     Sorting GroupVisible(const Plan& plan) const;
     void PackOpaque(Sorting& sorting, Plan& plan);
     void PackShadowOnly(const Sorting& sorting, Plan& plan);
@@ -204,6 +208,7 @@ class SceneRenderer {
     GLuint contactVao_ = 0, contactVbo_ = 0;
     std::vector<float> contactVertices_;
     std::vector<MeshInstance> instances_;
+    std::vector<ParticleSystem*> particles_;  // of the frame prepared
     std::vector<float> instanceData_;
     std::vector<float> particleData_;
     ExtraSource extra_;

@@ -89,16 +89,13 @@ int MobileButtons::Mode() {
 }
 
 void MobileButtons::OnEnable() {
-    engine::Ref<MobileButtons> self(this);
-    spawnListener_ = VehicleController::AddSpawnListener([self](VehicleController& v) {
-        if (MobileButtons* m = self.Get()) m->OnVehicleSpawned(v);
-    });
+    spawnLink_ = VehicleController::onPlayerVehicleSpawned.Connect(
+        *this, [this](VehicleController& v) { OnVehicleSpawned(v); });
     GetVehicles();
 }
 
 void MobileButtons::OnDisable() {
-    if (spawnListener_) VehicleController::RemoveSpawnListener(spawnListener_);
-    spawnListener_ = 0;
+    spawnLink_.Disconnect();
     // A panel that is off drives nothing: it lets go of its vehicles.
     for (const auto& ref : carControllers) {
         if (VehicleController* c = ref.Get()) c->driverInput.Clear(InputSource::Panel);

@@ -82,7 +82,7 @@ class MobileButtons : public engine::Component {
     sdk::drive::DriveSettings& Settings();
     void OnVehicleSpawned(sdk::drive::VehicleController& vehicle);
 
-    int spawnListener_ = 0;
+    engine::Connection spawnLink_;  // connected while the panel is enabled
     Place brakePlace_;
     Place handbrakePlace_;
     bool handbrakeMoved_ = false;

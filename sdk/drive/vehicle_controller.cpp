@@ -50,12 +50,9 @@ struct WheelRaycaster : btVehicleRaycaster {
     const btCollisionObject* chassis;
 };
 
-std::vector<std::pair<int, VehicleController::SpawnListener>>& SpawnListeners() {
-    static std::vector<std::pair<int, VehicleController::SpawnListener>> listeners;
-    return listeners;
-}
-
 }  // namespace
+
+engine::Signal<VehicleController&> VehicleController::onPlayerVehicleSpawned;
 
 VehicleController::VehicleController() = default;
 
@@ -63,16 +60,6 @@ VehicleController::~VehicleController() = default;
 
 engine::Rigidbody* VehicleController::Body() const {
     return body_.Get();
-}
-
-int VehicleController::AddSpawnListener(SpawnListener fn) {
-    static int nextId = 1;
-    SpawnListeners().emplace_back(nextId, std::move(fn));
-    return nextId++;
-}
-
-void VehicleController::RemoveSpawnListener(int id) {
-    std::erase_if(SpawnListeners(), [id](const auto& entry) { return entry.first == id; });
 }
 
 void VehicleController::ApplySetup(const VehicleSetup& setup) {
@@ -122,11 +109,7 @@ void VehicleController::OnDestroy() {
 }
 
 void VehicleController::Start() {
-    const auto listeners = SpawnListeners();  // a listener may unsubscribe
-    for (const auto& [id, fn] : listeners) {
-        if (IsDestroyed()) return;
-        fn(*this);
-    }
+    onPlayerVehicleSpawned.Emit(*this);
 }
 
 void VehicleController::Update() {

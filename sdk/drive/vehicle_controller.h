@@ -1,13 +1,13 @@
 #pragma once
 
 #include <cmath>
-#include <functional>
 #include <memory>
 #include <vector>
 
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/core/ref.h"
+#include "engine/core/signal.h"
 #include "engine/physics/physics_world.h"
 #include "sdk/drive/driver_input.h"
 #include "sdk/drive/vehicle_setup.h"
@@ -76,11 +76,9 @@ class VehicleController : public engine::Component, public engine::PhysicsStepLi
     const std::vector<WheelState>& Wheels() const { return wheels_; }
     engine::Rigidbody* Body() const;
 
-    // The player-vehicle-spawned event: called with every vehicle when it starts; listeners tell
+    // The player-vehicle-spawned event: raised with every vehicle when it starts; listeners tell
     // the player's vehicles from computer-driven ones by externalController.
-    using SpawnListener = std::function<void(VehicleController&)>;
-    static int AddSpawnListener(SpawnListener fn);
-    static void RemoveSpawnListener(int id);
+    static engine::Signal<VehicleController&> onPlayerVehicleSpawned;
 
     void Awake() override;
     void OnEnable() override;

@@ -330,14 +330,14 @@ TEST_F(VehicleTest, WheelStateFollowsTheWheels) {
 
 TEST_F(VehicleTest, SpawnEventNamesEveryStartingVehicle) {
     std::vector<std::pair<std::string, bool>> seen;
-    const int id = VehicleController::AddSpawnListener(
+    engine::Connection link = VehicleController::onPlayerVehicleSpawned.Connect(
         [&](VehicleController& v) { seen.emplace_back(v.GetObject().name, v.externalController); });
     Ground();
     Spawn(VehicleSetup::Compact(), Vec3(0), Quat(1, 0, 0, 0), "Player");
     auto& ai = Spawn(VehicleSetup::Compact(), Vec3(10, 0, 0), Quat(1, 0, 0, 0), "Bot");
     ai.externalController = true;
     engine->Frame(1.0 / 60);
-    VehicleController::RemoveSpawnListener(id);
+    link.Disconnect();
     Spawn(VehicleSetup::Compact(), Vec3(-10, 0, 0), Quat(1, 0, 0, 0), "Late");
     engine->Frame(1.0 / 60);
     EXPECT_EQ(seen, (std::vector<std::pair<std::string, bool>>{{"Player", false}, {"Bot", true}}));

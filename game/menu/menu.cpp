@@ -61,7 +61,8 @@ void Menu::Awake() {
     }
     instance = this;
     CallBacksController::menuReward.Connect(*this, [this] { OnCallBackVideo(); });
-    PopUpManager::menuActions = {this, [this] { OnWatchForDouble(); }, [this] { OnShop(); }};
+    PopUpManager::watchForDouble.Connect(*this, [this] { OnWatchForDouble(); });
+    PopUpManager::openShop.Connect(*this, [this] { OnShop(); });
     // Purchases and restores reported while the menu is loaded are granted here.
     sdk::billing::Service().onPurchasedItem.Connect(
         *this, [this](int item) { OnCallBackPurchasedItem(item); });
@@ -78,10 +79,6 @@ void Menu::Start() {
     GameData::SetComeFrom("");
     currentPlayerIndex = GameData::GetVehicleNo();
     SetCarIndex();
-}
-
-void Menu::OnDestroy() {
-    PopUpManager::ClearMenuActions(*this);
 }
 
 void Menu::Update() {

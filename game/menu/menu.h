@@ -111,7 +111,6 @@ class Menu : public engine::Component {
     void Awake() override;
     void Start() override;
     void Update() override;
-    void OnDestroy() override;
 
     // ---- pages (menu.cpp) ----
     void TweenMenu();

@@ -63,15 +63,9 @@ void SetActive(const engine::Ref<engine::Object>& obj, bool active) {
 }  // namespace
 
 engine::Ref<PopUpManager> PopUpManager::instance;
-PopUpManager::MenuActions PopUpManager::menuActions;
+engine::Signal<> PopUpManager::watchForDouble;
+engine::Signal<> PopUpManager::openShop;
 int PopUpManager::subscriptionCoins = 1000;
-
-void PopUpManager::ClearMenuActions(const engine::Component& owner) {
-    // The owner counts as dead while it is being destroyed: compare what is held.
-    const auto held = menuActions.owner.Weak().lock();
-    if (held && held.get() != &owner) return;
-    menuActions = MenuActions{};
-}
 
 void PopUpManager::Awake() {
     instance = this;
@@ -168,8 +162,8 @@ void PopUpManager::OnClosePopUP() {
 }
 
 void PopUpManager::OnWatchToGetCoins() {
-    if (menuActions.owner.Alive() && menuActions.watchForDouble) {
-        menuActions.watchForDouble();
+    if (!watchForDouble.Empty()) {
+        watchForDouble.Emit();
         // "Watch again" means a video: the double reward comes with it.
         ShowRewardVideo();
     }
@@ -177,8 +171,8 @@ void PopUpManager::OnWatchToGetCoins() {
 }
 
 void PopUpManager::OnWatchToGetGmes() {
-    if (menuActions.owner.Alive() && menuActions.watchForDouble) {
-        menuActions.watchForDouble();
+    if (!watchForDouble.Empty()) {
+        watchForDouble.Emit();
         // "Watch again" means a video: the double reward comes with it.
         ShowRewardVideo();
     }
@@ -187,7 +181,7 @@ void PopUpManager::OnWatchToGetGmes() {
 
 void PopUpManager::OnStore() {
     engine::Log::Info("PopUp Store");
-    if (menuActions.owner.Alive() && menuActions.openShop) menuActions.openShop();
+    openShop.Emit();
     OnClosePopUP();
 }
 

@@ -1,10 +1,9 @@
 #pragma once
 
-#include <functional>
-
 #include "engine/core/component.h"
 #include "engine/core/object.h"
 #include "engine/core/ref.h"
+#include "engine/core/signal.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
 
@@ -41,15 +40,10 @@ class PopUpManager : public engine::Component {
 
     static engine::Ref<PopUpManager> instance;
 
-    // What the popup's buttons ask of the menu controller, which fills this in when it wakes and
-    // clears it when it goes; the actions run only while `owner` is alive.
-    struct MenuActions {
-        engine::Ref<engine::Component> owner;
-        std::function<void()> watchForDouble;  // the pending reward becomes the double coins
-        std::function<void()> openShop;
-    };
-    static MenuActions menuActions;
-    static void ClearMenuActions(const engine::Component& owner);
+    // What the popup's buttons ask of the menu controller, which connects to these with itself
+    // as the owner when it wakes: the pending reward becomes the double coins; the store opens.
+    static engine::Signal<> watchForDouble;
+    static engine::Signal<> openShop;
     // The coins the channel-subscription message names: the menu's currentDoubleCoins.
     static int subscriptionCoins;
 

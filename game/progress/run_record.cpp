@@ -158,8 +158,8 @@ std::optional<RunRecord> DecodeRun(std::span<const std::uint8_t> bytes, std::str
         !in.Int(run.carMode, 0, 100, "the car mode") ||
         !in.Int(run.vehicle, 0, 100'000, "the vehicle") ||
         !in.Int(run.score, INT_MIN, INT_MAX, "the score", true) ||
-        !in.Int(run.timeMs, 0, INT_MAX, "the time") || !in.Int(run.stars, 0, 1000, "the stars") ||
-        !in.Bytes(step, "the step")) {
+        !in.Int(run.timeMs, 0, INT_MAX, "the time") ||
+        !in.Int(run.stars, 0, kMaxRunStars, "the stars") || !in.Bytes(step, "the step")) {
         return refuse();
     }
     run.step = engine::BitCast<float>(

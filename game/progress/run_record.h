@@ -35,6 +35,13 @@ struct RunRecord {
 // continues) is not kept, so that no record outgrows a few hundred kilobytes.
 inline constexpr std::size_t kMaxRunSteps = 24'000;
 
+// The most stars a completion can have: the three a level starts with and every star picked up.
+inline constexpr int kMaxRunStars = 1000;
+
+// No stored run of this format is longer: a header of at most 64 bytes, then at most seven
+// varints of six bytes a pose. A stored blob larger than this is not a run, and is not read.
+inline constexpr std::size_t kMaxRunBytes = 64 + kMaxRunSteps * 7 * 6;
+
 // The stored form: a small header, then each pose's seven floats as their bit patterns,
 // predicted from the two poses before (constant velocity) with the difference zigzag- and
 // varint-coded. Lossless: decoding gives back the very bits that were encoded. A still vehicle

@@ -2,6 +2,7 @@
 #include "game/progress/run_store.h"
 
 #include <algorithm>
+#include <climits>
 
 #include "engine/core/log.h"
 #include "engine/prefs/prefs.h"
@@ -19,13 +20,36 @@ std::string RecordKey(int mode, int level, const char* field) {
 }
 
 std::optional<RunRecord> Load(const std::string& key) {
-    const std::optional<engine::PrefsStore::Bytes> bytes = engine::Prefs::Store().GetBlob(key);
+    // A blob larger than any run is refused by its size: it is never read into memory.
+    const std::optional<engine::PrefsStore::Bytes> bytes =
+        engine::Prefs::Store().GetBlob(key, kMaxRunBytes);
     if (!bytes) return std::nullopt;
     std::string error;
     std::optional<RunRecord> run = DecodeRun(*bytes, &error);
     if (!run)
         engine::Log::Error("runs: the stored run \"" + key + "\" cannot be read (" + error + ")");
     return run;
+}
+
+// What a completion can score. An entry outside its range (a damaged or hand-edited save: a
+// negative time, two billion stars) is no record: no completion could beat it.
+struct RecordRange {
+    const char* field;
+    int min;
+    int max;
+};
+constexpr RecordRange kScoreRange{"score", 0, INT_MAX};
+// A completion takes time; a run's time is kept up to two billion milliseconds.
+constexpr RecordRange kTimeRange{"timeMs", 1, 2'000'000'000};
+constexpr RecordRange kStarsRange{"stars", 0, kMaxRunStars};
+
+std::optional<int> RecordField(int mode, int level, const RecordRange& range) {
+    const std::string key = RecordKey(mode, level, range.field);
+    if (!engine::Prefs::HasKey(key)) return std::nullopt;
+    // An entry of the other form reads as INT_MIN, out of every range.
+    const int value = engine::Prefs::GetInt(key, INT_MIN);
+    if (value < range.min || value > range.max) return std::nullopt;
+    return value;
 }
 
 bool Beats(const RunRecord& run, const RunRecord& best) {
@@ -67,25 +91,29 @@ std::optional<RunRecord> RunStore::Last(int mode, int level) {
 
 LevelRecord RunStore::Record(int mode, int level) {
     LevelRecord r;
-    r.set = engine::Prefs::HasKey(RecordKey(mode, level, "score"));
+    const auto score = RecordField(mode, level, kScoreRange);
+    const auto timeMs = RecordField(mode, level, kTimeRange);
+    const auto stars = RecordField(mode, level, kStarsRange);
+    r.set = score && timeMs && stars;
     if (!r.set) return r;
-    r.score = engine::Prefs::GetInt(RecordKey(mode, level, "score"));
-    r.timeMs = std::max(0, engine::Prefs::GetInt(RecordKey(mode, level, "timeMs")));
-    r.stars = std::max(0, engine::Prefs::GetInt(RecordKey(mode, level, "stars")));
+    r.score = *score;
+    r.timeMs = *timeMs;
+    r.stars = *stars;
     return r;
 }
 
 RecordNews RunStore::UpdateRecord(int mode, int level, int score, int timeMs, int stars) {
-    const LevelRecord old = Record(mode, level);
     RecordNews news;
-    if (old.set) {
-        news.score = score > old.score;
-        news.time = timeMs < old.timeMs;
-        news.stars = stars > old.stars;
-    }
-    if (!old.set || news.score) engine::Prefs::SetInt(RecordKey(mode, level, "score"), score);
-    if (!old.set || news.time) engine::Prefs::SetInt(RecordKey(mode, level, "timeMs"), timeMs);
-    if (!old.set || news.stars) engine::Prefs::SetInt(RecordKey(mode, level, "stars"), stars);
+    // A field out of range beats nothing and is replaced by the completion.
+    const auto fold = [&](const RecordRange& range, int value, bool higherIsBetter, bool& beaten) {
+        if (value < range.min || value > range.max) return;
+        const auto old = RecordField(mode, level, range);
+        beaten = old && (higherIsBetter ? value > *old : value < *old);
+        if (!old || beaten) engine::Prefs::SetInt(RecordKey(mode, level, range.field), value);
+    };
+    fold(kScoreRange, score, true, news.score);
+    fold(kTimeRange, timeMs, false, news.time);
+    fold(kStarsRange, stars, true, news.stars);
     return news;
 }
 

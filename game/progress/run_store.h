@@ -10,7 +10,7 @@ namespace game {
 // A level's local records: the best score, the best (shortest) time and the most stars of all
 // its completions in one car mode.
 struct LevelRecord {
-    bool set = false;  // the level has been completed at least once
+    bool set = false;  // the level has been completed, and all three records are in range
     int score = 0;
     int timeMs = 0;
     int stars = 0;
@@ -42,8 +42,12 @@ class RunStore {
     static std::optional<RunRecord> Best(int mode, int level);
     static std::optional<RunRecord> Last(int mode, int level);
 
+    // A record out of its range (a negative time, more stars than a level can give: a damaged
+    // or hand-edited save) is ignored, as if the level had none, and the next completion
+    // replaces it.
     static LevelRecord Record(int mode, int level);
-    // Folds a completion into the level's records and says which it beat.
+    // Folds a completion into the level's records and says which it beat (a record out of
+    // range beats nothing).
     static RecordNews UpdateRecord(int mode, int level, int score, int timeMs, int stars);
 
     // Whether the best run of a level drives along as a ghost ("tp.settings.ghost", default on).

@@ -241,6 +241,102 @@ TEST_F(RunStoreTest, RecordsKeepTheBestOfEachAndSayWhatWasBeaten) {
     EXPECT_FALSE(RunStore::Record(2, 4).set);
 }
 
+// Records no completion could have set (a damaged or hand-edited save) are ignored, the level
+// shows none, and the next completion replaces them (beating nothing); the records in range stay.
+TEST_F(RunStoreTest, RecordsOutOfRangeAreIgnoredAndReplacedByTheNextCompletion) {
+    struct Case {
+        const char* name;
+        void (*tamper)();
+        bool score, timeMs, stars;  // which the completion replaces
+    };
+    using engine::Prefs;
+    const Case cases[] = {
+        {"a negative time", [] { Prefs::SetInt("tp.records.1.4.timeMs", -5); }, false, true, false},
+        {"no time at all", [] { Prefs::SetInt("tp.records.1.4.timeMs", 0); }, false, true, false},
+        {"a time of text", [] { Prefs::SetString("tp.records.1.4.timeMs", "fast"); }, false, true,
+         false},
+        {"a time gone", [] { Prefs::Store().DeleteKey("tp.records.1.4.timeMs"); }, false, true,
+         false},
+        {"more stars than a level has", [] { Prefs::SetInt("tp.records.1.4.stars", 2147483647); },
+         false, false, true},
+        {"negative stars", [] { Prefs::SetInt("tp.records.1.4.stars", -1); }, false, false, true},
+        {"a negative score", [] { Prefs::SetInt("tp.records.1.4.score", -100); }, true, false,
+         false},
+        {"a negative time and endless stars",
+         [] {
+             Prefs::SetInt("tp.records.1.4.timeMs", -5);
+             Prefs::SetInt("tp.records.1.4.stars", 2147483647);
+         },
+         false, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::Prefs::Use(nullptr);
+        RunStore::UpdateRecord(1, 4, 900, 40'000, 3);
+        c.tamper();
+        EXPECT_FALSE(RunStore::Record(1, 4).set);
+
+        // A completion worse than every record in range.
+        const RecordNews news = RunStore::UpdateRecord(1, 4, 800, 50'000, 2);
+        EXPECT_FALSE(news.Any());
+        const LevelRecord r = RunStore::Record(1, 4);
+        ASSERT_TRUE(r.set);
+        EXPECT_EQ(r.score, c.score ? 800 : 900);
+        EXPECT_EQ(r.timeMs, c.timeMs ? 50'000 : 40'000);
+        EXPECT_EQ(r.stars, c.stars ? 2 : 3);
+
+        // From then on they are records as any other.
+        EXPECT_TRUE(RunStore::UpdateRecord(1, 4, 800, 30'000, 2).time);
+    }
+}
+
+// A stored run far larger than any run can be (a damaged or hand-made save) is refused by its
+// size, without its bytes being read, and the next completion replaces it; the longest run of
+// the least predictable poses is within that size.
+TEST_F(RunStoreTest, AStoredRunLargerThanAnyRunIsRefusedUnread) {
+    const fs::path dir =
+        fs::temp_directory_path() / ("trailpark_huge_run_" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    auto store = engine::PrefsStore::Open(dir / "prefs.db");
+    engine::Prefs::Use(store.get());
+    store->SetInt("Coins", 1);
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open((dir / "prefs.db").c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(
+        sqlite3_exec(other, "INSERT INTO blobs VALUES ('run.1.6.best', zeroblob(64 * 1024 * 1024))",
+                     nullptr, nullptr, nullptr),
+        SQLITE_OK);
+    sqlite3_close(other);
+
+    sqlite3_memory_highwater(1);
+    EXPECT_FALSE(RunStore::Best(1, 6));
+    EXPECT_LT(sqlite3_memory_highwater(0), 4 << 20) << "the blob was read";
+    EXPECT_TRUE(engine::Log::Contains("\"run.1.6.best\""));
+    EXPECT_TRUE(RunStore::Save(SampleRun(6, 50, 10)));
+    EXPECT_EQ(RunStore::Best(1, 6)->score, 10);
+
+    // Every channel jumps to an unrelated value at every step: nothing is predicted.
+    RunRecord wild = SampleRun(6, 0, 20);
+    std::uint32_t bits = 12345;
+    const auto next = [&] {
+        float f = 0;
+        do {
+            bits = bits * 1664525u + 1013904223u;
+            f = std::bit_cast<float>(bits);
+        } while (!std::isfinite(f));
+        return f;
+    };
+    for (std::size_t i = 0; i < kMaxRunSteps; ++i)
+        wild.poses.push_back({{next(), next(), next()}, {next(), next(), next(), next()}});
+    EXPECT_LE(EncodeRun(wild).size(), kMaxRunBytes);
+    EXPECT_TRUE(RunStore::Save(wild));
+    ExpectSameRun(*RunStore::Best(1, 6), wild);
+
+    engine::Prefs::Use(nullptr);
+    store.reset();
+    fs::remove_all(dir);
+}
+
 TEST_F(RunStoreTest, TheGhostIsOnUnlessTheSettingSaysOff) {
     EXPECT_TRUE(RunStore::GhostOn());
     GameSettings::SetGhost(false);

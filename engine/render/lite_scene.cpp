@@ -85,30 +85,49 @@ std::vector<glm::vec2> ConvexOutline(std::vector<glm::vec2> points) {
     return hull;
 }
 
-}  // namespace
-
-std::vector<glm::vec2> ContactShadowOutline(const Mat4& proxy, bool round, float ground,
-                                            const Vec3& sunDir) {
-    // The shape's corners (a box) or two rings of eight (a cylinder), each moved along the
-    // sunlight down onto the ground.
-    std::vector<glm::vec2> points;
-    auto add = [&](const Vec3& local) {
-        const Vec3 p = Vec3(proxy * Vec4(local, 1));
-        const float above = std::max(p.y - ground, 0.0f);
-        const float run = above / std::max(sunDir.y, 0.25f);
-        points.emplace_back(p.x - sunDir.x * run, p.z - sunDir.z * run);
-    };
+// The shape's corners (a box) or two rings of eight (a cylinder), in the world.
+std::vector<Vec3> ShadowCorners(const Mat4& proxy, bool round) {
+    std::vector<Vec3> corners;
     for (float y : {-0.5f, 0.5f}) {
         if (round) {
             for (int i = 0; i < 8; ++i) {
                 const float a = static_cast<float>(i) * 0.785398163f;
-                add({0.5f * std::cos(a), y, 0.5f * std::sin(a)});
+                corners.emplace_back(proxy * Vec4(0.5f * std::cos(a), y, 0.5f * std::sin(a), 1));
             }
         } else {
             for (float x : {-0.5f, 0.5f})
                 for (float z : {-0.5f, 0.5f})
-                    add({x, y, z});
+                    corners.emplace_back(proxy * Vec4(x, y, z, 1));
         }
+    }
+    return corners;
+}
+
+}  // namespace
+
+std::vector<Vec3> ContactShadowOnItsSlope(const Mat4& proxy, bool round, const Vec3& sunDir) {
+    const Vec3 up = glm::normalize(Vec3(proxy[1]));
+    if (up.y > 0.9995f || up.y < 0.5f) return {};
+    const Vec3 base(proxy * Vec4(0, -0.5f, 0, 1));
+    const float facing = std::max(glm::dot(sunDir, up), 0.25f);
+    std::vector<glm::vec2> points;
+    for (const Vec3& p : ShadowCorners(proxy, round)) {
+        const Vec3 q = p - sunDir * (std::max(glm::dot(p - base, up), 0.0f) / facing);
+        points.emplace_back(q.x, q.z);
+    }
+    std::vector<Vec3> out;
+    for (const glm::vec2& h : ConvexOutline(std::move(points)))
+        out.emplace_back(h.x, base.y - (up.x * (h.x - base.x) + up.z * (h.y - base.z)) / up.y, h.y);
+    return out;
+}
+
+std::vector<glm::vec2> ContactShadowOutline(const Mat4& proxy, bool round, float ground,
+                                            const Vec3& sunDir) {
+    // Each corner moved along the sunlight down onto the ground.
+    std::vector<glm::vec2> points;
+    for (const Vec3& p : ShadowCorners(proxy, round)) {
+        const float run = std::max(p.y - ground, 0.0f) / std::max(sunDir.y, 0.25f);
+        points.emplace_back(p.x - sunDir.x * run, p.z - sunDir.z * run);
     }
     return ConvexOutline(std::move(points));
 }
@@ -140,18 +159,25 @@ GLsizei SceneRenderer::ContactShadows(const Vec3& cameraPos, float fogDistance,
         const float away = glm::length(Vec3(c.x, 0, c.z) - Vec3(cameraPos.x, 0, cameraPos.z));
         if (away >= reach) continue;
         float ground = GroundBelow(grounds, Vec3(c.x, b.min.y, c.z));
-        if (ground < -1e29f) ground = b.min.y;  // nothing below: right under it
+        // Nothing below (relief, whose bounds stand above it): right under it, on the slope it
+        // leans with.
+        const bool under = ground < -1e29f;
+        if (under) ground = b.min.y;
         const float strength =
             (1 - std::clamp((b.min.y - ground) / kShadowFadeHeight, 0.0f, 1.0f)) *
             (1 - std::clamp((away - fadeStart) / (reach - fadeStart), 0.0f, 1.0f));
         if (strength < 0.05f) continue;
-        const std::vector<glm::vec2> outline =
-            ContactShadowOutline(proxy, Round(m->primitive), ground, sunDir);
+        std::vector<Vec3> outline;
+        if (under) outline = ContactShadowOnItsSlope(proxy, Round(m->primitive), sunDir);
+        if (outline.empty()) {
+            for (const glm::vec2& p :
+                 ContactShadowOutline(proxy, Round(m->primitive), ground, sunDir))
+                outline.emplace_back(p.x, ground, p.y);
+        }
         // A fan of triangles on the ground, each vertex with the shadow's strength.
         for (std::size_t i = 1; i + 1 < outline.size(); ++i) {
-            for (const glm::vec2& p : {outline[0], outline[i], outline[i + 1]})
-                contactVertices_.insert(contactVertices_.end(),
-                                        {p.x, ground + 0.01f, p.y, strength});
+            for (const Vec3& p : {outline[0], outline[i], outline[i + 1]})
+                contactVertices_.insert(contactVertices_.end(), {p.x, p.y + 0.01f, p.z, strength});
         }
     }
     return static_cast<GLsizei>(contactVertices_.size() / 4);

@@ -59,6 +59,9 @@ bool IsGroundShape(const MeshInstance& m, const Vec3& extent);
 // sunlight onto the ground at that height: counter-clockwise seen from above, x and z.
 std::vector<glm::vec2> ContactShadowOutline(const Mat4& proxy, bool round, float ground,
                                             const Vec3& sunDir);
+// The same for a caster that leans (a vehicle on a slope, with no ground found under it): onto
+// the plane of its own bottom, each point at that plane's height. Empty for an upright caster.
+std::vector<Vec3> ContactShadowOnItsSlope(const Mat4& proxy, bool round, const Vec3& sunDir);
 
 // Draws the 3D view of the current engine from its main camera: lit primitives with their
 // patterns, soft sun shadows, the sky and the particle effects. Dynamic bodies are drawn

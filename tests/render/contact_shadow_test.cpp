@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -65,6 +66,35 @@ TEST(ContactShadowOutline, WhatLiesBelowTheGroundStaysWhereItIs) {
         lo = std::min(lo, p.x);
     EXPECT_NEAR(lo, -0.5f - 0.5f / 0.25f, 0.01f);
     EXPECT_GT(Area(outline), 0);
+}
+
+TEST(ContactShadowOnItsSlope, LiesOnThePlaneOfALeaningCastersBottomUnderIt) {
+    // A body 2 by 1.5 by 4 m on a slope rising 12 degrees towards +z, its bottom 0.3 m up.
+    const Mat4 lean = glm::rotate(Mat4(1), glm::radians(-12.0f), Vec3(1, 0, 0));
+    const Vec3 up = Vec3(lean * Vec4(0, 1, 0, 0));
+    const Mat4 body = glm::translate(Mat4(1), Vec3(3, 2, 5) + up * 1.05f) * lean *
+                      glm::scale(Mat4(1), Vec3(2, 1.5f, 4));
+    const Vec3 bottom = Vec3(3, 2, 5) + up * 0.3f;
+    const float s = std::sqrt(0.5f);
+    for (const Vec3 sun : {Vec3(0, 1, 0), Vec3(s, s, 0), Vec3(0, s, -s)}) {
+        SCOPED_TRACE(sun.x + 2 * sun.z);
+        const auto outline = ContactShadowOnItsSlope(body, false, sun);
+        ASSERT_GE(outline.size(), 4u);
+        std::vector<glm::vec2> flat;
+        for (const Vec3& p : outline) {
+            EXPECT_NEAR(glm::dot(p - bottom, up), 0, 1e-4f) << "on the slope, not level";
+            flat.emplace_back(p.x, p.z);
+        }
+        // It covers at least the body's footprint seen from above, about its middle.
+        EXPECT_GE(Area(flat), 2 * 4 * std::cos(glm::radians(12.0f)) - 0.01f);
+        glm::vec2 mid(0);
+        for (const glm::vec2& p : flat)
+            mid += p / static_cast<float>(flat.size());
+        EXPECT_LT(glm::length(mid - glm::vec2(3, 5)), 1.6f);
+    }
+    EXPECT_TRUE(ContactShadowOnItsSlope(glm::translate(Mat4(1), Vec3(0, 0.5f, 0)), false, {0, 1, 0})
+                    .empty())
+        << "an upright caster keeps the level outline";
 }
 
 }  // namespace

@@ -27,6 +27,7 @@ void Autopilot::FollowSolution(const LevelData& level) {
     for (const auto& w : level.solution)
         path.push_back({w.position, w.speed});
     cruiseSpeed = level.solutionSpeed;
+    ground = level.terrain ? level.terrain->heights : nullptr;
     rideStops.clear();
     for (const auto& r : level.rideSteps)
         rideStops.push_back({static_cast<std::size_t>(r.at), r.slider, r.value});
@@ -136,30 +137,45 @@ float Autopilot::Project(const engine::Vec3& p) {
 
 // Backwards the pedals swap: brake drives the vehicle backwards (once a standstill has engaged
 // reverse) and gas brakes it.
-sdk::drive::DriveControls Autopilot::Reverse(float wanted, float back) {
+sdk::drive::DriveControls Autopilot::Reverse(float wanted, float back, SlopeHold hold) {
     const float error = wanted - back;
     sdk::drive::DriveControls pedals;
     if (back < -0.2f) {
         pedals.brake = 1;  // still rolling forwards: brake to a stop, which engages reverse
     } else if (error > 0) {
-        pedals.brake = std::clamp(0.35f * error + 0.15f, 0.0f, 1.0f);
+        pedals.brake = std::clamp(0.35f * error + 0.15f + hold.drive, 0.0f, 1.0f);
     } else if (error < -0.3f && back > 0.5f) {
-        pedals.gas = std::clamp(-0.4f * error, 0.0f, 1.0f);
+        pedals.gas = std::clamp(-0.4f * error + hold.brake, 0.0f, 1.0f);
     }
     return pedals;
 }
 
-sdk::drive::DriveControls Autopilot::Forward(float wanted, float speed) {
+sdk::drive::DriveControls Autopilot::Forward(float wanted, float speed, SlopeHold hold) {
     const float error = wanted - speed;
     sdk::drive::DriveControls pedals;
     if (speed < -0.2f) {
         pedals.gas = 1;  // rolling backwards: gas brakes a reversing vehicle, then drives forward
     } else if (error > 0) {
-        pedals.gas = std::clamp(0.35f * error + 0.15f, 0.0f, 1.0f);
+        pedals.gas = std::clamp(0.35f * error + 0.15f + hold.drive, 0.0f, 1.0f);
     } else if (error < -0.3f && speed > 0.5f) {
-        pedals.brake = std::clamp(-0.4f * error, 0.0f, 1.0f);
+        pedals.brake = std::clamp(-0.4f * error + hold.brake, 0.0f, 1.0f);
     }
     return pedals;
+}
+
+Autopilot::SlopeHold Autopilot::HoldOnSlope(const sdk::drive::VehicleController& c) const {
+    const engine::Object& car = GetObject();
+    engine::Vec3 way = Flat(car.Forward());
+    if (!ground || glm::length(way) < 1e-4f) return {};
+    way = glm::normalize(way) * (reversing_ ? -1.0f : 1.0f);
+    const engine::Vec3 at = car.Position();
+    // The rise over two metres about the vehicle, and the pull of its weight down that slope.
+    const float rise =
+        ground->HeightAt(at.x + way.x, at.z + way.z) - ground->HeightAt(at.x - way.x, at.z - way.z);
+    const sdk::drive::VehicleSetup& setup = c.Setup();
+    const float pull = setup.mass * 9.81f * rise / std::sqrt(4 + rise * rise);
+    return {std::max(pull, 0.0f) / std::max(setup.engineForce, 1.0f),
+            std::max(-pull, 0.0f) / std::max(setup.brakeForce, 1.0f)};
 }
 
 void Autopilot::OnDisable() {
@@ -205,8 +221,9 @@ sdk::drive::DriveControls Autopilot::Decide(const sdk::drive::VehicleController&
     }
     const Pursuit pursuit = Pursue(c, pos, speed);
     const float wanted = WantedSpeed(pursuit.curvature);
+    const SlopeHold hold = HoldOnSlope(c);
     sdk::drive::DriveControls decided =
-        reversing_ ? Reverse(wanted, -speed) : Forward(wanted, speed);
+        reversing_ ? Reverse(wanted, -speed, hold) : Forward(wanted, speed, hold);
     decided.steer = pursuit.steer;
     return decided;
 }

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/core/height_grid.h"
 #include "engine/core/math.h"
 #include "sdk/drive/driver_input.h"
 
@@ -52,7 +54,11 @@ class Autopilot : public engine::Component {
     // writing the vehicle's inputs: it hands over gas, brake and steer after every frame.
     std::function<void(float gas, float brake, float steer)> hands;
 
-    // The path, cruise speed and ride stops of a level's solution.
+    // The ground's heights, on a level with relief: up a slope the pilot gives more gas, down
+    // one more brake, as much as holds the vehicle's speed against it.
+    std::shared_ptr<const engine::HeightGrid> ground;
+
+    // The path, cruise speed and ride stops of a level's solution (and its ground).
     void FollowSolution(const LevelData& level);
 
     // Stopped at the end of the path.
@@ -81,10 +87,17 @@ class Autopilot : public engine::Component {
     void AtLegEnd(engine::Vec3 standing);
     Pursuit Pursue(const sdk::drive::VehicleController& c, engine::Vec3 pos, float speed) const;
     float WantedSpeed(float curvature) const;
+    // The shares of the driving and the braking pedal that hold the speed on the slope under
+    // the vehicle, along the way it goes (none on level ground).
+    struct SlopeHold {
+        float drive = 0;
+        float brake = 0;
+    };
+    SlopeHold HoldOnSlope(const sdk::drive::VehicleController& c) const;
     // The pedals for driving forwards or backwards at `wanted` m/s, now at `speed` m/s forwards
     // or `back` m/s backwards.
-    static sdk::drive::DriveControls Forward(float wanted, float speed);
-    static sdk::drive::DriveControls Reverse(float wanted, float back);
+    static sdk::drive::DriveControls Forward(float wanted, float speed, SlopeHold hold);
+    static sdk::drive::DriveControls Reverse(float wanted, float back, SlopeHold hold);
     // The way to path[i] is driven backwards.
     bool Backwards(std::size_t i) const;
     bool RideStopAt(std::size_t i) const;

@@ -1,12 +1,16 @@
 // The test levels with relief (tests/levels): the autopilot parks on them with the smallest, a
-// middle and the largest vehicle, and the built level's ground is the level's heights.
+// middle and the largest vehicle, and the built level's ground is the level's heights; on a
+// steep bank the autopilot holds its speed.
 #include <cmath>
 #include <memory>
+#include <string>
 #include <tuple>
 #include <utility>
 
 #include "engine/physics/collider.h"
+#include "engine/physics/height_field.h"
 #include "engine/physics/physics_world.h"
+#include "sdk/drive/vehicle_controller.h"
 #include "tests/game/play/ingame_fixture.h"
 
 namespace game {
@@ -95,6 +99,51 @@ TEST_P(ReliefGroundTest, TheBuiltGroundIsTheLevelsHeightsAndTheBayLiesOnIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, ReliefGroundTest, ::testing::Values(1, 2));
+
+// Up and down a bank of 15 degrees at its steepest, the pilot holds its cruise speed: more gas
+// up the slope, more brake down it.
+struct BankCase {
+    const char* name;
+    sdk::drive::VehicleSetup (*setup)();
+};
+
+class AutopilotBankTest : public ::testing::TestWithParam<BankCase> {};
+
+TEST_P(AutopilotBankTest, HoldsItsSpeedUpAndDownTheBank) {
+    engine::Engine engine;
+    auto grid =
+        std::make_shared<engine::HeightGrid>(engine::HeightGrid::Flat(41, 81, 2, {-40, -40}));
+    for (int j = 0; j < grid->rows; ++j) {
+        const float d = std::abs(grid->origin.y + 2.0f * j - 40);  // metres from the crest
+        for (int i = 0; i < grid->columns; ++i)
+            grid->heights[static_cast<std::size_t>(j * grid->columns + i)] =
+                d < 20 ? 2.5f * (1 + std::cos(3.14159265f * d / 20)) : 0.0f;
+    }
+    engine::Object::Create("Terrain").AddComponent<engine::HeightFieldCollider>().grid = grid;
+    engine::Object& car = engine::Object::Create("Vehicle");
+    car.SetPosition({0, 0.05f, -30});
+    auto& vehicle = car.AddComponent<sdk::drive::VehicleController>();
+    vehicle.ApplySetup(GetParam().setup());
+    auto& pilot = car.AddComponent<Autopilot>();
+    pilot.path = {{{0, 0, -30}, 0}, {{0, 0, 110}, 0}};
+    pilot.cruiseSpeed = 7;
+    pilot.ground = grid;
+    float slowest = 1e9f, fastest = 0;
+    for (int i = 0; i < 60 * 40 && !pilot.Done(); ++i) {
+        engine.Frame(1.0 / 60);
+        const float z = car.Position().z, v = vehicle.ForwardSpeed() / 3.6f;
+        if (z > 25 && z < 38) slowest = std::min(slowest, v);  // the steep half of the climb
+        if (z > 42 && z < 60) fastest = std::max(fastest, v);  // and of the descent
+    }
+    EXPECT_TRUE(pilot.Done());
+    EXPECT_GT(slowest, 0.85f * pilot.cruiseSpeed) << "it slowed on the climb";
+    EXPECT_LT(fastest, 1.15f * pilot.cruiseSpeed) << "it ran away down the slope";
+}
+
+INSTANTIATE_TEST_SUITE_P(Vehicles, AutopilotBankTest,
+                         ::testing::Values(BankCase{"Truck", &sdk::drive::VehicleSetup::Truck},
+                                           BankCase{"Compact", &sdk::drive::VehicleSetup::Compact}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace game

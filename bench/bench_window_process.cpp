@@ -1,9 +1,10 @@
 // The game's window figures, each from a process of its own as a player starts it, on the
 // software rasteriser: the processor time at the frame cap with the frame intervals, the
 // resident memory of the menu and of level 1 (on a first run and later), frames a second at
-// 1920 × 1080 in both, and the time to the first frame. The load average is noted with each figure:
-// the machine may be shared. With TRAILPARK_BENCH_BASELINE naming another build of trailpark, every
-// run alternates between the two and each figure is also given for the baseline ("_base").
+// 1920 × 1080 in both and at 1280 × 720 in level 1 and on relief, and the time to the first
+// frame. The load average is noted with each figure: the machine may be shared. With
+// TRAILPARK_BENCH_BASELINE naming another build of trailpark, every run alternates between the
+// two and each figure is also given for the baseline ("_base").
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
@@ -291,6 +292,21 @@ void BM_Window1080p(benchmark::State& state) {
              {"draw_calls", [](const Figures& f) { return f.drawCalls; }}});
 }
 BENCHMARK(BM_Window1080p)->Arg(0)->Arg(1)->Iterations(3)->Unit(benchmark::kSecond);
+
+// Frames a second at 1280 × 720, uncapped: level 1 (0) and the first test level with relief
+// (1, its hills and banks drawn as one mesh with the course laid on them), with the draw calls
+// a frame. A baseline build without --levels cannot run the second.
+void BM_WindowLevel720p(benchmark::State& state) {
+    std::vector<std::string> args = {"--window-size", "1280x720", "--seconds", "8"};
+    if (state.range(0) == 1) {
+        args.insert(args.end(), {"--levels", std::string(TRAILPARK_SOURCE_DIR) + "/tests/levels"});
+    }
+    args.insert(args.end(), {"--level", "1"});
+    Measure(state, args, true,
+            {{"fps", [](const Figures& f) { return f.fps; }},
+             {"draw_calls", [](const Figures& f) { return f.drawCalls; }}});
+}
+BENCHMARK(BM_WindowLevel720p)->Arg(0)->Arg(1)->Iterations(3)->Unit(benchmark::kSecond);
 
 // The menu at 1280 × 720, uncapped, beside the level's rate above (after the menu's first
 // second).

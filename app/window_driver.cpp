@@ -31,6 +31,7 @@
 #include "app/rasteriser_threads.h"
 #include "app/run_game.h"
 #include "app/scenario.h"
+#include "app/web_loop.h"
 #include "app/window_subsystem.h"
 #include "engine/audio/audio.h"
 #include "engine/core/engine.h"
@@ -380,15 +381,19 @@ bool StepFrame(WindowRun& run) {
     if (StepOnly(run)) return true;  // neither drawn nor paced
     if (window.Minimized()) {
         if (std::exchange(run.presentPending, false)) window.Swap();
+#ifndef __EMSCRIPTEN__
         std::this_thread::sleep_for(std::chrono::milliseconds(15));
+#endif
         return true;
     }
     DrawFrame(run);
     CountFrame(run, frameStart);
     StartAudioLate(run);
-    // Sleeps to the next frame's deadline when the swap does not hold the frames back.
     run.cap = FrameCap(run.maxFps, engine::Time::TargetFrameRate());
+#ifndef __EMSCRIPTEN__  // the page paces the browser's frames (app/web_loop.cpp)
+    // Sleeps to the next frame's deadline when the swap does not hold the frames back.
     std::this_thread::sleep_until(run.pacer->Next(frameStart, Clock::now(), run.cap));
+#endif
     return true;
 }
 
@@ -463,6 +468,11 @@ int RunWindow(const Options& options, GameSession& session, ScenarioRunner* scen
     struct Reset {
         ~Reset() { gActive = nullptr; }
     } reset;
+#ifdef __EMSCRIPTEN__
+    RunInBrowser(session,
+                 {[&run] { return StepFrame(run); }, [&run] { return FinishRun(run); },
+                  [&run] { return FrameCap(run.maxFps, engine::Time::TargetFrameRate()); }});
+#endif
     while (StepFrame(run)) {
     }
     return FinishRun(run);

@@ -37,3 +37,5 @@ set(TRAILPARK_STB_INCLUDE ${web_headers}/stb)
 
 # libc++ 13's coroutines are still the experimental ones, which clang 14 warns of at each use.
 add_compile_options(-Wno-deprecated-experimental-coroutine)
+# EM_ASM names its arguments $0, $1, ...
+add_compile_options(-Wno-dollar-in-identifier-extension)

@@ -18,6 +18,8 @@
 #include "engine/core/time.h"
 #include "engine/input/input.h"
 #include "engine/input/input_state.h"
+#include "engine/ui/layout.h"
+#include "engine/ui/screen.h"
 
 namespace app {
 namespace {
@@ -115,8 +117,29 @@ EMSCRIPTEN_KEEPALIVE void tp_web_back() {
     SDL_PushEvent(&e);
 }
 
+// Where a widget is on the screen, for the page's tests: "x y width height screenWidth
+// screenHeight" in the drawable's pixels (origin at the bottom left), or "" when there is no
+// such widget.
+EMSCRIPTEN_KEEPALIVE const char* tp_web_rect(const char* name) {
+    static std::string text;
+    text.clear();
+    engine::Object* obj = engine::Game().FindObject(name ? name : "");
+    if (!obj || !engine::ui::RootCanvas(*obj)) return text.c_str();
+    const engine::Rect r = engine::ui::ScreenRect(*obj);
+    char buf[160];
+    std::snprintf(buf, sizeof buf, "%.1f %.1f %.1f %.1f %d %d", r.min.x, r.min.y, r.size.x,
+                  r.size.y, engine::Screen::Width(), engine::Screen::Height());
+    text = buf;
+    return text.c_str();
+}
+
 EMSCRIPTEN_KEEPALIVE double tp_web_game_time() {
     return engine::Time::GameTime();
+}
+
+// The game frames run so far (the page's animation frames skipped are not among them).
+EMSCRIPTEN_KEEPALIVE double tp_web_frames() {
+    return static_cast<double>(engine::Time::FrameCount());
 }
 
 }  // extern "C"

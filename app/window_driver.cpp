@@ -206,6 +206,9 @@ bool OpenWindow(WindowRun& run) {
     ro.shadows = !options.Extra("--no-shadows").has_value();
     // A software rasteriser gets the lighter settings.
     ro.msaaSamples = software ? 0 : 4;
+#ifdef __EMSCRIPTEN__
+    ro.msaaSamples = 0;  // WebGL 2 blits no multisampled picture onto the page's own
+#endif
     ro.shadowMapSize = software ? 512 : 2048;
     run.software = software;
     run.fullLightingOption = options.Extra("--full-lighting").has_value();

@@ -42,7 +42,10 @@
     inFlight: false,
     again: false,
     seenStamp: 0,         // the newest file time handed to a flush
+    storedStamp: 0,       // the newest file time a completed flush carried
     writtenAt: 0,
+    // Whether everything written so far is in the browser's storage.
+    allStored: () => !save.inFlight && !save.again && save.storedStamp >= newestStamp(SAVE_DIR),
   };
 
   function newestStamp(dir) {
@@ -63,7 +66,8 @@
     save.inFlight = true;
     const writtenAt = save.writtenAt || performance.now();
     save.writtenAt = 0;
-    save.seenStamp = newestStamp(SAVE_DIR);
+    const stamp = newestStamp(SAVE_DIR);
+    save.seenStamp = stamp;
     FS.syncfs(false, (err) => {
       save.inFlight = false;
       if (err) {
@@ -71,6 +75,7 @@
         console.error("trailpark: the save could not be stored in the browser's storage:", err);
       } else {
         save.stored++;
+        save.storedStamp = Math.max(save.storedStamp, stamp);
         save.lastStoredAt = performance.now();
         save.latencies.push(save.lastStoredAt - writtenAt);
       }
@@ -78,9 +83,18 @@
     });
   }
 
+  // The start of every game frame (for the frame rate and its intervals) and the time spent
+  // in each animation frame's callback.
+  const frameStarts = [];
   function afterFrame() {
     if (!booted) bootDone();
     frames++;
+    const n = Module._tp_web_frames();
+    if (n !== gameFrames) {
+      gameFrames = n;
+      frameStarts.push(performance.now());
+      if (frameStarts.length > 20000) frameStarts.shift();
+    }
     if (save.readOnly || typeof FS === "undefined") return;
     if (newestStamp(SAVE_DIR) > save.seenStamp) {
       if (!save.writtenAt) save.writtenAt = performance.now();
@@ -94,7 +108,7 @@
     Module.addRunDependency("save");
     const load = () => FS.syncfs(true, (err) => {
       if (err) console.error("trailpark: the stored save could not be read:", err);
-      save.seenStamp = newestStamp(SAVE_DIR);
+      save.seenStamp = save.storedStamp = newestStamp(SAVE_DIR);
       Module.removeRunDependency("save");
     });
     if (!navigator.locks) { load(); return; }
@@ -195,7 +209,8 @@
 
   // ---- loading ----
   let booted = false;
-  let frames = 0;
+  let frames = 0;       // animation frames
+  let gameFrames = 0;
   function bootDone() {
     booted = true;
     tp.firstFrameMs = performance.now();
@@ -215,6 +230,7 @@
     firstFrameMs: null,
     log: [],
     frames: () => frames,
+    frameStarts,
     state: () => JSON.parse(Module.ccall("tp_web_state", "string", [], [])),
     gameTime: () => Module._tp_web_game_time(),
     flush,

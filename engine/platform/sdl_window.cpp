@@ -9,6 +9,9 @@
 #include <cstdlib>
 #include <cstring>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 #ifdef __linux__
 #include <dlfcn.h>
 #include <link.h>
@@ -92,6 +95,17 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const Config& config, std::string& er
     SDL_GL_MakeCurrent(w->window_, w->context_);
     const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     w->rendererName_ = renderer ? renderer : "unknown";
+#ifdef __EMSCRIPTEN__
+    // WebGL names itself, not the driver; its debug extension tells the driver's name.
+    if (char* unmasked = reinterpret_cast<char*>(EM_ASM_INT({
+            const ext = GLctx.getExtension("WEBGL_debug_renderer_info");
+            return ext ? stringToNewUTF8(GLctx.getParameter(ext.UNMASKED_RENDERER_WEBGL)) : 0;
+        }))) {
+        w->rendererName_ = unmasked;
+        std::free(unmasked);
+        renderer = w->rendererName_.c_str();
+    }
+#endif
     w->software_ = IsSoftware(renderer);
     w->fullscreen_ = config.fullscreen;
     w->SetVsync(config.vsync);

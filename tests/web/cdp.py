@@ -114,10 +114,13 @@ class Browser:
                 "--remote-debugging-port=0", "about:blank"]
         if hasattr(os, "geteuid") and os.geteuid() == 0:
             args.append("--no-sandbox")  # chromium refuses to start as root without it
+        # A profile used before holds the port of its last browser until this one writes its own.
+        port_file = os.path.join(profile, "DevToolsActivePort")
+        if os.path.exists(port_file):
+            os.remove(port_file)
         self.proc = subprocess.Popen(args, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
                                      start_new_session=True)
         # The port is written to the profile once the browser listens.
-        port_file = os.path.join(profile, "DevToolsActivePort")
         deadline = time.monotonic() + 60
         while time.monotonic() < deadline:
             if os.path.exists(port_file):
@@ -153,6 +156,8 @@ class Browser:
         if self.proc and self.proc.poll() is None:
             os.killpg(self.proc.pid, signal.SIGKILL)
             self.proc.wait()
+        if self.proc and self.proc.stderr:
+            self.proc.stderr.close()
 
     def stop(self):
         self.kill()

@@ -28,6 +28,23 @@ bool IsSoftware(const char* renderer) {
     return false;
 }
 
+// The GL driver's name ("unknown" when it gives none).
+std::string DriverName() {
+#ifdef __EMSCRIPTEN__
+    // WebGL names itself, not the driver; its debug extension tells the driver's name.
+    if (char* unmasked = reinterpret_cast<char*>(EM_ASM_INT({
+            const ext = GLctx.getExtension("WEBGL_debug_renderer_info");
+            return ext ? stringToNewUTF8(GLctx.getParameter(ext.UNMASKED_RENDERER_WEBGL)) : 0;
+        }))) {
+        std::string name = unmasked;
+        std::free(unmasked);
+        return name;
+    }
+#endif
+    const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    return renderer ? renderer : "unknown";
+}
+
 }  // namespace
 
 std::unique_ptr<SdlWindow> SdlWindow::Open(const Config& config, std::string& error) {
@@ -93,19 +110,8 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const Config& config, std::string& er
         return nullptr;
     }
     SDL_GL_MakeCurrent(w->window_, w->context_);
-    const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-    w->rendererName_ = renderer ? renderer : "unknown";
-#ifdef __EMSCRIPTEN__
-    // WebGL names itself, not the driver; its debug extension tells the driver's name.
-    if (char* unmasked = reinterpret_cast<char*>(EM_ASM_INT({
-            const ext = GLctx.getExtension("WEBGL_debug_renderer_info");
-            return ext ? stringToNewUTF8(GLctx.getParameter(ext.UNMASKED_RENDERER_WEBGL)) : 0;
-        }))) {
-        w->rendererName_ = unmasked;
-        std::free(unmasked);
-        renderer = w->rendererName_.c_str();
-    }
-#endif
+    w->rendererName_ = DriverName();
+    const char* renderer = w->rendererName_.c_str();
     w->software_ = IsSoftware(renderer);
     w->fullscreen_ = config.fullscreen;
     w->SetVsync(config.vsync);

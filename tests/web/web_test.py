@@ -182,6 +182,22 @@ class BrowserGame(unittest.TestCase):
         finally:
             shutil.rmtree(profile, ignore_errors=True)
 
+    def test_a_second_tab_reads_the_save_and_stores_nothing(self):
+        with Browser() as b:
+            first = open_game(b, "?ad-consent=not-required")
+            second = b.new_page()
+            second.send("Page.enable")
+            second.send("Emulation.setDeviceMetricsOverride", **DESKTOP_VIEW)
+            url = f"{ADDRESS}/?ad-consent=not-required"
+            second.navigate(url)
+            wait_first_frame(second, url)
+            self.assertFalse(first.eval("tp.save.readOnly"))
+            self.assertTrue(second.eval("tp.save.readOnly"))
+            notice = second.eval("document.getElementById('notice').textContent")
+            self.assertIn("another tab", notice)
+            second.wait("tp.gameTime() > 1", 30)
+            self.assertEqual(second.eval("tp.save.stored"), 0)
+
     @unittest.skipUnless(shutil.which("xvfb-run"), "needs xvfb-run for the desktop picture")
     def test_level_1_has_its_widgets_where_the_desktop_picture_has_them(self):
         if not DESKTOP:

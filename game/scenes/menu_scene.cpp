@@ -889,7 +889,10 @@ constexpr bool PagesAreWhole() {
     }
     return true;
 }
+// GCC's sanitiser builds cannot test member pointers at compile time; the normal build checks.
+#ifndef __SANITIZE_ADDRESS__
 static_assert(PagesAreWhole(), "every page the menu names has one row with its operations");
+#endif
 
 }  // namespace
 

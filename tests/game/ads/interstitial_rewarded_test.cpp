@@ -267,8 +267,9 @@ class EachQueuedShow : public FullScreenFormatsTest,
 TEST_P(EachQueuedShow, AdReplacedBetweenDecisionAndShowIsNotShown) {
     const QueuedShow& c = GetParam();
     BootLoaded();
-    (manager->*c.show)();     // showable now
-    (manager->*c.destroy)();  // gone before the queued show runs
+    AdmobManager& ads = *manager;
+    (ads.*c.show)();     // showable now
+    (ads.*c.destroy)();  // gone before the queued show runs
     const std::size_t mark = Mark();
     Frames(1);
     EXPECT_EQ(Since(mark), std::vector<std::string>{c.notReady});

@@ -40,10 +40,11 @@ struct WheelState {
 // with a box of the vehicle's body size, when they are missing.
 //
 // Driving is arcade style: gas drives in the current direction and brake brakes; braking down to
-// a standstill and holding the brake engages reverse, in which the brake pedal drives backwards
-// (up to the reverse top speed) and gas brakes; gas at a standstill engages forward again. With
-// no pedal pressed at walking pace the vehicle is held still (no creeping, on slopes too), and so
-// it is with the handbrake.
+// a standstill and holding the brake there for 0.3 s engages reverse, in which the brake pedal
+// drives backwards (up to the reverse top speed) and gas brakes; gas held at a standstill as long
+// engages forward again. Until then the vehicle stands held, so a pedal kept a moment too long
+// after a stop does not roll it the other way. With no pedal pressed at walking pace the vehicle
+// is held still (no creeping, on slopes too), and so it is with the handbrake.
 class VehicleController : public engine::Component, public engine::PhysicsStepListener {
   public:
     VehicleController();
@@ -108,6 +109,7 @@ class VehicleController : public engine::Component, public engine::PhysicsStepLi
     std::vector<WheelState> wheels_;
     float forwardSpeed_ = 0;  // m/s
     int direction_ = 1;
+    float turnHeld_ = 0;  // seconds the pedal that turns the direction has been held at a stop
     float steerAngle_ = 0;
     float rpm_ = 0.15f;
     bool holding_ = false;

@@ -25,6 +25,9 @@ constexpr float kHoldSpeed = 0.6f;     // m/s: below this, with no pedal, the ve
 constexpr float kFreezeSpeed = 0.15f;  // m/s: below this a held vehicle stops dead
 constexpr float kCoastDecel = 0.6f;    // m/s^2 of engine braking and rolling resistance
 constexpr float kTaperStart = 0.75f;   // share of top speed where the engine starts to fade
+// Seconds the pedal that turns the direction is held at a standstill before it does: a press that
+// runs on a moment past a stop holds the vehicle where it stopped.
+constexpr float kTurnHold = 0.3f;
 // Bullet's steering value and the package's angle (positive turns right) agree in this frame.
 constexpr float kSteerSign = 1.0f;
 
@@ -71,11 +74,14 @@ void VehicleController::Drive(float dt) {
     const float v = static_cast<float>(chassis->getLinearVelocity().dot(forward));
     forwardSpeed_ = v;
 
-    // Braking to a standstill and holding the brake reverses; gas at a standstill goes forward.
-    if (direction_ > 0 && brake > kPedal && gas <= kPedal && v < kStandstill) {
-        direction_ = -1;
-    } else if (direction_ < 0 && gas > kPedal && brake <= kPedal && v > -kStandstill) {
-        direction_ = 1;
+    // Braking to a standstill and holding the brake reverses; holding the gas at a standstill in
+    // reverse goes forward. Either pedal is held kTurnHold first, with the vehicle held still.
+    const bool turnBack = direction_ > 0 && brake > kPedal && gas <= kPedal && v < kStandstill;
+    const bool turnForward = direction_ < 0 && gas > kPedal && brake <= kPedal && v > -kStandstill;
+    turnHeld_ = turnBack || turnForward ? turnHeld_ + dt : 0.0f;
+    if (turnHeld_ >= kTurnHold - 1e-4f) {
+        direction_ = -direction_;
+        turnHeld_ = 0;
     }
     const float throttle = direction_ > 0 ? gas : brake;
     const float braking = direction_ > 0 ? brake : gas;

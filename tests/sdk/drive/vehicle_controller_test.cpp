@@ -118,6 +118,63 @@ TEST_F(VehicleTest, BrakingWhileRollingDoesNotReverse) {
     EXPECT_GT(v.ForwardSpeed(), 0);
 }
 
+// The pedal that turns the direction does so only once held 0.3 s at a standstill; until then
+// the vehicle stands where it stopped, either way round.
+TEST_F(VehicleTest, APedalHeldOnPastAStopHoldsTheVehicleBeforeItTurnsTheDirection) {
+    struct Case {
+        const char* what;
+        int from;  // the direction it stands in
+        Pedals press;
+        double seconds;
+        int to;
+    };
+    const Case cases[] = {
+        {"brake a moment past the stop", 1, {.brake = 1}, 0.2, 1},
+        {"brake held on", 1, {.brake = 1}, 0.4, -1},
+        {"gas a moment in reverse", -1, {.gas = 1}, 0.2, -1},
+        {"gas held on in reverse", -1, {.gas = 1}, 0.4, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine.reset();
+        engine = std::make_unique<engine::Engine>();
+        Ground();
+        auto& v = Spawn(VehicleSetup::Compact());
+        Drive(v, 0.5, {});
+        if (c.from < 0) {
+            Drive(v, 0.5, {.brake = 1});
+            Drive(v, 1.5, {});  // let go: it stops, still in reverse
+        }
+        ASSERT_EQ(v.Direction(), c.from);
+        const float z = v.GetObject().Position().z;
+        Drive(v, c.seconds, c.press);
+        Drive(v, 1, {});
+        EXPECT_EQ(v.Direction(), c.to);
+        if (c.to == c.from) {
+            EXPECT_NEAR(v.GetObject().Position().z, z, 0.02f) << "held where it stood";
+        } else {
+            EXPECT_GT((v.GetObject().Position().z - z) * static_cast<float>(c.to), 0.02f)
+                << "then it goes the other way";
+        }
+    }
+}
+
+// A driver braking into a bay keeps the brake a tenth of a second past the stop: the vehicle
+// stays where it stopped.
+TEST_F(VehicleTest, BrakingToAStopAndHoldingOnABitLongerDoesNotRollBack) {
+    Ground();
+    auto& v = Spawn(VehicleSetup::Compact());
+    Drive(v, 2, {.gas = 1});
+    int frames = 0;
+    while (v.ForwardSpeed() > 0.3f && frames++ < 600)
+        Drive(v, 1.0 / 60, {.brake = 1});
+    const float stoppedAt = v.GetObject().Position().z;
+    Drive(v, 0.1, {.brake = 1});
+    Drive(v, 1, {});
+    EXPECT_EQ(v.Direction(), 1);
+    EXPECT_GT(v.GetObject().Position().z, stoppedAt - 0.02f);
+}
+
 // ---- steering ------------------------------------------------------------------------------
 
 TEST_F(VehicleTest, SteeringTurnsTheHeadingAndTheWheels) {

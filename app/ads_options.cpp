@@ -20,7 +20,8 @@ sdk::adnet::SimulationSettings AdSettingsFromOptions(const Options* options, std
         if (!error.empty()) error += "; ";
         error += option + " takes " + wanted + ", not \"" + value + "\"";
     };
-    // The numbers were checked against their ranges when the command line was parsed.
+    // The numbers and choices were checked when the command line was parsed (a bad one refuses
+    // it); options made another way are still named here and left at their defaults.
     if (auto p = options->Number("--ad-fill-rate")) s.fillRate = *p;
     if (auto p = options->Number("--ad-latency")) s.loadLatency = *p;
     if (options->Extra("--ad-fail-show")) s.failShow = true;
@@ -51,6 +52,24 @@ sdk::adnet::SimulationSettings AdSettingsFromOptions(const Options* options, std
 }
 
 namespace ads_detail {
+namespace {
+
+// A choice option's check: refused on the command line, as a number out of range is.
+OptionCheck Choice(bool (*takes)(const std::string&), std::string wanted) {
+    return [takes, wanted = std::move(wanted)](const std::string& v, const Options&) {
+        return takes(v) ? std::string() : "takes " + wanted + ", not \"" + v + "\"";
+    };
+}
+
+bool IsYesNo(const std::string& v) {
+    return ParseYesNo(v).has_value();
+}
+
+bool IsConsent(const std::string& v) {
+    return v == "required" || v == "not-required";
+}
+
+}  // namespace
 
 void RegisterAdOptions() {
     RegisterOption("--ad-fill-rate", true, "ads: chance 0 to 1 that an ad request is filled (1)",
@@ -59,11 +78,14 @@ void RegisterAdOptions() {
                    InRange(kDuration));
     RegisterOption("--ad-fail-show", false, "ads: full-screen ads fail to open");
     RegisterOption("--ad-reward-watched", true,
-                   "ads: yes|no, the player watches rewarded videos to the end (yes)");
+                   "ads: yes|no, the player watches rewarded videos to the end (yes)",
+                   Choice(IsYesNo, "yes or no"));
     RegisterOption("--ad-auto-close", true,
-                   "ads: yes|no, full-screen ads close themselves (yes headless, no in a window)");
+                   "ads: yes|no, full-screen ads close themselves (yes headless, no in a window)",
+                   Choice(IsYesNo, "yes or no"));
     RegisterOption("--ad-consent", true,
-                   "ads: required|not-required, whether a consent form is asked for (required)");
+                   "ads: required|not-required, whether a consent form is asked for (required)",
+                   Choice(IsConsent, "required or not-required"));
     RegisterOption("--ad-init-fail", false, "ads: the ad network fails to initialise");
     // Seeds up to 2^53, which a double holds exactly.
     RegisterOption("--ad-seed", true, "ads: seed of the simulated network's choices (1)",

@@ -20,9 +20,10 @@ std::vector<ExtraOption>& ExtraOptions() {
     return options;
 }
 
-// The built-in number options. A headless frame is at most a second; a run stops at most after
-// a year of running time or a billion frames, so a typing slip does not make one that never ends.
-constexpr NumberRange kFrameTime{0, 1, false, true, "seconds"};
+// The built-in number options. A headless frame is a millisecond to a second (the running time
+// a run stops at barely moves by a shorter one); a run stops at most after a year of running
+// time or a billion frames, so a typing slip does not make one that never ends.
+constexpr NumberRange kFrameTime{0.001, 1, false, false, "seconds"};
 constexpr NumberRange kRunSeconds{0, 365.0 * 24 * 3600, false, false, "seconds"};
 constexpr NumberRange kRunFrames{0, 1e9, true};
 

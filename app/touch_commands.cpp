@@ -88,7 +88,6 @@ Step HoldControl(const Args& a, ScenarioRunner&) {
                     a[0] + "\"");
     }
     const auto value = ParseNumber(a[1]);
-    const auto seconds = ParseNumber(a[2]);
     const bool isWheel = std::string(objectName) == "SteeringWheel";
     if (isWheel && (!value || *value < -1 || *value > 1)) {
         return Fail("the wheel takes a value from -1 to 1, not \"" + a[1] + "\"");
@@ -96,11 +95,13 @@ Step HoldControl(const Args& a, ScenarioRunner&) {
     if (!isWheel && (!value || *value < 0 || *value > 1)) {
         return Fail("a button takes a value from 0 to 1, not \"" + a[1] + "\"");
     }
-    if (!seconds || *seconds < 0) return Fail("hold-control takes seconds, not \"" + a[2] + "\"");
+    // Bounded as every other duration: a slip of the exponent would hold until killed.
+    double seconds = 0;
+    if (auto bad = a.Number(2, kDuration, seconds)) return *bad;
     engine::Object* obj = engine::Game().FindObject(objectName, true);
     if (!obj) return Fail("no control \"" + std::string(objectName) + "\" in this scene");
     if (!obj->ActiveInHierarchy()) return Fail("\"" + std::string(objectName) + "\" is hidden");
-    Step step = Step::Seconds(*seconds > 0 ? *seconds : 1e-6);
+    Step step = Step::Seconds(seconds > 0 ? seconds : 1e-6);
     if (auto* wheel = obj->GetComponent<SteeringWheel>()) {
         wheel->Hold(static_cast<float>(*value));
         engine::Ref<SteeringWheel> ref(wheel);

@@ -74,9 +74,11 @@ TEST(CommandLineTest, BadNumbersAreRefusedWithTheUsageLine) {
     };
     const Case cases[] = {
         {{"--frame-time", "nan", "--frames", "5"},
-         "--frame-time takes seconds above 0 and up to 1, not \"nan\"",
+         "--frame-time takes seconds from 0.001 to 1, not \"nan\"",
          "--frame-time S"},
         {{"--frame-time", "0"}, "not \"0\"", "--frame-time S"},
+        // So short that the running time never reaches the end.
+        {{"--frame-time", "1e-17", "--seconds", "1"}, "not \"1e-17\"", "--frame-time S"},
         {{"--seconds", "inf"}, "--seconds takes seconds from 0 to", "--seconds S"},
         {{"--seconds", "1e309"}, "not \"1e309\"", "--seconds S"},
         {{"--seconds", "nan"}, "not \"nan\"", "--seconds S"},
@@ -114,6 +116,13 @@ TEST(CommandLineTest, BadNumbersAreRefusedWithTheUsageLine) {
          "--ad-fill-rate"},
         {{"--ad-latency", "1e300"}, "--ad-latency takes seconds from 0 to 3600", "--ad-latency"},
         {{"--ad-seed", "1.5"}, "--ad-seed takes a whole number", "--ad-seed"},
+        {{"--ad-reward-watched", "maybe"},
+         "--ad-reward-watched takes yes or no, not \"maybe\"",
+         "--ad-reward-watched V"},
+        {{"--ad-auto-close", "bogus"}, "--ad-auto-close takes yes or no", "--ad-auto-close V"},
+        {{"--ad-consent", "x"},
+         "--ad-consent takes required or not-required, not \"x\"",
+         "--ad-consent V"},
         {{"--controls", "feet"},
          "--controls takes touch or keyboard, not \"feet\"",
          "--controls V"},

@@ -78,6 +78,8 @@ TEST_F(TouchCommandsTest, BadValuesFailWithWhatWasWrong) {
         {"hold-control gas nan 1", "from 0 to 1"},
         {"hold-control wheel -2 1", "from -1 to 1"},
         {"hold-control gas 1 -1", "takes seconds"},
+        {"hold-control gas 1 1e300", "hold-control: takes seconds from 0 to 3600, not \"1e300\""},
+        {"hold-control brake 1 1e9", "not \"1e9\"; usage: hold-control NAME VALUE SECONDS"},
         {"hold-control left 1 1", ""},  // shown in the buttons mode: fine
         {"touch-down 12 10 10", "finger ids are 0 to 9"},
         {"touch-down 1 -5 10", "off the screen"},

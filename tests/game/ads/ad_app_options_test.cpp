@@ -55,16 +55,6 @@ TEST(AdOptionsTest, AutoCloseIsOnHeadlessAndOffInAWindowUnlessAsked) {
     EXPECT_TRUE(AdSettingsFromOptions(nullptr, error).autoClose);  // a session of a test
 }
 
-TEST(AdOptionsTest, BadChoicesAreNamedAndIgnored) {
-    std::string error;
-    const Options o = Parse({"--ad-reward-watched", "maybe", "--ad-consent", "later"});
-    const auto s = AdSettingsFromOptions(&o, error);
-    EXPECT_NE(error.find("--ad-reward-watched takes yes or no, not \"maybe\""), std::string::npos);
-    EXPECT_NE(error.find("--ad-consent"), std::string::npos);
-    EXPECT_TRUE(s.rewardWatched);
-    EXPECT_TRUE(s.consentRequired);
-}
-
 TEST(AdOptionsTest, HelpListsTheOptions) {
     RegisterSubsystems();
     const std::string help = HelpText();

@@ -16,14 +16,13 @@ float ClampVolume(float volume) {
     return std::clamp(volume, 0.0f, 1.0f);
 }
 
-AudioSystem::AudioSystem()
-    : backend_(std::make_unique<SilentAudioBackend>()), engine_(&Engine::Current()) {
-    hook_ =
-        engine_->AddHook(FramePhase::AfterRoutines, [this] { Advance(Time::UnscaledDeltaTime()); });
+AudioSystem::AudioSystem() : backend_(std::make_unique<SilentAudioBackend>()) {
+    hook_ = Engine::Current().AddHook(FramePhase::AfterRoutines,
+                                      [this] { Advance(Time::UnscaledDeltaTime()); });
 }
 
 AudioSystem::~AudioSystem() {
-    engine_->RemoveHook(hook_);
+    hook_.Disconnect();
 }
 
 AudioSystem& AudioSystem::Get() {

@@ -5,10 +5,10 @@
 
 #include "engine/audio/audio_backend.h"
 #include "engine/core/ref.h"
+#include "engine/core/signal.h"
 
 namespace engine {
 
-class Engine;
 class AudioSource;
 
 // The audio of one engine (a per-engine service): the backend, the listener volume and the
@@ -47,8 +47,7 @@ class AudioSystem {
     float listenerVolume_ = 1;
     float busVolumes_[kAudioBusCount] = {1, 1};
     AudioHandle nextHandle_ = 1;
-    Engine* engine_;
-    int hook_ = 0;
+    Connection hook_;
 };
 
 // Keeps a volume within 0 to 1; a NaN becomes 0.

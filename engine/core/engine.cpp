@@ -41,7 +41,8 @@ Engine::~Engine() {
     graveyard_.clear();
     roots.clear();
     survivors.clear();
-    hooks_.clear();
+    for (Signal<>& hooks : hooks_)
+        hooks.DisconnectAll();
     while (!services_.empty())
         services_.pop_back();
     current = previous_;
@@ -224,21 +225,11 @@ void Engine::EndFrame() {
 }
 
 void Engine::RunHooks(FramePhase phase) {
-    const std::size_t n = hooks_.size();
-    for (std::size_t i = 0; i < n && i < hooks_.size(); ++i) {
-        if (hooks_[i].phase != phase || !hooks_[i].fn) continue;
-        auto fn = hooks_[i].fn;
-        fn();
-    }
+    hooks_[static_cast<std::size_t>(phase)].Emit();
 }
 
-int Engine::AddHook(FramePhase phase, std::function<void()> fn) {
-    hooks_.push_back({nextHookId_, phase, std::move(fn)});
-    return nextHookId_++;
-}
-
-void Engine::RemoveHook(int id) {
-    std::erase_if(hooks_, [&](const Hook& h) { return h.id == id; });
+Connection Engine::AddHook(FramePhase phase, std::function<void()> fn) {
+    return hooks_[static_cast<std::size_t>(phase)].Connect(std::move(fn));
 }
 
 void Engine::RunStarts() {

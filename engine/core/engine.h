@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <functional>
 #include <map>
 #include <memory>
@@ -13,6 +15,7 @@
 #include "engine/core/object.h"
 #include "engine/core/ref.h"
 #include "engine/core/routine.h"
+#include "engine/core/signal.h"
 #include "engine/core/time.h"
 
 namespace engine {
@@ -41,6 +44,7 @@ enum class FramePhase {
     MainThreadQueue,  // step 4, last
     Render,           // step 6
 };
+inline constexpr std::size_t kFramePhaseCount = 5;
 
 // The engine: the scene list, the loaded scene, the objects that survive scene loads, the frame
 // loop and the timers. One engine is current at a time (tests make one each).
@@ -109,9 +113,9 @@ class Engine {
     Object* InstantiateResource(std::string_view name, std::optional<Vec3> position = {},
                                 std::optional<Quat> rotation = {}, Object* parent = nullptr);
 
-    // Frame hooks for engine subsystems and stand-in packages; returns an id for RemoveHook.
-    int AddHook(FramePhase phase, std::function<void()> fn);
-    void RemoveHook(int id);
+    // Frame hooks for engine subsystems and stand-in packages, in the order added within a
+    // phase; the handle removes one.
+    Connection AddHook(FramePhase phase, std::function<void()> fn);
 
     // One service object per type per engine (physics world, tween runner, ...), created on
     // first use and destroyed with the engine, after the scenes.
@@ -166,11 +170,6 @@ class Engine {
         std::weak_ptr<Object> obj;
         double due;
     };
-    struct Hook {
-        int id;
-        FramePhase phase;
-        std::function<void()> fn;
-    };
 
     void RunHooks(FramePhase phase);
     void RunStarts();
@@ -206,8 +205,7 @@ class Engine {
     std::vector<std::weak_ptr<Component>> componentsToDestroy_;
     std::vector<DelayedDestroy> delayedDestroys_;
 
-    std::vector<Hook> hooks_;
-    int nextHookId_ = 1;
+    std::array<Signal<>, kFramePhaseCount> hooks_;
 
     std::map<std::string, Template, std::less<>> resources_;
     std::vector<std::pair<std::type_index, std::shared_ptr<void>>> services_;

@@ -14,10 +14,10 @@ namespace {
 // Per-engine input: the state, the backend and the hook that runs BeginFrame at frame step 1.
 class InputSystem {
   public:
-    InputSystem() : engine_(&Engine::Current()) {
-        hook_ = engine_->AddHook(FramePhase::Input, [] { Input::BeginFrame(); });
+    InputSystem() {
+        hook_ = Engine::Current().AddHook(FramePhase::Input, [] { Input::BeginFrame(); });
     }
-    ~InputSystem() { engine_->RemoveHook(hook_); }
+    ~InputSystem() { hook_.Disconnect(); }
     InputSystem(const InputSystem&) = delete;
     InputSystem& operator=(const InputSystem&) = delete;
 
@@ -26,8 +26,7 @@ class InputSystem {
     std::deque<Input::RumbleRecord> rumbles;
 
   private:
-    Engine* engine_;
-    int hook_ = 0;
+    Connection hook_;
 };
 
 // Without an engine (a test of a plain function), reads see an empty input.

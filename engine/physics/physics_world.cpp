@@ -98,14 +98,13 @@ PhysicsWorld::PhysicsWorld() {
     // Static geometry is not re-bounded every step; moved statics are updated one by one.
     world_->setForceUpdateAllAabbs(false);
     if (Engine::HasCurrent()) {
-        engine_ = &Engine::Current();
-        hookId_ =
-            engine_->AddHook(FramePhase::PhysicsStep, [this] { Step(Time::FixedDeltaTime()); });
+        hook_ = Engine::Current().AddHook(FramePhase::PhysicsStep,
+                                          [this] { Step(Time::FixedDeltaTime()); });
     }
 }
 
 PhysicsWorld::~PhysicsWorld() {
-    if (engine_) engine_->RemoveHook(hookId_);
+    hook_.Disconnect();
     // Components unregister when they are disabled, which the engine does before freeing them;
     // anything still here is detached so that nothing points into the dying world.
     for (Collider* c : colliders_) {

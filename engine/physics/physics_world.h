@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/math.h"
+#include "engine/core/signal.h"
 
 class btDefaultCollisionConfiguration;
 class btCollisionDispatcher;
@@ -18,7 +19,6 @@ struct btOverlapFilterCallback;
 
 namespace engine {
 
-class Engine;
 class Object;
 class Collider;
 class Rigidbody;
@@ -142,8 +142,7 @@ class PhysicsWorld {
     void Deliver(int type, const Pair& p);
     Rigidbody* FindBody(const Collider& c) const;
 
-    Engine* engine_ = nullptr;
-    int hookId_ = 0;
+    Connection hook_;
     Vec3 gravity_{0, -9.81f, 0};
     std::unique_ptr<btDefaultCollisionConfiguration> config_;
     std::unique_ptr<btCollisionDispatcher> dispatcher_;

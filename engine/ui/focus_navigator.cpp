@@ -100,7 +100,7 @@ FocusNavigator::FocusNavigator() : engine_(&Engine::Current()) {
 }
 
 FocusNavigator::~FocusNavigator() {
-    engine_->RemoveHook(hook_);
+    hook_.Disconnect();
 }
 
 FocusNavigator& FocusNavigator::Get() {

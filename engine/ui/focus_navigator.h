@@ -4,6 +4,7 @@
 
 #include "engine/core/math.h"
 #include "engine/core/ref.h"
+#include "engine/core/signal.h"
 
 namespace engine {
 
@@ -66,7 +67,7 @@ class FocusNavigator {
     Vec2 heldDirection_{0, 0};
     double repeatAt_ = 0;
     Engine* engine_;
-    int hook_ = 0;
+    Connection hook_;
 };
 
 }  // namespace engine

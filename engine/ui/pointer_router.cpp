@@ -27,14 +27,14 @@ bool DragsAtOnce(Component* c) {
 
 }  // namespace
 
-PointerRouter::PointerRouter() : engine_(&Engine::Current()) {
+PointerRouter::PointerRouter() {
     // The input's own hook goes first, so the router sees this frame's pointers.
     Input::State();
-    hook_ = engine_->AddHook(FramePhase::Input, [this] { Process(); });
+    hook_ = Engine::Current().AddHook(FramePhase::Input, [this] { Process(); });
 }
 
 PointerRouter::~PointerRouter() {
-    engine_->RemoveHook(hook_);
+    hook_.Disconnect();
 }
 
 PointerRouter& PointerRouter::Get() {

@@ -4,11 +4,11 @@
 
 #include "engine/core/math.h"
 #include "engine/core/ref.h"
+#include "engine/core/signal.h"
 
 namespace engine {
 
 class Component;
-class Engine;
 struct Touch;
 
 // Turns the frame's pointers into widget events (a per-engine service, started by the first
@@ -63,8 +63,7 @@ class PointerRouter {
 
     std::vector<Press> presses_;
     std::vector<int> overUi_;
-    Engine* engine_;
-    int hook_ = 0;
+    Connection hook_;
 };
 
 }  // namespace engine

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/core/ref.h"
+#include "engine/core/signal.h"
 #include "sdk/adnet/ad_types.h"
 #include "sdk/adnet/consent.h"
 #include "sdk/adnet/simulation.h"
@@ -93,7 +94,7 @@ class Runtime {
     void Tick();
 
     engine::Engine* engine_;
-    int hook_ = 0;
+    engine::Connection hook_;
     std::mt19937_64 rng_;
     std::vector<std::function<void()>> queue_;
     std::vector<Timer> timers_;

@@ -265,10 +265,10 @@ TEST_F(FrameTest, TheBackgroundRunsNoGameFrames) {
         SCOPED_TRACE(c.how);
         Trace().clear();
         int input = 0, queue = 0, render = 0, tweens = 0;
-        const int h[] = {engine.AddHook(FramePhase::Input, [&] { ++input; }),
-                         engine.AddHook(FramePhase::MainThreadQueue, [&] { ++queue; }),
-                         engine.AddHook(FramePhase::Render, [&] { ++render; }),
-                         engine.AddHook(FramePhase::AfterRoutines, [&] { ++tweens; })};
+        Connection h[] = {engine.AddHook(FramePhase::Input, [&] { ++input; }),
+                          engine.AddHook(FramePhase::MainThreadQueue, [&] { ++queue; }),
+                          engine.AddHook(FramePhase::Render, [&] { ++render; }),
+                          engine.AddHook(FramePhase::AfterRoutines, [&] { ++tweens; })};
         Object& o = Object::Create("a");
         auto& t = o.AddComponent<Ticker>();
         auto& r = o.AddComponent<Recorder>();
@@ -297,8 +297,8 @@ TEST_F(FrameTest, TheBackgroundRunsNoGameFrames) {
         EXPECT_EQ(std::count(Trace().begin(), Trace().end(), "late.Start"), 1);
         Frames(6);
         EXPECT_EQ(std::count(Trace().begin(), Trace().end(), "a.Ping"), 1);
-        for (const int id : h)
-            engine.RemoveHook(id);
+        for (Connection& hook : h)
+            hook.Disconnect();
         engine.Destroy(o);
         Frames(1);
     }

@@ -14,7 +14,6 @@
 #include "engine/input/scripted_input.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/object_tap.h"
-#include "engine/physics/physics_world.h"
 #include "engine/ui/hit_test.h"
 #include "engine/ui/screen.h"
 #include "game/level/exploder.h"
@@ -57,11 +56,9 @@ Step Tap(const Args& a, ScenarioRunner&) {
         return Step::Fail("the pointer on \"" + a[0] + "\" lands on the widget \"" +
                           widget->Path() + "\"");
     }
-    const engine::ScreenRay ray = engine::ScreenPointToRay(*camera, at, screen);
-    const auto hit =
-        engine::PhysicsWorld::Get().Raycast(ray.origin, ray.direction, camera->farClip, true);
-    if (!hit || !hit->collider) return Step::Fail("the pointer on \"" + a[0] + "\" hits nothing");
-    const engine::Object& under = hit->collider->GetObject();
+    const engine::TapHit hit = engine::TapHitAt(at, screen);
+    if (!hit.collider) return Step::Fail("the pointer on \"" + a[0] + "\" hits nothing");
+    const engine::Object& under = hit.collider->GetObject();
     if (!Related(&under, obj)) {
         return Step::Fail("the pointer on \"" + a[0] + "\" hits \"" + under.Path() + "\" first");
     }

@@ -21,6 +21,17 @@ std::vector<std::weak_ptr<Component>> HandlersOn(Object& o) {
     return out;
 }
 
+// Whether a tap on a collider of this object would reach a handler (here or above).
+bool HandlesTaps(const Object& hit) {
+    for (const Object* o = &hit; o; o = o->Parent()) {
+        for (const auto& c : o->Components()) {
+            if (!c->IsDestroyed() && c->IsActiveAndEnabled() && dynamic_cast<ITapHandler*>(c.get()))
+                return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 ScreenRay ScreenPointToRay(const Camera& camera, Vec2 screenPoint, Vec2 screenSize) {
@@ -44,17 +55,24 @@ bool WorldToScreenPoint(const Camera& camera, const Vec3& world, Vec2 screenSize
     return true;
 }
 
-int TapWorldAt(Vec2 screenPoint, Vec2 screenSize, int pointerId) {
+TapHit TapHitAt(Vec2 screenPoint, Vec2 screenSize) {
     const Camera* camera = Camera::Main();
-    if (!camera) return 0;
+    PhysicsWorld* world = PhysicsWorld::Find();
+    if (!camera || !world) return {};
     const ScreenRay ray = ScreenPointToRay(*camera, screenPoint, screenSize);
     const float reach = camera->farClip - camera->nearClip;
-    PhysicsWorld* world = PhysicsWorld::Find();
-    if (!world) return 0;
-    const auto hit = world->Raycast(ray.origin, ray.direction, reach, true);
-    if (!hit || !hit->collider) return 0;
-    const TapEvent ev{pointerId, screenPoint, hit->point, hit->collider};
-    for (Object* o = &hit->collider->GetObject(); o; o = o->Parent()) {
+    const auto hit =
+        world->RaycastFiltered(ray.origin, ray.direction, reach,
+                               [](const Collider& c) { return HandlesTaps(c.GetObject()); });
+    if (!hit || !hit->collider) return {};
+    return {hit->collider, hit->point};
+}
+
+int TapWorldAt(Vec2 screenPoint, Vec2 screenSize, int pointerId) {
+    const TapHit hit = TapHitAt(screenPoint, screenSize);
+    if (!hit.collider) return 0;
+    const TapEvent ev{pointerId, screenPoint, hit.point, hit.collider};
+    for (Object* o = &hit.collider->GetObject(); o; o = o->Parent()) {
         const auto handlers = HandlersOn(*o);
         if (handlers.empty()) continue;
         int called = 0;

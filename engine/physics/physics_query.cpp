@@ -1,6 +1,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <cmath>
+#include <functional>
 
 #include "engine/physics/bullet_math.h"
 #include "engine/physics/collider.h"
@@ -12,14 +13,19 @@ namespace {
 
 constexpr float kFarAway = 1e5f;
 
+using TriggerFilter = std::function<bool(const Collider&)>;
+
 struct NearestHit : bt::PreciseRayCallback {
-    NearestHit(const btVector3& from, const btVector3& to, bool triggers)
-        : PreciseRayCallback(from, to), hitTriggers(triggers) {}
+    NearestHit(const btVector3& from, const btVector3& to, bool triggers,
+               const TriggerFilter* filter = nullptr)
+        : PreciseRayCallback(from, to), hitTriggers(triggers), acceptTrigger(filter) {}
 
     bool Accept(const btCollisionObject* o) const override {
         if (o->hasContactResponse()) return true;
         // Without contact response: a trigger, or a body that has no colliders at all.
-        return hitTriggers && PhysicsWorld::ColliderOf(o, -1) != nullptr;
+        if (!hitTriggers) return false;
+        const Collider* c = PhysicsWorld::ColliderOf(o, -1);
+        return c && (!acceptTrigger || (*acceptTrigger)(*c));
     }
 
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r,
@@ -30,6 +36,7 @@ struct NearestHit : bt::PreciseRayCallback {
     }
 
     bool hitTriggers;
+    const TriggerFilter* acceptTrigger;
     int childIndex = -1;
 };
 
@@ -37,6 +44,18 @@ struct NearestHit : bt::PreciseRayCallback {
 
 std::optional<RaycastHit> PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction,
                                                 float maxDistance, bool hitTriggers) {
+    return Cast(origin, direction, maxDistance, hitTriggers, nullptr);
+}
+
+std::optional<RaycastHit> PhysicsWorld::RaycastFiltered(const Vec3& origin, const Vec3& direction,
+                                                        float maxDistance,
+                                                        const TriggerFilter& acceptTrigger) {
+    return Cast(origin, direction, maxDistance, true, acceptTrigger ? &acceptTrigger : nullptr);
+}
+
+std::optional<RaycastHit> PhysicsWorld::Cast(const Vec3& origin, const Vec3& direction,
+                                             float maxDistance, bool hitTriggers,
+                                             const TriggerFilter* acceptTrigger) {
     const float len = glm::length(direction);
     if (!(len > 1e-9f) || !(maxDistance > 0)) return std::nullopt;
     SyncTransforms();
@@ -44,7 +63,7 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(const Vec3& origin, const Vec3& 
     const Vec3 dir = direction / len;
     const btVector3 from = bt::ToBt(origin);
     const btVector3 to = bt::ToBt(origin + dir * reach);
-    NearestHit cb(from, to, hitTriggers);
+    NearestHit cb(from, to, hitTriggers, acceptTrigger);
     world_->rayTest(from, to, cb);
     if (!cb.hasHit()) return std::nullopt;
     Collider* c = ColliderOf(cb.m_collisionObject, cb.childIndex);

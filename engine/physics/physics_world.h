@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -80,6 +81,11 @@ class PhysicsWorld {
     std::optional<RaycastHit> Raycast(const Vec3& origin, const Vec3& direction,
                                       float maxDistance = std::numeric_limits<float>::infinity(),
                                       bool hitTriggers = false);
+    // The same with the triggers that `acceptTrigger` takes: the ray passes through the others
+    // (solid colliders always stop it).
+    std::optional<RaycastHit> RaycastFiltered(
+        const Vec3& origin, const Vec3& direction, float maxDistance,
+        const std::function<bool(const Collider&)>& acceptTrigger);
 
     void AddStepListener(PhysicsStepListener& l);
     void RemoveStepListener(PhysicsStepListener& l);
@@ -117,6 +123,9 @@ class PhysicsWorld {
         float separation;
     };
 
+    std::optional<RaycastHit> Cast(const Vec3& origin, const Vec3& direction, float maxDistance,
+                                   bool hitTriggers,
+                                   const std::function<bool(const Collider&)>* acceptTrigger);
     void ApplyChanges();
     void SyncMoved();
     void WriteBack();

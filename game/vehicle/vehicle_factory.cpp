@@ -8,6 +8,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "game/kit/model_parts.h"
 #include "game/level/player_collision.h"
+#include "game/level/shed_debris.h"
 #include "game/vehicle/vehicle_model.h"
 #include "game/vehicle/wheel_visuals.h"
 #include "sdk/drive/vehicle_controller.h"
@@ -78,6 +79,7 @@ engine::Template MakeVehicleTemplate(const VehicleEntry& entry) {
         AddParkCollider(root, kParkBackCollider, -end, midY);
         AddParkCollider(root, kParkMiddleCollider, 0, midY);
         root.AddComponent<PlayerCollision>();
+        root.AddComponent<ShedDebris>();
         BuildVehicleModel(root, *v, &root.AddComponent<WheelVisuals>().wheels);
         return root;
     };

@@ -1,6 +1,6 @@
 // Taps on objects of the 3D view: a press beside every widget is cast from the main camera
 // through the pointer, and the nearest collider's object (or its nearest ancestor with a tap
-// handler) is told.
+// handler) is told; triggers that handle no tap are passed through.
 #include "engine/physics/object_tap.h"
 
 #include <gtest/gtest.h>
@@ -58,6 +58,33 @@ TEST_F(ObjectTapTest, ThePressGoesToTheNearestColliderOnTheRay) {
     EXPECT_NEAR(near.taps[0].point.z, 4.5f, 1e-3f);
     EXPECT_EQ(near.taps[0].screenPosition, Centre());
     EXPECT_EQ(near.taps[0].collider, near.GetObject().GetComponent<Collider>());
+}
+
+// A hint's trigger in front of a prop does not take the tap: the ray goes on through triggers
+// that nothing would handle a tap on, and a solid collider stops it whether or not it handles one.
+TEST_F(ObjectTapTest, ATapPassesThroughTriggersThatHandleNoTapAndStopsAtASolid) {
+    auto& prop = BoxAhead("Prop", 10).AddComponent<TapLog>();
+    Object& hint = BoxAhead("Hint", 5, 0, true);
+    Object& inner = Object::Create("Inner", &hint);  // a trigger inside, with no handler either
+    inner.SetPosition({0, 0, 6});
+    inner.AddComponent<BoxCollider>().isTrigger = true;
+    EXPECT_EQ(TapWorldAt(Centre(), {1920, 1080}, 0), 1);
+    ASSERT_EQ(prop.taps.size(), 1u);
+    EXPECT_NEAR(prop.taps[0].point.z, 9.5f, 1e-3f);
+    EXPECT_EQ(TapHitAt(Centre(), {1920, 1080}).collider, prop.GetObject().GetComponent<Collider>());
+
+    // A handler on the trigger (or above it) makes it a tap target again.
+    auto& hintLog = hint.AddComponent<TapLog>();
+    EXPECT_EQ(TapWorldAt(Centre(), {1920, 1080}, 0), 1);
+    EXPECT_EQ(hintLog.taps.size(), 1u);
+    EXPECT_EQ(prop.taps.size(), 1u);
+    hintLog.SetEnabled(false);  // a disabled one does not
+    EXPECT_EQ(TapWorldAt(Centre(), {1920, 1080}, 0), 1);
+    EXPECT_EQ(prop.taps.size(), 2u);
+
+    BoxAhead("Wall", 3);  // solid, no handler: the tap stops there
+    EXPECT_EQ(TapWorldAt(Centre(), {1920, 1080}, 0), 0);
+    EXPECT_EQ(prop.taps.size(), 2u);
 }
 
 TEST_F(ObjectTapTest, ScreenPointsAndRaysAgree) {

@@ -321,8 +321,9 @@ bool SceneRenderer::EnsureSkyBox() {
     glBindFramebuffer(GL_FRAMEBUFFER, skyBoxFbo_);
     glViewport(0, 0, kSkyBoxSize, kSkyBoxSize);
     glDisable(GL_DEPTH_TEST);
+    const GLuint noise = NoiseTexture();
     glActiveTexture(GL_TEXTURE3);
-    glBindTexture(GL_TEXTURE_2D, noiseTex_);
+    glBindTexture(GL_TEXTURE_2D, noise);
     glActiveTexture(GL_TEXTURE0);
     // The faces as a cube map looks them up: +x, -x, +y, -y, +z, -z.
     const Vec3 forward[6] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};

@@ -176,6 +176,17 @@ bool SceneRenderer::Init(const Options& options, std::string& error) {
     glVertexAttribDivisor(3, 1);
     glBindVertexArray(0);
 
+    return true;
+}
+
+// Made when a frame first draws with it (a few milliseconds): the boot screen before the first
+// scene has no 3D view and shows sooner without it.
+GLuint SceneRenderer::NoiseTexture() {
+    if (noiseTex_) return noiseTex_;
+    // Made on its own unit, where it is drawn from: the unit in use keeps what it holds.
+    GLint unit = GL_TEXTURE0;
+    glGetIntegerv(GL_ACTIVE_TEXTURE, &unit);
+    glActiveTexture(GL_TEXTURE3);
     glGenTextures(1, &noiseTex_);
     glBindTexture(GL_TEXTURE_2D, noiseTex_);
     const std::vector<std::uint8_t> noise = MakeNoiseTexture();
@@ -187,8 +198,8 @@ bool SceneRenderer::Init(const Options& options, std::string& error) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
-    glBindTexture(GL_TEXTURE_2D, 0);
-    return true;
+    glActiveTexture(static_cast<GLenum>(unit));
+    return noiseTex_;
 }
 
 void SceneRenderer::EnsureShadowMap() {
@@ -390,6 +401,16 @@ void SceneRenderer::Submit() {
     if (!plan_) return;
     ReleaseProgramsOfOtherScenes();
     const Plan& plan = *plan_;
+    if (!plan.cam) {
+        // Nothing looks at the scene (the boot screen, whose page covers the window): its sky's
+        // horizon colour, not the sky painted with programs and a cube of its own, which made
+        // the game's first frame a tenth slower.
+        const Color c = Sky::Current().horizon;
+        glClearColor(c.r, c.g, c.b, 1);
+        glDepthMask(GL_TRUE);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        return;
+    }
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceData_.size() * sizeof(float)),
                  instanceData_.data(), GL_STREAM_DRAW);
@@ -505,8 +526,9 @@ void SceneRenderer::DrawOpaque(const Plan& plan) {
     glDisable(GL_BLEND);
     glActiveTexture(GL_TEXTURE2);
     glBindTexture(GL_TEXTURE_2D, shadowOn_ ? shadowTex_ : 0);
+    const GLuint noise = NoiseTexture();
     glActiveTexture(GL_TEXTURE3);
-    glBindTexture(GL_TEXTURE_2D, noiseTex_);
+    glBindTexture(GL_TEXTURE_2D, noise);
     glActiveTexture(GL_TEXTURE0);
     // What stands on the ground first, then the ground: it is hidden before it is shaded.
     // A software rasteriser gets the whole frame in one hand-over, after the widgets: each

@@ -207,6 +207,7 @@ class SceneRenderer {
     GLuint shadowFbo_ = 0, shadowTex_ = 0;
     GLuint noiseTex_ = 0;
     void EnsureShadowMap();
+    GLuint NoiseTexture();  // the patterns' noise, made on first use
     std::map<std::uint64_t, GpuMesh> meshes_;
     GLuint contactVao_ = 0, contactVbo_ = 0;
     std::vector<float> contactVertices_;

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "engine/core/camera.h"
@@ -149,6 +150,25 @@ TEST_F(GlRenderTest, ABoxInFrontOfTheCameraIsDrawnInItsColour) {
     const auto empty = Draw();
     EXPECT_LT(Px(empty, kW / 2, kH / 2)[0], 200 + 0 * Px(empty, kW / 2, kH / 2)[2]);
     EXPECT_GT(Px(empty, kW / 2, kH / 2)[2], Px(empty, kW / 2, kH / 2)[0] / 2);
+}
+
+// A scene that no camera looks at (the boot screen's) shows its sky's horizon colour, drawn by
+// no program of the 3D view.
+TEST_F(GlRenderTest, WithoutACameraTheViewIsTheHorizonColour) {
+    SkyMaterial sky = SkyMaterial::Day();
+    sky.horizon = {0.8f, 0.3f, 0.1f, 1};
+    Sky::Set(sky);
+    for (Renderer* r : {renderer_, liteRenderer_}) {
+        const auto px = DrawWith(*r);
+        for (const auto& [x, y] : {std::pair{2, 2}, std::pair{kW / 2, kH / 2}}) {
+            const std::uint8_t* c = Px(px, x, y);
+            EXPECT_NEAR(c[0], 204, 2);
+            EXPECT_NEAR(c[1], 77, 2);
+            EXPECT_NEAR(c[2], 26, 2);
+        }
+        EXPECT_EQ(r->LastStats().drawCalls, 0);
+    }
+    Sky::Set(SkyMaterial::Day());
 }
 
 TEST_F(GlRenderTest, TheTwoSkiesLookDifferent) {

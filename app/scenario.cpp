@@ -1,10 +1,11 @@
 #include "app/scenario.h"
 
 #include <cstdio>
-#include <fstream>
+#include <optional>
 #include <sstream>
 
 #include "app/game_session.h"
+#include "engine/core/regular_file.h"
 #include "engine/core/time.h"
 
 namespace app {
@@ -78,19 +79,13 @@ const std::map<std::string, ScenarioRunner::Command>& ScenarioRunner::Commands()
 }
 
 bool ScenarioRunner::Load(const std::filesystem::path& file, std::string& error) {
-    std::error_code ec;
-    if (std::filesystem::is_directory(file, ec)) {
-        error = "cannot read scenario " + file.string() + ": it is a directory";
+    std::string why;
+    const std::optional<std::string> text = engine::ReadRegularFile(file, kMaxFileBytes, &why);
+    if (!text) {
+        error = "cannot read scenario " + file.string() + ": " + why;
         return false;
     }
-    std::ifstream in(file);
-    if (!in) {
-        error = "cannot read scenario " + file.string();
-        return false;
-    }
-    std::stringstream text;
-    text << in.rdbuf();
-    return LoadText(text.str(), file.string(), error);
+    return LoadText(*text, file.string(), error);
 }
 
 bool ScenarioRunner::LoadText(const std::string& text, const std::string& name,

@@ -75,8 +75,11 @@ class ScenarioRunner {
 
     explicit ScenarioRunner(GameSession& session) : session_(session) {}
 
-    // Reads and checks every line; a malformed line is an error naming the file and line.
+    // Reads and checks every line; a malformed line is an error naming the file and line. Only
+    // a regular file of at most kMaxFileBytes is read (a pipe or a device could block or never
+    // end), as the content files are.
     bool Load(const std::filesystem::path& file, std::string& error);
+    static constexpr std::size_t kMaxFileBytes = 1u << 20;  // far above any scenario
     bool LoadText(const std::string& text, const std::string& name, std::string& error);
 
     enum class State { Running, Finished, Failed };

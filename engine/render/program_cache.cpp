@@ -5,11 +5,13 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <optional>
 #include <system_error>
 #include <vector>
 
 #include "engine/core/hash.h"
 #include "engine/core/log.h"
+#include "engine/core/regular_file.h"
 
 namespace engine::gl {
 namespace {
@@ -58,24 +60,23 @@ fs::path FileOf(const std::string& key) {
     return The().dir / name;
 }
 
-// The file's binary when it was kept for exactly this key.
+// The file's binary when it was kept for exactly this key. Only a regular file is read: a pipe
+// put in the folder would block the first frame until something wrote to it.
 bool Read(const fs::path& file, const std::string& key, GLenum& format, std::vector<char>& binary) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return false;
+    const std::optional<std::string> bytes =
+        ReadRegularFile(file, sizeof(Header) + key.size() + kMaxBytes);
+    if (!bytes || bytes->size() < sizeof(Header)) return false;
     Header h{};
-    if (!in.read(reinterpret_cast<char*>(&h), sizeof h)) return false;
+    std::memcpy(&h, bytes->data(), sizeof h);
     if (std::memcmp(h.magic, kMagic, sizeof kMagic) != 0 || h.version != kFileVersion ||
-        h.keyBytes != key.size() || h.binaryBytes == 0 || h.binaryBytes > kMaxBytes) {
+        h.keyBytes != key.size() || h.binaryBytes == 0 || h.binaryBytes > kMaxBytes ||
+        bytes->size() < sizeof h + h.keyBytes + h.binaryBytes) {
         return false;
     }
-    std::string kept(h.keyBytes, '\0');
-    if (!in.read(kept.data(), static_cast<std::streamsize>(kept.size())) || kept != key)
-        return false;
-    binary.resize(h.binaryBytes);
-    if (!in.read(binary.data(), static_cast<std::streamsize>(binary.size())) ||
-        HashBytes(kHashSeed, binary.data(), binary.size()) != h.binaryHash) {
-        return false;
-    }
+    if (bytes->compare(sizeof h, h.keyBytes, key) != 0) return false;
+    const auto start = bytes->begin() + static_cast<std::ptrdiff_t>(sizeof h + h.keyBytes);
+    binary.assign(start, start + static_cast<std::ptrdiff_t>(h.binaryBytes));
+    if (HashBytes(kHashSeed, binary.data(), binary.size()) != h.binaryHash) return false;
     format = h.format;
     return true;
 }

@@ -1,4 +1,11 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
 
 #include "app/game_session.h"
 #include "app/scenario.h"
@@ -6,6 +13,8 @@
 
 namespace app {
 namespace {
+
+namespace fs = std::filesystem;
 
 // Runs a scenario text on an in-memory session, frame by frame, as the headless loop does.
 struct Outcome {
@@ -89,6 +98,50 @@ TEST(ScenarioRunnerTest, MalformedLinesAreRejectedBeforeAnythingRuns) {
         Play(text, &error);
         EXPECT_NE(error.find(want), std::string::npos) << text << " -> " << error;
     }
+}
+
+// Only a regular file of bounded size is read as a scenario: a device would be read until the
+// memory runs out and a pipe would block before the first frame. Each case runs in a child with
+// an alarm, so that a read that never ends fails the case instead of the whole test run.
+TEST(ScenarioRunnerTest, OnlyARegularFileOfBoundedSizeIsReadAsAScenario) {
+    const fs::path dir = fs::temp_directory_path() / ("trailpark_scn_" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const fs::path pipe = dir / "pipe.scn", huge = dir / "huge.scn", good = dir / "good.scn";
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    std::ofstream(huge) << "wait 1\n";
+    fs::resize_file(huge, ScenarioRunner::kMaxFileBytes + 1);
+    std::ofstream(good) << "wait 1\n";
+    const std::pair<fs::path, std::string> cases[] = {
+        {"/dev/zero", "cannot read scenario /dev/zero: not a regular file"},
+        {pipe, "not a regular file"},
+        {dir, "it is a directory"},
+        {huge, "more than 1048576 bytes"},
+        {dir / "missing.scn", "No such file"},
+        {good, ""},
+    };
+    for (const auto& [file, says] : cases) {
+        SCOPED_TRACE(file);
+        const pid_t child = fork();
+        ASSERT_NE(child, -1);
+        if (child == 0) {
+            alarm(10);
+            RegisterSubsystems();
+            GameSession session({});
+            ScenarioRunner runner(session);
+            std::string error;
+            const bool loaded = runner.Load(file, error);
+            std::fprintf(stderr, "%s\n", error.c_str());
+            if (says.empty()) _exit(loaded ? 0 : 1);
+            _exit(!loaded && error.find(says) != std::string::npos ? 0 : 2);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status)) << "the read did not end (signal "
+                                       << (WIFSIGNALED(status) ? WTERMSIG(status) : 0) << ")";
+        EXPECT_EQ(WEXITSTATUS(status), 0);
+    }
+    fs::remove_all(dir);
 }
 
 TEST(ScenarioRunnerTest, BadArgumentsFailAtTheirLine) {

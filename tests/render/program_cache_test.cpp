@@ -1,14 +1,19 @@
 // Programs kept between runs, on SDL's off-screen video driver: skipped where the machine has
 // no OpenGL ES 3.0 or the driver keeps no program binaries.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/platform/sdl_window.h"
@@ -166,6 +171,47 @@ TEST_F(ProgramCacheTest, ADamagedOrForeignFileIsRefusedAndReplaced) {
         // Kept anew: loaded the next time.
         EXPECT_TRUE(BuildTinted(kTinted));
         EXPECT_EQ(ProgramCache::Loaded(), loaded + 1);
+    }
+}
+
+// A pipe, a device or a directory under a kept program's name is passed over: the program is
+// built from its sources instead, without waiting on the pipe for a writer. A guard opens the
+// pipe's other end after two seconds, so that a cache that blocks is caught instead of hanging.
+TEST_F(ProgramCacheTest, APipeOrDeviceUnderAProgramsNameIsPassedOverWithoutBlocking) {
+    ASSERT_TRUE(BuildTinted(kTinted));
+    ASSERT_EQ(Files(dir_).size(), 1u);
+    const fs::path file = Files(dir_)[0];
+    struct Case {
+        const char* name;
+        void (*make)(const fs::path& p);
+    };
+    const Case cases[] = {
+        {"a pipe", [](const fs::path& p) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); }},
+        {"a link to a device", [](const fs::path& p) { fs::create_symlink("/dev/zero", p); }},
+        {"a directory", [](const fs::path& p) { fs::create_directories(p / "inside"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(file);
+        c.make(file);
+        std::atomic<bool> done{false}, blocked{false};
+        std::thread guard([&] {
+            for (int i = 0; i < 200 && !done; ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            if (done || !fs::is_fifo(fs::symlink_status(file))) return;
+            // A reader waiting on the pipe lets its writer in; nobody else would.
+            const int fd = open(file.c_str(), O_WRONLY | O_NONBLOCK);
+            if (fd >= 0) {
+                blocked = true;
+                close(fd);
+            }
+        });
+        const int compiled = ProgramCache::Compiled();
+        EXPECT_TRUE(BuildTinted(kTinted));
+        done = true;
+        guard.join();
+        EXPECT_FALSE(blocked) << "the cache waited on the pipe";
+        EXPECT_EQ(ProgramCache::Compiled(), compiled + 1);
     }
 }
 

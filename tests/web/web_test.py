@@ -10,6 +10,7 @@ BUILD_WEB is what tools/web/build.sh built (build/web); DESKTOP_TRAILPARK the de
 whose picture the browser's is compared with (under xvfb-run; skipped without it).
 """
 import gzip
+import math
 import os
 import re
 import shutil
@@ -126,27 +127,48 @@ class BrowserGame(unittest.TestCase):
             tap(page, "GearD")
             page.wait("tp.state().game.currentPoint === 'D'", 5, "the lever in D")
             gas, right = centre(rect(page, "GasPedal")), centre(rect(page, "RightBtn"))
-            start = player(page)
+            fingers = [(gas[0], gas[1], 1), (right[0], right[1], 2)]
+
+            def hold():
+                page.touch("touchMove", fingers)
+                inputs = state(page)["panel"]["inputs"]
+                self.assertGreater(inputs["gas"], 0.5, inputs)
+                self.assertGreater(inputs["right"], 0.5, inputs)
+
             # Two fingers at once, each on its own control.
-            page.touch("touchStart", [(gas[0], gas[1], 1)])
-            page.touch("touchStart", [(gas[0], gas[1], 1), (right[0], right[1], 2)])
-            track = []
-            for _ in range(4):
-                time.sleep(0.8)
-                track.append(player(page))
-                page.touch("touchMove", [(gas[0], gas[1], 1), (right[0], right[1], 2)])
-            inputs = state(page)["panel"]["inputs"]
+            page.touch("touchStart", fingers[:1])
+            page.touch("touchStart", fingers)
+            self.assert_moves_and_turns(page, hold)
             page.touch("touchEnd", [])
-            self.assertGreater(inputs["gas"], 0.5, inputs)
-            self.assertGreater(inputs["right"], 0.5, inputs)
-            moved = ((track[-1][0] - start[0]) ** 2 + (track[-1][1] - start[1]) ** 2) ** 0.5
-            self.assertGreater(moved, 2.0, f"the vehicle moved {moved:.2f} m: {track}")
-            # Turning: the heading of the last stretch differs from the first one's.
-            import math
-            h0 = math.atan2(track[1][0] - track[0][0], track[1][1] - track[0][1])
-            h1 = math.atan2(track[3][0] - track[2][0], track[3][1] - track[2][1])
-            turned = abs(math.degrees(math.atan2(math.sin(h1 - h0), math.cos(h1 - h0))))
-            self.assertGreater(turned, 5.0, f"the heading changed {turned:.1f} degrees: {track}")
+
+    def test_keys_shift_drive_and_steer(self):
+        with Browser() as b:
+            page = open_game(b, "?level=1&ad-consent=not-required")
+            wait_scene(page, "InGame", 30)
+            page.wait("tp.gameTime() > 1", 30)
+            page.key("keyDown", "f", "KeyF", 70)
+            page.key("keyUp", "f", "KeyF", 70)
+            page.wait("tp.state().game.currentPoint === 'D'", 5, "the lever in D")
+            page.key("keyDown", "w", "KeyW", 87)
+            page.key("keyDown", "d", "KeyD", 68)
+            self.assert_moves_and_turns(page, lambda: None)
+            page.key("keyUp", "w", "KeyW", 87)
+            page.key("keyUp", "d", "KeyD", 68)
+
+    def assert_moves_and_turns(self, page, hold):
+        """With the gas and the right steering held, the vehicle goes some metres on a curve."""
+        start = player(page)
+        track = []
+        for _ in range(4):
+            time.sleep(0.8)
+            track.append(player(page))
+            hold()
+        moved = ((track[-1][0] - start[0]) ** 2 + (track[-1][1] - start[1]) ** 2) ** 0.5
+        self.assertGreater(moved, 2.0, f"the vehicle moved {moved:.2f} m: {track}")
+        h0 = math.atan2(track[1][0] - track[0][0], track[1][1] - track[0][1])
+        h1 = math.atan2(track[3][0] - track[2][0], track[3][1] - track[2][1])
+        turned = abs(math.degrees(math.atan2(math.sin(h1 - h0), math.cos(h1 - h0))))
+        self.assertGreater(turned, 5.0, f"the heading changed {turned:.1f} degrees: {track}")
 
     def test_progress_survives_a_reload_and_a_killed_browser(self):
         profile = tempfile.mkdtemp(prefix="tp-profile-")

@@ -1,8 +1,10 @@
 // Scenario commands of level play: the gear lever, the driving inputs, the autopilot that drives
 // a level's solution path, and a position check.
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -13,6 +15,8 @@
 #include "content/level_data.h"
 #include "engine/core/engine.h"
 #include "engine/core/time.h"
+#include "engine/input/key.h"
+#include "engine/input/scripted_input.h"
 #include "engine/ui/button.h"
 #include "game/play/autopilot.h"
 #include "game/play/game_manager.h"
@@ -138,6 +142,64 @@ Step AutopilotCmd(const Args&, ScenarioRunner&) {
     return step;
 }
 
+// Drives the level's solution path with four keys alone, W and S for the pedals, A and D to
+// steer, as a player's fingers do: a key is down on the share of frames that gives the pilot's
+// pedal or steering on average (each keeps what it owes from frame to frame).
+class KeyFingers {
+  public:
+    void Drive(float gas, float brake, float steer) {
+        Set(engine::Key::W, Owed(owed_[0], gas));
+        Set(engine::Key::S, Owed(owed_[1], brake));
+        Set(engine::Key::D, Owed(owed_[2], steer));
+        Set(engine::Key::A, Owed(owed_[3], -steer));
+    }
+    void LetGo() { Drive(0, 0, 0); }
+
+  private:
+    static bool Owed(float& owed, float wanted) {
+        owed += std::clamp(wanted, 0.0f, 1.0f);
+        if (owed < 1) return false;
+        owed -= 1;
+        return true;
+    }
+    void Set(engine::Key key, bool down) {
+        bool& was = down_[static_cast<int>(key)];
+        if (down == was) return;
+        was = down;
+        down ? keys_.PressKey(key) : keys_.ReleaseKey(key);
+    }
+    engine::ScriptedInput keys_;
+    float owed_[4] = {0.5f, 0.5f, 0.5f, 0.5f};
+    std::map<int, bool> down_;
+};
+
+Step KeysAutopilotCmd(const Args&, ScenarioRunner&) {
+    std::string error;
+    sdk::drive::VehicleController* c = PlayerController(error);
+    if (!c) return Step::Fail(error);
+    game::GameManager* gm = game::GameManager::instance.Get();
+    const game::LevelData* level = game::LevelLibrary::Get().Level(gm->shownLevel);
+    if (!level) return Step::Fail("level " + std::to_string(gm->shownLevel) + " has no content");
+    auto& pilot = c->GetObject().AddComponent<game::Autopilot>();
+    pilot.FollowSolution(*level);
+    auto fingers = std::make_shared<KeyFingers>();
+    pilot.hands = [fingers](float gas, float brake, float steer) {
+        fingers->Drive(gas, brake, steer);
+    };
+    engine::Ref<game::Autopilot> ref(&pilot);
+    Step step;
+    step.waitUntil = [ref, fingers] {
+        game::Autopilot* p = ref.Get();
+        game::GameManager* g = game::GameManager::instance.Get();
+        if (p && g && !p->Done() && !g->isPageThere) return false;
+        if (p) engine::Game().Destroy(*p);
+        fingers->LetGo();
+        return true;
+    };
+    step.waitUntilTimeout = 300;
+    return step;
+}
+
 Step ExpectNear(const Args& a, ScenarioRunner&) {
     // Within a thousand kilometres of the origin: far past any level, and a float holds it.
     constexpr NumberRange kCoordinate{-1e6, 1e6, false, false, "a coordinate"};
@@ -171,6 +233,7 @@ void RegisterPlayCommands() {
     ScenarioRunner::Register("drive", "drive gas|brake|steer|handbrake|boost VALUE SECONDS", 3, 3,
                              Drive);
     ScenarioRunner::Register("autopilot", "autopilot", 0, 0, AutopilotCmd);
+    ScenarioRunner::Register("keys-autopilot", "keys-autopilot", 0, 0, KeysAutopilotCmd);
     ScenarioRunner::Register("expect-near", "expect-near OBJECT X Y Z TOLERANCE", 5, 5, ExpectNear);
 }
 

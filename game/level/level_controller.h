@@ -25,6 +25,9 @@ class LevelController : public engine::Component {
     virtual void OnNotPark(const std::string& currentCol) = 0;
     // The gear lever was shifted into P.
     virtual void OnParkGear() = 0;
+    // The vehicle stands in all three parts of the parking spot (a shift into P would start the
+    // parking check).
+    virtual bool StandsInSpot() const { return false; }
     virtual void OnFinished() = 0;
     virtual void LevelFailedByCrash() = 0;
     // The obstacle of the last crash, hidden until a continue brings it back.

@@ -194,6 +194,7 @@ class GameManager : public LevelController {
     void OnNotPark(const std::string& currentCol) override;
     void StopParking();
     void OnParkGear() override;
+    bool StandsInSpot() const override { return isStay; }
     engine::Routine CheckForParking();
     void OnFinished() override;
     engine::Routine LoadLevelCompleteWithEffect();

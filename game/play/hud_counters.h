@@ -11,10 +11,18 @@ class Text;
 
 namespace game {
 
-// Shows the run's collected stars in the in-level controls.
+// Shows the run's stars in the in-level controls: the count (a level starts at 3, each pickup
+// adds one, a crash continue takes one) and, under it, the stars still to pick up on the course,
+// so that the 3 at the start does not read as three stars found.
 class StarCounter : public engine::Component {
   public:
     engine::Ref<engine::Text> text;
+    engine::Ref<engine::Text> toFind;
+
+    // The caption for the stars still on the course.
+    static std::string ToFindText(int left);
+    // The star pickups of the shown level not yet taken.
+    static int LeftOnCourse();
 
     void Update() override;
 

@@ -22,7 +22,6 @@ namespace ps = parking_sensors;
 constexpr engine::Color kUnlit{0.1f, 0.12f, 0.16f, 0.55f};
 constexpr engine::Color kPartIn{0.3f, 0.82f, 0.3f, 1};
 constexpr engine::Color kPartOut{0.92f, 0.26f, 0.24f, 1};
-constexpr float kPulseGrowth = 0.18f;  // the P's scale swings between 1 and 1 + this
 
 void Show(const engine::Ref<engine::Object>& o, bool on) {
     if (engine::Object* obj = o.Get(); obj && obj->ActiveSelf() != on) obj->SetActive(on);
@@ -76,7 +75,7 @@ void ParkingAids::Update() {
     }
     const float dt = engine::Time::DeltaTime();
     Sense(*car, dt);
-    Guide(*car, dt);
+    Guide(*car);
 }
 
 void ParkingAids::OnDisable() {
@@ -91,7 +90,6 @@ void ParkingAids::Rest() {
     Show(sensorStrip, false);
     Show(guidePanel, false);
     if (engine::AudioSource* tone = toneSource.Get(); tone && tone->IsPlaying()) tone->Stop();
-    SetPulse(1);
 }
 
 void ParkingAids::Sense(engine::Object& car, float dt) {
@@ -138,7 +136,7 @@ void ParkingAids::ShowStrip(const std::vector<engine::Ref<engine::Image>>& segme
     }
 }
 
-void ParkingAids::Guide(engine::Object& car, float dt) {
+void ParkingAids::Guide(engine::Object& car) {
     GameManager& gm = *GameManager::instance.Get();
     const auto bay = BayOf(gm);
     bayDistance = bay ? glm::length(car.Position() - bay->centre) : -1;
@@ -150,22 +148,6 @@ void ParkingAids::Guide(engine::Object& car, float dt) {
         Tint(guideMiddle, gm.isMiddle ? kPartIn : kPartOut);
         Tint(guideBack, gm.isback ? kPartIn : kPartOut);
     }
-    if (guide == GuideState::AllIn) {
-        pulseTime_ += dt;
-        const float wave = 0.5f - 0.5f * std::cos(2 * 3.14159265f * kPulseHz * pulseTime_);
-        SetPulse(1 + kPulseGrowth * wave);
-    } else {
-        pulseTime_ = 0;
-        SetPulse(1);
-    }
-}
-
-void ParkingAids::SetPulse(float scale) {
-    engine::Object* p = parkButton.Get();
-    if (!p) return;
-    if (scale == 1 && !pulsing_) return;  // leaves the button's own scale alone
-    pulsing_ = scale != 1;
-    p->SetLocalScale(engine::Vec3(scale, scale, 1));
 }
 
 }  // namespace game

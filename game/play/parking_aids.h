@@ -27,18 +27,17 @@ struct BayPlace {
 std::optional<BayPlace> BayOf(const GameManager& gm);
 
 // The driving aids of a level, on the HUD: the parking sensors' strip and beep, and near the
-// bay the guide that shows which of the three parts of the vehicle stand in their triggers,
-// with the gear lever's P pulsing once all three do. Each aid follows its setting at once
+// bay the guide that shows which of the three parts of the vehicle stand in their triggers (the
+// gear lever's own cue, GearCue, pulses its P then). Each aid follows its setting at once
 // (GameSettings::Sensors, GameSettings::Guide); both rest while the game is paused or a page is
 // up.
 class ParkingAids : public engine::Component {
   public:
     // The guide shows within this distance of the bay's middle (metres), or once a part is in.
     static constexpr float kGuideRange = 14;
-    static constexpr float kPulseHz = 2.5f;
 
     // The guide's look: hidden, showing the parts (each green when in, red when out), or with
-    // all three in (the P pulses).
+    // all three in.
     enum class GuideState { Hidden, Guiding, AllIn };
     static GuideState GuideFor(bool guideOn, float bayDistance, bool front, bool middle, bool back);
     static const char* Name(GuideState state);  // "hidden", "guiding", "allIn"
@@ -49,7 +48,6 @@ class ParkingAids : public engine::Component {
     engine::Ref<engine::Text> frontGap, rearGap;
     engine::Ref<engine::Object> guidePanel;
     engine::Ref<engine::Image> guideFront, guideMiddle, guideBack;
-    engine::Ref<engine::Object> parkButton;       // the gear lever's P
     engine::Ref<engine::AudioSource> beepSource;  // one-shot beeps
     engine::Ref<engine::AudioSource> toneSource;  // the looping tone
 
@@ -68,14 +66,11 @@ class ParkingAids : public engine::Component {
     void Rest();
     void Sense(engine::Object& car, float dt);
     void Sound(float dt);
-    void Guide(engine::Object& car, float dt);
+    void Guide(engine::Object& car);
     void ShowStrip(const std::vector<engine::Ref<engine::Image>>& segments,
                    const engine::Ref<engine::Text>& label, std::optional<float> gap);
-    void SetPulse(float scale);
 
     float sinceBeep_ = 0;
-    float pulseTime_ = 0;
-    bool pulsing_ = false;
 };
 
 }  // namespace game

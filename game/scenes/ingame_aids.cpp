@@ -87,7 +87,6 @@ void BuildParkingAids(Object& hud) {
     g.SetActive(false);
     aids.guidePanel = &g;
 
-    aids.parkButton = hud.Find("GearLever/GearP");
     aids.beepSource = &Sound(holder, "SensorBeep", clips::kSensorBeep, false);
     aids.toneSource = &Sound(holder, "SensorTone", clips::kSensorTone, true);
 }

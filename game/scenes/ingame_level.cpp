@@ -143,12 +143,13 @@ void BuildParking(Object& root, const ParkingSpotData& p) {
         pc.message = part.message;
         pc.colliderName = part.colliderName;
     }
-    // A glowing marker pole at the head of the bay shows where to go from afar.
-    auto& pole = Draw(Child(spot, "Marker", {0, 3.2f, p.size.y * 0.5f + 0.6f}), Primitive::Cylinder,
-                      {0.25f, 6.4f, 0.25f}, Color{1, 0.85f, 0.1f, 1});
+    // A glowing marker pole at the head of the bay shows where to go from afar. Its sign stands
+    // low enough that, with the vehicle in the bay, the chase view shows it under the timer.
+    auto& pole = Draw(Child(spot, "Marker", {0, 1.7f, p.size.y * 0.5f + 0.6f}), Primitive::Cylinder,
+                      {0.25f, 3.4f, 0.25f}, Color{1, 0.85f, 0.1f, 1});
     pole.emissive = {1, 0.8f, 0.1f, 0.6f};
-    auto& sign = Draw(Child(spot, "Sign", {0, 6.9f, p.size.y * 0.5f + 0.6f}), Primitive::Box,
-                      {1.6f, 1.6f, 0.15f}, Color{0.16f, 0.45f, 0.95f, 1});
+    auto& sign = Draw(Child(spot, "Sign", {0, 3.9f, p.size.y * 0.5f + 0.6f}), Primitive::Box,
+                      {1.4f, 1.4f, 0.15f}, Color{0.16f, 0.45f, 0.95f, 1});
     sign.emissive = {0.2f, 0.5f, 1, 0.4f};
 }
 

@@ -40,6 +40,7 @@
 #include "game/scenes/ingame_props.h"
 #include "game/scenes/page_table.h"
 #include "game/scenes/settings_page.h"
+#include "game/vehicle/gear_cue.h"
 #include "game/vehicle/gear_manager.h"
 
 namespace game {
@@ -52,6 +53,7 @@ using engine::Vec3;
 namespace pal = kit::palette;
 
 constexpr Vec2 kTop{0.5f, 1};
+constexpr Vec2 kBottom{0.5f, 0};
 constexpr Vec2 kTopLeft{0, 1};
 constexpr Vec2 kTopRight{1, 1};
 constexpr Vec2 kBottomRight{1, 0};
@@ -104,7 +106,7 @@ void AddJingle(Object& page, const char* clip) {
 
 // ---- the in-level controls -------------------------------------------------------------------
 
-void BuildGearLever(Object& hud, GameManager& gm) {
+GearCue& BuildGearLever(Object& hud, GameManager& gm) {
     engine::Image& lever = kit::Picture(hud, "GearLever", {-150, 520}, {230, 470}, "panel_round",
                                         kHudBack, kBottomRight);
     Object& l = lever.GetObject();
@@ -126,7 +128,8 @@ void BuildGearLever(Object& hud, GameManager& gm) {
     gear.gearObj = &knob.GetObject();
 
     const auto button = [&](const char* name, const char* letter, Vec2 at, Color color,
-                            void (GearManager::*op)(), engine::Key key, engine::GamepadButton pad) {
+                            void (GearManager::*op)(), engine::Key key,
+                            engine::GamepadButton pad) -> Object& {
         engine::Button& b = Action(l, name, at, {86, 86}, "button_round", color, letter, 52);
         auto& shortcut = b.GetObject().AddComponent<engine::KeyShortcut>();
         shortcut.key = key;
@@ -134,21 +137,35 @@ void BuildGearLever(Object& hud, GameManager& gm) {
         kit::Prompt(b.GetObject(), std::string(engine::KeyName(key)),
                     std::string(engine::GamepadButtonName(pad)));
         Bind(b, gear, op);
+        return b.GetObject();
     };
+    // A glowing ring behind a button that the next step presses.
+    const auto glow = [&](const char* name, Vec2 at) -> Object& {
+        engine::Image& ring = kit::Picture(l, name, at, {104, 104}, "ring", pal::yellow);
+        ring.raycastTarget = false;
+        ring.GetObject().SetActive(false);
+        return ring.GetObject();
+    };
+    auto& cue = l.AddComponent<GearCue>();
+    cue.lever = &gear;
+    cue.parkGlow = &glow("GearPCue", {-65, 130});
+    cue.driveGlow = &glow("GearDCue", {-65, 10});
+    if (gm.parkingImage) cue.checkShown = &gm.parkingImage->GetObject();
     // Keys on the desktop: P park, F forward (D steers), R reverse; on a pad Y parks and the
     // d-pad's up and down shift forward and back (the stick steers).
-    button("GearP", "P", {-65, 130}, pal::red, &GearManager::OnParkPadal, engine::Key::P,
-           engine::GamepadButton::Y);
-    button("GearD", "D", {-65, 10}, pal::green, &GearManager::OnDrive, engine::Key::F,
-           engine::GamepadButton::DpadUp);
+    cue.parkButton = &button("GearP", "P", {-65, 130}, pal::red, &GearManager::OnParkPadal,
+                             engine::Key::P, engine::GamepadButton::Y);
+    cue.driveButton = &button("GearD", "D", {-65, 10}, pal::green, &GearManager::OnDrive,
+                              engine::Key::F, engine::GamepadButton::DpadUp);
     button("GearR", "R", {-65, -130}, pal::deepBlue, &GearManager::OnReverse, engine::Key::R,
            engine::GamepadButton::DpadDown);
     gm.InGameContent.emplace_back(&lever);
+    return cue;
 }
 
 // The coins picked up in the level, under the star counter.
 void BuildCoinsPanel(Object& hud, GameManager& gm) {
-    engine::Image& panel = kit::Picture(hud, "CoinsPanel", {-190, -200}, {300, 100}, "panel_round",
+    engine::Image& panel = kit::Picture(hud, "CoinsPanel", {-190, -216}, {300, 100}, "panel_round",
                                         kHudBack, kTopRight);
     panel.raycastTarget = false;
     Object& c = panel.GetObject();
@@ -170,22 +187,21 @@ void BuildBayArrow(Object& hud, Object& timer) {
     pointer.shownWith = &timer;
 }
 
-// The first level's controls hint, under the level's banner and between the side columns.
-void BuildControlsHint(Object& hud, Object& timer) {
-    Object& holder = kit::Widget(hud, "ControlsHint", {0, -590}, {640, 290}, kTop);
+// The first level's reminder of the next step: a slim strip at the bottom of the view, between
+// the steering buttons and the handbrake of the touch panel.
+constexpr Vec2 kHintSize{530, 96};
+
+void BuildControlsHint(Object& hud, Object& timer, GearCue& cue) {
+    Object& holder = kit::Widget(hud, "ControlsHint", {0, 62}, kHintSize, kBottom);
     auto& hint = holder.AddComponent<ControlsHint>();
     hint.shownWith = &timer;
+    hint.cue = &cue;
     engine::Image& panel =
-        kit::Picture(holder, "ControlsHintPanel", {0, 0}, {640, 290}, "panel_round", kHudBack);
-    panel.raycastTarget = false;  // only its button catches the pointer: the view stays free
+        kit::Picture(holder, "ControlsHintPanel", {0, 0}, kHintSize, "panel_round", kHudBack);
+    panel.raycastTarget = false;  // the view stays free
     Object& p = panel.GetObject();
-    kit::Label(p, "Title", {0, 118}, {600, 44}, "CONTROLS", 34, pal::yellow);
-    hint.text = &kit::Label(p, "ControlsHintText", {0, 22}, {610, 140}, "", 26, pal::white);
-    // The pad's B skips it (the back key pauses, as ever).
-    Bind(kit::MarkBack(
-             Action(p, "HintSkip", {0, -95}, {220, 80}, "button_green", pal::green, "GOT IT", 36),
-             "", true),
-         hint, &ControlsHint::Skip);
+    hint.text =
+        &kit::Label(p, "ControlsHintText", {0, 0}, kHintSize - Vec2(30, 10), "", 30, pal::white);
     p.SetActive(false);
     hint.panel = &p;
 }
@@ -220,13 +236,18 @@ Object& BuildHud(Object& canvas, GameManager& gm) {
     kit::Prompt(pause.GetObject(), "Esc", "Start");
     gm.InGameContent.emplace_back(pause.GetObject().GetComponent<engine::Image>());
 
-    engine::Image& starsPanel = kit::Picture(hud, "StarsPanel", {-190, -80}, {300, 110},
+    // The star count, and under it the stars still on the course.
+    engine::Image& starsPanel = kit::Picture(hud, "StarsPanel", {-190, -88}, {300, 136},
                                              "panel_round", kHudBack, kTopRight);
     Object& s = starsPanel.GetObject();
-    kit::Picture(s, "StarIcon", {-85, 0}, {80, 80}, "icon_star", pal::yellow).raycastTarget = false;
-    engine::Text& stars = kit::Label(s, "StarCount", {40, 0}, {160, 100}, "3", 64, pal::white);
+    kit::Picture(s, "StarIcon", {-85, 14}, {76, 76}, "icon_star", pal::yellow).raycastTarget =
+        false;
+    engine::Text& stars = kit::Label(s, "StarCount", {40, 16}, {160, 84}, "3", 62, pal::white);
     gm.ingameImages.emplace_back(s.Find("StarIcon")->GetComponent<engine::Image>());
-    s.AddComponent<StarCounter>().text = &stars;
+    auto& counter = s.AddComponent<StarCounter>();
+    counter.text = &stars;
+    counter.toFind =
+        &kit::Label(s, "StarsToFind", {0, -44}, {270, 36}, "", 26, pal::yellow.WithAlpha(0.9f));
     gm.InGameContent.emplace_back(&starsPanel);
     BuildCoinsPanel(hud, gm);
 
@@ -240,11 +261,11 @@ Object& BuildHud(Object& canvas, GameManager& gm) {
     ring.GetObject().SetActive(false);
     gm.parkingImage = &ring;
 
-    BuildGearLever(hud, gm);
+    GearCue& cue = BuildGearLever(hud, gm);
     BuildDrivingPanel(hud, gm);
     BuildParkingAids(hud);
     BuildBayArrow(hud, timer.GetObject());
-    BuildControlsHint(hud, timer.GetObject());
+    BuildControlsHint(hud, timer.GetObject(), cue);
     return hud;
 }
 

@@ -41,6 +41,7 @@
 #include "game/menu/sound_settings.h"
 #include "game/popup/pop_up_manager.h"
 #include "game/progress/game_data.h"
+#include "game/scenes/controls_card.h"
 #include "game/scenes/controls_choice.h"
 #include "game/scenes/page_table.h"
 #include "game/scenes/scenes.h"
@@ -771,6 +772,7 @@ Object& BuildLoadingPage(Object& canvas, Menu& menu) {
     bar.fillMethod = engine::Image::FillMethod::Horizontal;
     bar.GetObject().AddComponent<LoadingBarFill>();
     menu.loadingMsg = &kit::Label(page, "LoadingTip", {0, -160}, {1600, 120}, "", 44, pal::yellow);
+    BuildControlsCard(page, {0, -375});
     page.SetActive(false);
     menu.loadingPage = &page;
     return page;

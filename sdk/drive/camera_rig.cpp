@@ -103,23 +103,30 @@ void CameraRig::SetFitArea(std::optional<Vec3> centre, float radius) {
     fitRadius_ = std::isfinite(radius) ? std::max(radius, 0.0f) : 0;
 }
 
-Vec3 CameraRig::FitShift(const Vec3& focus, float baseHeight, float length, float& height) const {
-    height = baseHeight;
-    if (!fitCentre_ || fitRange <= 0) return Vec3(0);
+Vec3 CameraRig::TopOffset(const Vec3& focus, const Vec3& ahead, float roof, float length,
+                          float scale) const {
+    const float tanHalf =
+        std::tan(glm::radians(std::clamp(topDownFieldOfView, 10.0f, 120.0f)) * 0.5f);
+    const float lowest = roof + topDownHeight * scale;
+    // The overview: the vehicle's middle and the far end of the course shown sit at their shares
+    // of the screen's height, which fixes how high the view stands and how far ahead it looks.
+    const float vehicleAt = -1 + 2 * std::clamp(topDownVehicleAt, 0.05f, 0.5f);
+    const float farAt = 1 - 2 * std::clamp(topDownClearTop, 0.0f, 0.4f);
+    const float halfSpan = (length * 0.5f + std::max(topDownAhead, 0.0f)) / (farAt - vehicleAt);
+    const float overview = std::max(lowest, halfSpan / tanHalf);
+    Vec3 offset = ahead * (-vehicleAt * overview * tanHalf) + Vec3(0, overview, 0);
+    if (!fitCentre_ || fitRange <= 0) return offset;
     Vec3 toArea = *fitCentre_ - focus;
     toArea.y = 0;
     const float distance = glm::length(toArea);
     const float full = fitRange * std::clamp(fitFullShare, 0.0f, 0.99f);
-    if (distance >= fitRange) return Vec3(0);
+    if (distance >= fitRange) return offset;
     const float x = std::clamp((fitRange - distance) / (fitRange - full), 0.0f, 1.0f);
     const float weight = x * x * (3 - 2 * x);
     // Half the span from the vehicle's far end to the area's far edge, seen in half the view.
     const float half = distance * 0.5f + fitRadius_ + length * 0.5f + kFitMargin;
-    const float tanHalf =
-        std::tan(glm::radians(std::clamp(topDownFieldOfView, 10.0f, 120.0f)) * 0.5f);
-    const float fitHeight = std::max(baseHeight, half / tanHalf);
-    height = baseHeight + (fitHeight - baseHeight) * weight;
-    return toArea * (0.5f * weight);
+    const Vec3 framing = toArea * 0.5f + Vec3(0, std::max(lowest, half / tanHalf), 0);
+    return offset + (framing - offset) * weight;
 }
 
 // The driver's view is fixed to the vehicle: the eye in the cab, looking along its heading.
@@ -171,11 +178,9 @@ void CameraRig::Place(float blend) {
     const bool orbit = view == View::Orbit;
     const float far = view == View::ChaseFar ? std::max(chaseFarScale, 1.0f) : 1.0f;
     const Vec3 focus = t.Position();
-    float topHeight = height + topDownHeight * scale;
-    const Vec3 shift = chase || orbit ? Vec3(0) : FitShift(focus, topHeight, length, topHeight);
     Vec3 wanted = chase ? -ahead * (length * 0.5f + chaseDistance * scale * far) +
                               up * (height + chaseHeight * scale * far)
-                        : shift + up * topHeight - ahead * 0.01f;
+                        : TopOffset(focus, ahead, height, length, scale) - ahead * 0.01f;
     const float lookAt = orbitHeight * scale;
     if (orbit) {
         // Behind the vehicle, looking down by the elevation, turned by the pivot.

@@ -19,8 +19,9 @@ struct VehicleSetup;
 // Follows a vehicle with the camera on the same object (a main Camera is added when there is
 // none). The chase view sits behind and above the vehicle looking a little ahead of it, the far
 // chase the same further out; the top view looks straight down with the vehicle's heading up the
-// screen, and once a fit area is set (a parking bay, say) it frames the area and the vehicle
-// together as the vehicle comes near it; the orbit view circles the vehicle at the yaw and pitch
+// screen, the vehicle low on it and the course ahead of it above, and once a fit area is set (a
+// parking bay, say) it closes in to frame the area and the vehicle together as the vehicle comes
+// near it; the orbit view circles the vehicle at the yaw and pitch
 // of an orbit pivot object (which something else turns, for example by dragging; the pivot is
 // active only in the orbit view); the driver's view looks ahead from the cab, fixed to the
 // vehicle. The camera swings round smoothly when the vehicle turns and when the view changes. It
@@ -37,8 +38,14 @@ class CameraRig : public engine::Component {
     float lookAhead = 3.0f;      // the aim point ahead of the vehicle's middle
     float chaseFieldOfView = 60;
     float chaseFarScale = 1.9f;  // the far chase's distance and height, times the near one's
-    float topDownHeight = 14;    // above the roof
+    float topDownHeight = 14;    // above the roof, at the least
     float topDownFieldOfView = 50;
+    // The top view shows this much of the course ahead of the vehicle's nose, below the band of
+    // widgets along the top of the screen (topDownClearTop of its height), with the vehicle's
+    // middle at topDownVehicleAt of the height from the bottom.
+    float topDownAhead = 40;
+    float topDownClearTop = 0.14f;
+    float topDownVehicleAt = 0.22f;
     // The top view starts to frame the fit area within this distance of its middle, and frames
     // it fully within fitFullShare of that distance.
     float fitRange = 32;
@@ -89,10 +96,10 @@ class CameraRig : public engine::Component {
   private:
     void Place(float blend);
     void PlaceDriver(const engine::Object& t);
-    // How far the top view shifts towards the fit area and how high it must stand to frame it
-    // (0 and the plain height away from it).
-    engine::Vec3 FitShift(const engine::Vec3& focus, float baseHeight, float length,
-                          float& height) const;
+    // Where the top view stands over the vehicle (the offset from it, its height included): ahead
+    // of it, high enough to show the course ahead, closing in on the fit area near it.
+    engine::Vec3 TopOffset(const engine::Vec3& focus, const engine::Vec3& ahead, float roof,
+                           float length, float scale) const;
     void ShowPivot();
 
     engine::Ref<engine::Object> target_;

@@ -1,19 +1,42 @@
-// The first level's controls hint (once per save, by the controls in use, skippable) and the
-// arrow at the screen's edge that points to the parking bay while the bay is out of view.
+// The lever's next step and the first level's reminder of it, the controls card of the loading
+// page before a level, and the arrow at the screen's edge that points to the parking bay while
+// the bay is out of view.
 #include "engine/core/camera.h"
 #include "engine/input/scripted_input.h"
+#include "engine/physics/collider.h"
 #include "engine/prefs/prefs.h"
-#include "engine/ui/button.h"
 #include "engine/ui/layout.h"
 #include "engine/ui/screen.h"
 #include "engine/ui/text.h"
+#include "game/level/coin_handler.h"
 #include "game/play/bay_arrow.h"
 #include "game/play/controls_hint.h"
 #include "game/vehicle/controller_choice.h"
+#include "game/vehicle/gear_cue.h"
+#include "tests/game/menu/menu_fixture.h"
 #include "tests/game/play/ingame_fixture.h"
 
 namespace game {
 namespace {
+
+TEST(GearStepTest, TheNextStepFollowsTheLeverAndTheBay) {
+    struct Case {
+        const char* lever;
+        bool inBay, checking;
+        GearStep step;
+    };
+    const Case cases[] = {
+        {"P", false, false, GearStep::ShiftToDrive},  // level 1's start: P does nothing yet
+        {"P", true, false, GearStep::DriveThenPark}, {"D", false, false, GearStep::DriveToBay},
+        {"R", false, false, GearStep::DriveToBay},   {"D", true, false, GearStep::ShiftToPark},
+        {"R", true, false, GearStep::ShiftToPark},   {"P", true, true, GearStep::Parking},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.lever) + (c.inBay ? " in the bay" : "") +
+                     (c.checking ? " checking" : ""));
+        EXPECT_EQ(NextGearStep(c.lever, c.inBay, c.checking), c.step);
+    }
+}
 
 class LevelHintsTest : public InGameFixture {
   protected:
@@ -22,84 +45,208 @@ class LevelHintsTest : public InGameFixture {
         ControllerChoice::Activate(false);
         InGameFixture::TearDown();
     }
+    void Use(sdk::drive::ControllerType type) {
+        ControllerChoice::Activate(true);
+        ControllerChoice::SetRunChoice(type);
+    }
     ControlsHint& Hint() { return *engine.FindObjectOfType<ControlsHint>(true); }
     bool HintShown() { return Hint().panel->ActiveInHierarchy(); }
+    const std::string& HintText() { return Hint().text->text; }
+    bool Glows(const char* name) { return engine.FindObject(name, true)->ActiveInHierarchy(); }
+    float Scale(const char* name) { return engine.FindObject(name, true)->LocalScale().x; }
+    // The largest size a lever button reaches over a pulse.
+    float Largest(const char* name) {
+        float most = 0;
+        for (int i = 0; i < 60; ++i) {
+            Frames(1);
+            most = std::max(most, Scale(name));
+        }
+        return most;
+    }
+    void StandInBay() {
+        for (const char* part : {"Front", "Back", "Middle"})
+            gm->OnPark(part);
+        Frames(1);
+    }
     engine::Object& Arrow() { return *engine.FindObject("BayArrow", true); }
 };
 
-TEST_F(LevelHintsTest, TheFirstLevelExplainsTheControlsInUseOnceASave) {
-    struct Case {
-        sdk::drive::ControllerType type;
-        ControlsHint::Kind kind;
-    };
-    const Case cases[] = {{sdk::drive::ControllerType::Keyboard, ControlsHint::Kind::Keyboard},
-                          {sdk::drive::ControllerType::Mobile, ControlsHint::Kind::Touch}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(static_cast<int>(c.kind));
-        engine::Prefs::Use(nullptr);  // a fresh save
-        ControllerChoice::Activate(true);
-        ControllerChoice::SetRunChoice(c.type);
-        Load(1);
-        ASSERT_TRUE(HintShown());
-        EXPECT_EQ(Hint().Shown(), c.kind);
-        EXPECT_EQ(Hint().text->text, ControlsHint::TextFor(c.kind));
-        EXPECT_EQ(engine::Prefs::GetInt(ControlsHint::kShownKey), 1);
-        Seconds(Hint().showSeconds + 0.1);
-        EXPECT_FALSE(HintShown()) << "it goes by itself";
-        Load(2);  // any later level: not again
-        EXPECT_FALSE(HintShown());
-    }
+// Level 1 starts with the lever in P: the reminder and the lever's look lead from there to a
+// completion, step by step, whatever the lever and the bay show.
+TEST_F(LevelHintsTest, TheFirstLevelSaysWhatToDoWithTheLeverFromWhereItStands) {
+    Use(sdk::drive::ControllerType::Keyboard);
+    Load(1);
+    Frames(1);
+    using K = ControlsKind;
+    ASSERT_TRUE(HintShown());
+    EXPECT_EQ(HintText(), ControlsHint::TextFor(K::Keyboard, GearStep::ShiftToDrive));
+    EXPECT_EQ(HintText(), "Press F to shift to D, then drive to the bay");
+    EXPECT_TRUE(Glows("GearDCue"));
+    EXPECT_FALSE(Glows("GearPCue"));
+    EXPECT_GT(Largest("GearD"), 1.1f) << "D pulses";
+    EXPECT_EQ(Largest("GearP"), 1);
+
+    Gear()->OnDrive();
+    Frames(1);
+    EXPECT_EQ(HintText(), "Stop in the yellow bay, then press P");
+    EXPECT_FALSE(Glows("GearDCue"));
+    EXPECT_EQ(Largest("GearD"), 1) << "at rest once in D";
+
+    StandInBay();
+    EXPECT_EQ(HintText(), "Press P to park");
+    EXPECT_TRUE(Glows("GearPCue"));
+    EXPECT_GT(Largest("GearP"), 1.1f);
+
+    Gear()->OnParkPadal();
+    Frames(1);
+    EXPECT_EQ(HintText(), ControlsHint::TextFor(K::Keyboard, GearStep::Parking));
+    EXPECT_FALSE(Glows("GearPCue"));
+    EXPECT_FALSE(Glows("GearDCue"));
+
+    // Leaving the bay stops the check with the lever in P: D first again, then P at once.
+    gm->OnNotPark("Middle");
+    Frames(1);
+    EXPECT_EQ(HintText(), "Press F to shift to D, then drive to the bay");
+    StandInBay();
+    EXPECT_EQ(HintText(), "Press F, then P to park");
+    EXPECT_TRUE(Glows("GearDCue"));
+    Gear()->OnDrive();
+    Gear()->OnParkPadal();
+    Seconds(4.1);
+    EXPECT_TRUE(gm->isPageThere) << "the words led to a completion";
+    Frames(1);
+    EXPECT_FALSE(HintShown());
 }
 
-TEST_F(LevelHintsTest, TheHintTurnsToThePadsOnceUsedWithEitherControls) {
-    for (auto type : {sdk::drive::ControllerType::Keyboard, sdk::drive::ControllerType::Mobile}) {
-        SCOPED_TRACE(static_cast<int>(type));
-        engine::Prefs::Use(nullptr);
-        ControllerChoice::Activate(true);
-        ControllerChoice::SetRunChoice(type);
+TEST_F(LevelHintsTest, TheWordsAreThoseOfTheControlsInUse) {
+    struct Case {
+        const char* what;
+        sdk::drive::ControllerType type;
+        bool padUsed;
+        ControlsKind kind;
+        const char* start;
+    };
+    const Case cases[] = {
+        {"keys", sdk::drive::ControllerType::Keyboard, false, ControlsKind::Keyboard,
+         "Press F to shift to D, then drive to the bay"},
+        {"touch", sdk::drive::ControllerType::Mobile, false, ControlsKind::Touch,
+         "Tap D on the lever, then drive to the bay"},
+        {"a pad beside the keys", sdk::drive::ControllerType::Keyboard, true, ControlsKind::Gamepad,
+         "Press Up to shift to D, then drive to the bay"},
+        {"a pad beside the panel", sdk::drive::ControllerType::Mobile, true, ControlsKind::Gamepad,
+         "Press Up to shift to D, then drive to the bay"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Use(c.type);
         Load(1);
         engine::ScriptedInput hands;
-        hands.SetGamepadAxis(engine::GamepadAxis::RightTrigger, 1);
+        if (c.padUsed) hands.SetGamepadAxis(engine::GamepadAxis::RightTrigger, 1);
         Frames(2);
-        EXPECT_EQ(Hint().Shown(), ControlsHint::Kind::Gamepad);
-        EXPECT_EQ(Hint().text->text, ControlsHint::TextFor(ControlsHint::Kind::Gamepad));
-        // Its button says B, and B skips it without pausing the level.
-        EXPECT_EQ(engine.FindObject("HintSkip")->Find("Prompt")->GetComponent<engine::Text>()->text,
-                  "B");
-        hands.PressGamepadButton(engine::GamepadButton::B);
+        EXPECT_EQ(Hint().Shown(), c.kind);
+        EXPECT_EQ(HintText(), c.start);
+        hands.SetGamepadAxis(engine::GamepadAxis::RightTrigger, 0);
         Frames(1);
-        hands.ReleaseGamepadButton(engine::GamepadButton::B);
-        Frames(1);
-        EXPECT_FALSE(HintShown());
-        EXPECT_FALSE(gm->pausePanel->ActiveInHierarchy());
     }
 }
 
-TEST_F(LevelHintsTest, TheBackKeyPausesOverTheHint) {
-    ControllerChoice::Activate(true);
-    ControllerChoice::SetRunChoice(sdk::drive::ControllerType::Keyboard);
+// A slim strip at the bottom, only in level 1; the lever's look is every level's.
+TEST_F(LevelHintsTest, TheReminderIsTheFirstLevelsAndLeavesTheViewFree) {
+    Use(sdk::drive::ControllerType::Keyboard);
     Load(1);
-    engine::ScriptedInput hands;
-    hands.Back();
-    Frames(2);
-    EXPECT_TRUE(gm->pausePanel->ActiveInHierarchy());
+    Frames(1);
+    ASSERT_TRUE(HintShown());
+    const engine::Rect r = engine::ui::ScreenRect(*Hint().panel);
+    EXPECT_LT(r.Max().y, engine::Screen::Height() * 0.12f) << "along the bottom edge";
+    EXPECT_LT(r.size.x, engine::Screen::Width() * 0.3f);
+    Load(2);
+    Frames(1);
+    EXPECT_FALSE(HintShown());
+    EXPECT_FALSE(Glows("GearDCue")) << "level 2 starts in D";
+    Gear()->OnParkPadal();
+    Frames(1);
+    EXPECT_TRUE(Glows("GearDCue")) << "P on the way: D is the way on";
 }
 
-TEST_F(LevelHintsTest, TheHintStandsAsideForPagesAndCanBeSkipped) {
-    ControllerChoice::Activate(true);
-    ControllerChoice::SetRunChoice(sdk::drive::ControllerType::Keyboard);
+TEST_F(LevelHintsTest, TheReminderStandsAsideForPages) {
+    Use(sdk::drive::ControllerType::Keyboard);
     Load(1);
     gm->OnPauseBtn();
     Frames(2);
     EXPECT_FALSE(HintShown()) << "out of the pause page's way";
     gm->OnHidePause();
     Frames(2);
-    ASSERT_TRUE(HintShown());
-    engine::Object* skip = engine.FindObject("HintSkip");
-    ASSERT_NE(skip, nullptr);
-    skip->GetComponent<engine::Button>()->Click();
-    Frames(1);
+    EXPECT_TRUE(HintShown());
+    engine::ScriptedInput hands;
+    hands.Back();
+    Frames(2);
+    EXPECT_TRUE(gm->pausePanel->ActiveInHierarchy()) << "the back key pauses, as ever";
     EXPECT_FALSE(HintShown());
+}
+
+// The count starts at 3 before any pickup; beside it the stars still on the course say that
+// these are to be found.
+TEST_F(LevelHintsTest, TheStarCounterSaysHowManyStarsAreStillOnTheCourse) {
+    Load(1);
+    Frames(1);
+    const auto shows = [&](const char* name) {
+        return engine.FindObject(name)->GetComponent<engine::Text>()->text;
+    };
+    EXPECT_EQ(shows("StarCount"), "3");
+    EXPECT_EQ(shows("StarsToFind"), "2 more to find");
+    engine::Collider& body = *gm->player->Find("colBody")->GetComponent<engine::Collider>();
+    std::vector<CoinHandler*> onCourse = engine.FindObjectsOfType<CoinHandler>();
+    ASSERT_EQ(onCourse.size(), 2u);
+    onCourse[0]->OnTriggerEnter(body);
+    Frames(1);
+    EXPECT_EQ(shows("StarCount"), "4");
+    EXPECT_EQ(shows("StarsToFind"), "1 more to find");
+    onCourse[1]->OnTriggerEnter(body);
+    Frames(1);
+    EXPECT_EQ(shows("StarCount"), "5");
+    EXPECT_EQ(shows("StarsToFind"), "all found!");
+    --GameData::starCollected();  // a crash continue
+    Frames(1);
+    EXPECT_EQ(shows("StarCount"), "4");
+    EXPECT_EQ(shows("StarsToFind"), "all found!");
+}
+
+// The controls in full, on the loading page from the vehicle page into a level, where no level
+// time runs: before level 1, and before the first level a save plays.
+class LoadingControlsTest : public testing::MenuFixture {};
+
+TEST_F(LoadingControlsTest, TheLoadingPageShowsTheControlsBeforeLevelOneAndASavesFirstLevel) {
+    struct Case {
+        const char* what;
+        int level;
+        bool shownBefore;
+        bool shows;
+    };
+    const Case cases[] = {
+        {"level 1 on a fresh save", 1, false, true},
+        {"level 1 again", 1, true, true},
+        {"a save's first level, not 1", 3, false, true},
+        {"a later level", 3, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        if (c.shownBefore) engine::Prefs::SetInt(LoadingControls::kShownKey, 1);
+        LoadMenu();
+        GameData::SetLevel(c.level);
+        M().OnPlayAt_Player();
+        Frame();
+        ASSERT_TRUE(M().loadingPage->ActiveInHierarchy());
+        engine::Object* card = engine_->FindObject("ControlsCard");
+        EXPECT_EQ(card != nullptr, c.shows);
+        EXPECT_EQ(engine::Prefs::GetInt(LoadingControls::kShownKey), 1);
+        if (card) {
+            EXPECT_EQ(card->Find("ControlsDrive")->GetComponent<engine::Text>()->text,
+                      LoadingControls::LinesFor(ControlsInUse())[0]);
+            EXPECT_EQ(card->Find("ControlsGoal")->GetComponent<engine::Text>()->text,
+                      "Shift to D, stop in the yellow bay, then shift into P");
+        }
+    }
 }
 
 // Where the arrow goes for a bay at a screen point, on a 1000 x 500 screen inset by 50.

@@ -152,7 +152,7 @@ class ParkingAidsLevel : public InGameFixture {
     Object& Find(const char* path) { return *gm->canvasPages->Find(path); }
 };
 
-TEST_F(ParkingAidsLevel, TheGuideTurnsGreenInTheBayAndThePPulsesOnceAllAreIn) {
+TEST_F(ParkingAidsLevel, TheGuideTurnsGreenInTheBayAndThePPulsesOnceAllAreInOutOfP) {
     Load(1);
     ParkingAids& aids = Aids();
     EXPECT_EQ(aids.guide, ParkingAids::GuideState::Hidden);  // the start is far from the bay
@@ -169,12 +169,17 @@ TEST_F(ParkingAidsLevel, TheGuideTurnsGreenInTheBayAndThePPulsesOnceAllAreIn) {
         EXPECT_GT(c.g, c.r) << part << " is green";
     }
     Object& p = Find("HUD/GearLever/GearP");
-    float biggest = 1;
-    for (int i = 0; i < 30; ++i) {
-        Frames(1);
-        biggest = std::max(biggest, p.LocalScale().x);
-    }
-    EXPECT_GT(biggest, 1.1f);
+    const auto biggest = [&] {
+        float most = 0;
+        for (int i = 0; i < 60; ++i) {
+            Frames(1);
+            most = std::max(most, p.LocalScale().x);
+        }
+        return most;
+    };
+    EXPECT_FLOAT_EQ(biggest(), 1) << "level 1's lever is still in P: the P would do nothing";
+    Gear()->OnDrive();
+    EXPECT_GT(biggest(), 1.1f);
 
     // Turned off in the settings, the guide goes at once and the P rests.
     GameSettings::SetGuide(false);

@@ -73,7 +73,7 @@ TEST_F(CameraRigTest, ChangeCameraStepsThroughEveryViewAndBackToTheChase) {
     EXPECT_EQ(rig.view, CameraRig::View::TopDown);
     Frames(180);
     EXPECT_NEAR(CamPos().x, 0, 0.05f);
-    EXPECT_NEAR(CamPos().z, 0, 0.05f);
+    EXPECT_GT(CamPos().z, 5) << "over the course ahead of the car";
     EXPECT_GT(CamPos().y, 10);
     EXPECT_LT(CamForward().y, -0.99f) << "straight down";
     EXPECT_GT(rig.GetObject().Up().z, 0.99f) << "the heading is up on the screen";
@@ -131,8 +131,8 @@ TEST_F(CameraRigTest, TheTopViewFitsTheBayAndTheVehicleAsTheVehicleComesNear) {
         SCOPED_TRACE(c.z);
         EXPECT_LT(CamForward().y, -0.99f) << "still straight down";
         if (!c.fits) {
-            EXPECT_NEAR(CamPos().z, c.z, 0.05f) << "over the vehicle, away from the bay";
-            lastHeight = 1e9f;
+            EXPECT_GT(CamPos().z, c.z + 5) << "over the course ahead, away from the bay";
+            lastHeight = CamPos().y;
             continue;
         }
         EXPECT_LT(CamPos().y, lastHeight) << "closer in as the vehicle nears the bay";
@@ -145,9 +145,40 @@ TEST_F(CameraRigTest, TheTopViewFitsTheBayAndTheVehicleAsTheVehicleComesNear) {
     rig.SetFitArea(std::nullopt);
     car.SetPosition({0, 0, 4});
     rig.Snap();
-    EXPECT_NEAR(CamPos().z, 4, 0.05f) << "without a fit area the view stays over the vehicle";
+    EXPECT_GT(CamPos().z, 9) << "without a fit area the view stays over the course ahead";
     rig.SetFitArea(Vec3(std::nanf(""), 0, 0), 5);
     EXPECT_FALSE(rig.FitCentre()) << "a broken area is refused";
+}
+
+// Where a point shows on the screen, from -1 (bottom, left) to 1 (top, right).
+Vec3 OnScreen(engine::Camera& cam, Vec3 p) {
+    const glm::vec4 clip = cam.ProjectionMatrix() * cam.ViewMatrix() * glm::vec4(p, 1);
+    return Vec3(clip) / clip.w;
+}
+
+// Standing at the start, the top view shows the course ahead of the nose, 40 m of it, under the
+// widgets along the screen's top, with the vehicle low on the screen.
+TEST_F(CameraRigTest, TheTopViewShowsFortyMetresOfTheCourseAheadBelowTheTopWidgets) {
+    engine::Camera& cam = rig.GetCamera();
+    rig.view = CameraRig::View::TopDown;
+    for (const float length : {3.4f, 8.5f}) {
+        VehicleSetup setup = VehicleSetup::Compact();
+        setup.bodySize.z = length;
+        auto& v = Spawn(setup, Vec3(0), Quat(1, 0, 0, 0), "Sized");
+        rig.SetTarget(&v);
+        for (float aspect : {16.0f / 9.0f, 4.0f / 3.0f}) {
+            SCOPED_TRACE(std::to_string(length) + " m at aspect " + std::to_string(aspect));
+            cam.aspect = aspect;
+            rig.Snap();
+            const Vec3 far = OnScreen(cam, Vec3(0, 0, length * 0.5f + 40));
+            EXPECT_GT(far.y, 0) << "the course ahead runs up the screen";
+            EXPECT_LE(far.y, 1 - 2 * rig.topDownClearTop + 1e-3f) << "under the top widgets";
+            EXPECT_NEAR(OnScreen(cam, Vec3(0)).y, -1 + 2 * rig.topDownVehicleAt, 1e-3f);
+            EXPECT_NEAR(OnScreen(cam, Vec3(0)).x, 0, 1e-3f);
+        }
+        engine->Destroy(v.GetObject());
+        engine->Frame(1.0 / 60);
+    }
 }
 
 TEST_F(CameraRigTest, TheOrbitViewCirclesTheVehicleAtThePivotsTurn) {

@@ -19,4 +19,8 @@ void InputControllerMobile::Update() {
         r->mouseDirection = {d.x * TouchSensMult, -d.y * TouchSensMult};
 }
 
+void InputControllerMobile::OnDisable() {
+    touchAim.Forget();
+}
+
 }  // namespace game

@@ -10,7 +10,7 @@ class RotationController;
 
 // Hands the screen drag to the rotation controller on the same object every frame, scaled from
 // pixels to rotation input: dragging right turns right, dragging up looks up. Its start sets the
-// target frame rate to 60.
+// target frame rate to 60. Switched off, it forgets the pointer it followed.
 class InputControllerMobile : public engine::Component {
   public:
     engine::Ref<RotationController> RController;
@@ -20,6 +20,7 @@ class InputControllerMobile : public engine::Component {
     void Awake() override;
     void Start() override;
     void Update() override;
+    void OnDisable() override;
 };
 
 }  // namespace game

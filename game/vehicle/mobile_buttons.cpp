@@ -21,6 +21,11 @@ using sdk::drive::TouchButton;
 using sdk::drive::VehicleController;
 
 engine::Ref<MobileButtons> MobileButtons::agent;
+
+namespace {
+constexpr int kSteeringArrows = 1;  // the arrows' slide group
+}  // namespace
+
 engine::Signal<int> MobileButtons::checkControl;
 
 namespace {
@@ -114,6 +119,14 @@ void MobileButtons::GetVehicles() {
 }
 
 void MobileButtons::Start() {
+    // The steering arrows answer the finger that is over them now: a thumb rocked from one onto
+    // the other steers the other way, and one slid off them onto the view lets go.
+    for (const auto* arrow : {&leftButton, &rightButton}) {
+        if (TouchButton* b = arrow->Get()) {
+            b->slideGroup = kSteeringArrows;
+            b->holdMargin = 0;
+        }
+    }
     if (engine::Object* brake = ObjectOf(brakeButton)) {
         orgBrakeButtonPos = PlaceOf(*brake);
         brakePlace_ = TakePlace(*brake);

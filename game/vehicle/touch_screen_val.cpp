@@ -18,12 +18,14 @@ engine::Vec2 PointerFromTop() {
 
 engine::Vec2 TouchScreenVal::OnDragDirection(bool fixdrag) {
     engine::Vec2 result{0, 0};
-    if (engine::Input::GetMouseButtonDown(0)) {
+    const bool held = engine::Input::GetMouseButton(0);
+    if (engine::Input::GetMouseButtonDown(0) || (held && !following_)) {
         const engine::Vec2 p = PointerFromTop();
         controllerPositionNext = p;
         controllerPositionTemp = p;
     }
-    if (engine::Input::GetMouseButton(0)) {
+    following_ = held;
+    if (held) {
         const engine::Vec2 p = PointerFromTop();
         controllerPositionNext = p;
         result = p - controllerPositionTemp;

@@ -2,11 +2,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "engine/core/object.h"
 #include "engine/core/time.h"
+#include "engine/input/input.h"
+#include "engine/ui/hit_test.h"
 #include "engine/ui/image.h"
 #include "engine/ui/layout.h"
+#include "engine/ui/pointer_router.h"
+#include "engine/ui/pointer_targets.h"
 
 namespace sdk::drive {
 
@@ -62,7 +67,59 @@ void TouchButton::OnPointerUp(const engine::PointerEvent& e) {
     if (e.id == finger_) LetGo();
 }
 
+engine::Rect TouchButton::RestRect() const {
+    const engine::Object& o = GetObject();
+    engine::Rect r = engine::ui::WorldRect(o);
+    if (looksPressed_ && pressedScale > 0) {
+        // Pressed, it is drawn smaller about its pivot.
+        const engine::Vec2 pivot = engine::ui::WidgetPosition(o);
+        r = engine::Rect::FromMinMax(pivot + (r.min - pivot) / pressedScale,
+                                     pivot + (r.Max() - pivot) / pressedScale);
+    }
+    return r.Scaled(engine::ui::PixelsPerUnit(o));
+}
+
+bool TouchButton::IsUnder(engine::Vec2 point) const {
+    return engine::ui::PressTargetOf(engine::ui::HitTest(point)) == this;
+}
+
+bool TouchButton::TakesSlideOf(int finger) const {
+    const auto* first =
+        dynamic_cast<const TouchButton*>(engine::PointerRouter::Get().Pressed(finger));
+    return first == this || (first && slideGroup != 0 && first->slideGroup == slideGroup);
+}
+
+void TouchButton::FollowFingers() {
+    const std::vector<engine::Touch>& pointers = engine::Input::Pointers();
+    if (Held() && finger_ != kScriptFinger) {
+        const auto it = std::find_if(pointers.begin(), pointers.end(),
+                                     [&](const engine::Touch& t) { return t.id == finger_; });
+        if (it == pointers.end() || it->phase == engine::TouchPhase::Ended) {
+            LetGo();
+        } else {
+            const engine::Rect r = RestRect();
+            const engine::Vec2 margin = r.size * std::max(holdMargin, 0.0f);
+            const engine::Rect kept{r.min - margin, r.size + 2.0f * margin};
+            const auto* under = dynamic_cast<const TouchButton*>(
+                engine::ui::PressTargetOf(engine::ui::HitTest(it->position)));
+            const bool mateTakes =
+                under && under != this && slideGroup != 0 && under->slideGroup == slideGroup;
+            if (!kept.Contains(it->position) || mateTakes) LetGo();
+        }
+    }
+    if (Held() && finger_ != kScriptFinger) return;
+    // A finger that moved onto this button this frame, from outside it.
+    const engine::Rect rest = RestRect();
+    for (const engine::Touch& t : pointers) {
+        if (t.phase != engine::TouchPhase::Moved || rest.Contains(t.position - t.delta)) continue;
+        if (!IsUnder(t.position) || !TakesSlideOf(t.id)) continue;
+        Press(t.id, 1);
+        return;
+    }
+}
+
 void TouchButton::Update() {
+    FollowFingers();
     const float dt = FrameSeconds();
     const float target = Target();
     if (value_ < target) {

@@ -4,6 +4,7 @@
 #include "engine/core/math.h"
 #include "engine/ui/color.h"
 #include "engine/ui/pointer_handler.h"
+#include "engine/ui/rect.h"
 #include "engine/ui/ui_event.h"
 
 namespace sdk::drive {
@@ -14,15 +15,26 @@ inline constexpr int kNoFinger = -1000;
 // An on-screen button of the driving panel (a pedal, a steering arrow, the handbrake, the boost).
 // Put it on a widget with an image. While a finger (or the mouse) holds it, its press value rises
 // from 0 to 1 over riseTime; once let go it falls back over fallTime, so a quick tap is a gentle
-// touch. Each button follows only the finger that pressed it: a second finger can hold another
+// touch. Each button follows only the finger that holds it: a second finger can hold another
 // control at the same time. A hidden button lets go and reports 0. While pressed it looks pressed
 // (a little smaller and darker).
+//
+// The holding finger may stray a little (holdMargin) beyond the button and keep it; further away
+// the button lets go. A finger that slides back onto the button it went down on presses it again,
+// and buttons of one slide group hand a finger over between them: a thumb rocked from one
+// steering arrow onto the other presses the one it is over now. A finger already down that a
+// button appears or moves under does not press it.
 class TouchButton : public engine::Component, public engine::IPointerHandler {
   public:
     float riseTime = 0.12f;  // seconds from 0 to 1
     float fallTime = 0.08f;  // seconds from 1 to 0
     float pressedScale = 0.92f;
     float pressedDarken = 0.72f;  // colour factor of the image while held
+    // How far the holding finger may stray beyond the button's edges before it lets go, as a
+    // share of the button's width and height.
+    float holdMargin = 0.4f;
+    // Buttons of one group other than 0 pass a sliding finger between them.
+    int slideGroup = 0;
 
     // Run when a finger presses the button and when it lets go (the level binds its engine
     // sound to the gas pedal's).
@@ -53,6 +65,12 @@ class TouchButton : public engine::Component, public engine::IPointerHandler {
     void Press(int finger, float target);
     void LetGo();
     void ShowPressed(bool pressed);
+    // Lets go of a finger that went away, strayed too far or slid onto a button of the group, and
+    // takes one that slid onto this button.
+    void FollowFingers();
+    bool TakesSlideOf(int finger) const;
+    bool IsUnder(engine::Vec2 point) const;  // this button is what a press there reaches
+    engine::Rect RestRect() const;           // on the screen, as it lies when not pressed
 
     float value_ = 0;
     float target_ = 1;

@@ -132,6 +132,30 @@ TEST_F(PanelTest, EveryPlayerVehicleGetsTheSameInputs) {
     EXPECT_FLOAT_EQ(a.Inputs().steer, 0);
 }
 
+// A thumb on the steering arrows steers by the one it is over now, and a pedal's finger that
+// slides a little off it keeps the pedal.
+TEST_F(PanelTest, AThumbSlidOntoTheOtherArrowSteersTheOtherWay) {
+    VehicleController& car = Vehicle("Car");
+    Panel();
+    const Vec2 left = At(panel->leftButton->GetObject());
+    const Vec2 right = At(panel->rightButton->GetObject());
+    const Vec2 gas = At(panel->gasButton->GetObject());
+    hands.PointerDown(left, 0);
+    hands.PointerDown(gas, 1);
+    Frame(20);
+    EXPECT_FLOAT_EQ(car.Inputs().steer, -1);
+    hands.PointerMove(right, 0);
+    hands.PointerMove(gas + Vec2(100, 0), 1);  // two thirds of the pedal's width off its middle
+    Frame(20);
+    EXPECT_FLOAT_EQ(car.Inputs().steer, 1);
+    EXPECT_FLOAT_EQ(car.Inputs().gas, 1);
+    hands.PointerMove({900, 700}, 0);  // off onto the view
+    hands.PointerMove({900, 300}, 1);  // well away
+    Frame(20);
+    EXPECT_FLOAT_EQ(car.Inputs().steer, 0);
+    EXPECT_FLOAT_EQ(car.Inputs().gas, 0);
+}
+
 TEST_F(PanelTest, TheStartAppliesTheModeAndCapturesTheBrakesPlace) {
     Panel();
     EXPECT_EQ(laidOut, std::vector<int>{0});

@@ -73,6 +73,42 @@ TEST_F(OrbitTest, TheInputControllerScalesTheDragAndSetsTheFrameRate) {
     EXPECT_FLOAT_EQ(rot.mouseDirection.y, 10 * in.TouchSensMult) << "up looks up";
 }
 
+// The orbit view comes up (its pivot is shown) under a finger already down, on the gas pedal
+// say: the camera starts from where the finger is, not from an anchor of an earlier drag; the
+// whole screen still turns it.
+TEST_F(OrbitTest, AViewThatComesUpUnderAHeldFingerDoesNotJump) {
+    engine::Object& o = engine::Object::Create("Pivot");
+    auto& rot = o.AddComponent<RotationController>();
+    auto& in = o.AddComponent<InputControllerMobile>();
+    Frame();
+    hands.PointerDown({100, 100}, 0);  // an earlier drag leaves its anchor
+    Frame();
+    hands.PointerMove({150, 120}, 0);
+    Frame();
+    o.SetActive(false);  // another view
+    hands.PointerUp({150, 120}, 0);
+    Frame();
+    for (const bool seenDown : {false, true}) {
+        SCOPED_TRACE(seenDown ? "the pivot saw the finger go down" : "the pivot was off");
+        if (seenDown) o.SetActive(true);
+        hands.PointerDown({900, 100}, 1);  // the gas
+        Frame(3);
+        o.SetActive(false);
+        hands.PointerMove({600, 400}, 1);  // slid while another view was up
+        Frame();
+        o.SetActive(true);  // the orbit view
+        Frame();
+        EXPECT_EQ(rot.mouseDirection, Vec2(0, 0));
+        hands.PointerMove({620, 400}, 1);
+        Frame();
+        EXPECT_FLOAT_EQ(rot.mouseDirection.x, 20 * in.TouchSensMult);
+        EXPECT_FLOAT_EQ(rot.mouseDirection.y, 0);
+        hands.PointerUp({620, 400}, 1);
+        Frame(10);
+        o.SetActive(false);
+    }
+}
+
 TEST_F(OrbitTest, ThePitchJumpsToTheHardLimitPastAThreshold) {
     RotationController& r = Pivot();
     r.clamYMin = -30;

@@ -94,15 +94,121 @@ TEST_F(TouchControlsTest, EachControlFollowsItsOwnFingerAndTheMouseIsOneFinger) 
     EXPECT_TRUE(gas->Held());
     EXPECT_EQ(gas->Finger(), engine::kMousePointerId);
 
-    // Lifting the brake finger leaves the gas held, even off the pedal.
-    input_.PointerMove({900, 900}, engine::kMousePointerId);
+    // Lifting the brake finger leaves the gas held.
     input_.PointerUp({500, 200}, 3);
     Frame(20);
     EXPECT_FLOAT_EQ(gas->Value(), 1.0f);
     EXPECT_FLOAT_EQ(brake->Value(), 0.0f);
-    input_.PointerUp({900, 900}, engine::kMousePointerId);
+    input_.PointerUp({200, 200}, engine::kMousePointerId);
     Frame(20);
     EXPECT_FLOAT_EQ(gas->Value(), 0.0f);
+}
+
+// The gas pedal spans 100 to 300 with a margin of 40 % (80 pixels): a finger that drifts off it
+// keeps it as far as 380, lets go beyond, and takes it again when it comes back onto it. It never
+// passes to the brake beside it.
+TEST_F(TouchControlsTest, APedalKeepsAFingerNearItAndLetsGoOfOneWellAway) {
+    struct Step {
+        Vec2 at;
+        bool gas, brake;
+    } steps[] = {
+        {{200, 200}, true, false},   // pressed
+        {{350, 200}, true, false},   // off the pedal, within the margin
+        {{200, 370}, true, false},   // above it, within the margin
+        {{390, 200}, false, false},  // well away: let go
+        {{450, 200}, false, false},  // onto the brake: a finger the brake never had
+        {{250, 200}, true, false},   // back onto the pedal it went down on
+    };
+    input_.PointerDown({200, 200}, 2);
+    for (const Step& s : steps) {
+        input_.PointerMove(s.at, 2);
+        Frame();
+        EXPECT_EQ(gas->Held(), s.gas) << s.at.x << ", " << s.at.y;
+        EXPECT_EQ(brake->Held(), s.brake) << s.at.x << ", " << s.at.y;
+    }
+    input_.PointerUp({250, 200}, 2);
+    Frame();
+    EXPECT_FALSE(gas->Held());
+}
+
+// Two steering arrows side by side that hand a finger between them and let go of it at their
+// edge: the one pressed is the one the finger is over now.
+TEST_F(TouchControlsTest, AThumbRockedBetweenTheArrowsPressesTheOneItIsOver) {
+    auto arrow = [&](const char* name, Vec2 at) {
+        auto& b = Box(name, at, {200, 200}).AddComponent<TouchButton>();
+        b.slideGroup = 1;
+        b.holdMargin = 0;
+        return &b;
+    };
+    TouchButton* left = arrow("Left", {100, 500});
+    TouchButton* right = arrow("Right", {340, 500});
+    Frame();
+    int leftPresses = 0, rightPresses = 0, releases = 0;
+    left->onPress.AddListener([&] { ++leftPresses; });
+    right->onPress.AddListener([&] { ++rightPresses; });
+    for (TouchButton* b : {left, right})
+        b->onRelease.AddListener([&] { ++releases; });
+
+    struct Step {
+        Vec2 at;
+        TouchButton* held;  // the one pressed now, or none
+    } steps[] = {
+        {{290, 600}, left},     // a pressed arrow is drawn smaller; its edge stays where it was
+        {{320, 600}, nullptr},  // between them: neither
+        {{400, 600}, right},    // onto the right
+        {{200, 600}, left},     // straight back across
+        {{700, 600}, nullptr},  // off onto the view: let go
+        {{450, 650}, right},    // back onto an arrow of the pair
+    };
+    input_.PointerDown({200, 600}, 5);
+    Frame();
+    ASSERT_TRUE(left->Held());
+    for (const Step& s : steps) {
+        input_.PointerMove(s.at, 5);
+        Frame();
+        EXPECT_EQ(left->Held(), s.held == left) << s.at.x;
+        EXPECT_EQ(right->Held(), s.held == right) << s.at.x;
+        if (s.held) {
+            EXPECT_EQ(s.held->Finger(), 5);
+        }
+    }
+    Frame(20);
+    EXPECT_FLOAT_EQ(right->Value(), 1.0f);
+    EXPECT_FLOAT_EQ(left->Value(), 0.0f);
+    input_.PointerUp({450, 650}, 5);
+    Frame();
+    EXPECT_FALSE(right->Held()) << "lifted over the arrow it slid onto";
+    EXPECT_EQ(leftPresses, 2);
+    EXPECT_EQ(rightPresses, 2);
+    EXPECT_EQ(releases, 4);
+
+    // A finger that went down on the view presses no arrow it slides onto.
+    input_.PointerDown({700, 600}, 6);
+    Frame();
+    input_.PointerMove({200, 600}, 6);
+    Frame();
+    EXPECT_FALSE(left->Held());
+    input_.PointerUp({200, 600}, 6);
+    Frame();
+}
+
+TEST_F(TouchControlsTest, AButtonThatComesUnderAFingerAlreadyDownIsNotPressed) {
+    // The pedal hidden under its finger and shown again while the finger moves on it.
+    input_.PointerDown({200, 200}, 1);
+    Frame();
+    gas->GetObject().SetActive(false);
+    Frame();
+    gas->GetObject().SetActive(true);
+    input_.PointerMove({210, 210}, 1);
+    Frame();
+    EXPECT_FALSE(gas->Held());
+    // The brake moved under a finger that went down beside it.
+    input_.PointerDown({700, 200}, 2);
+    Frame();
+    brake->GetObject().GetComponent<engine::RectTransform>()->anchoredPosition = {650, 100};
+    input_.PointerMove({710, 210}, 2);
+    Frame();
+    EXPECT_FALSE(brake->Held());
 }
 
 TEST_F(TouchControlsTest, PressAndReleaseActionsRunOncePerPress) {

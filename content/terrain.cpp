@@ -215,8 +215,8 @@ double RollingNoise(std::uint32_t seed, int octaves, double wavelength, double x
 engine::HeightGrid MakeHeights(const TerrainData& t, Vec2 areaMin, Vec2 areaMax, Vec2 start,
                                Vec2 bay, float bayRadius, const std::vector<Vec2>& path) {
     const Vec2 extent = areaMax - areaMin;
-    const int columns = static_cast<int>(std::ceil(extent.x / t.cell - 1e-4)) + 1;
-    const int rows = static_cast<int>(std::ceil(extent.y / t.cell - 1e-4)) + 1;
+    const int columns = std::max(2, static_cast<int>(std::ceil(extent.x / t.cell - 1e-4)) + 1);
+    const int rows = std::max(2, static_cast<int>(std::ceil(extent.y / t.cell - 1e-4)) + 1);
     engine::HeightGrid g = engine::HeightGrid::Flat(columns, rows, t.cell, areaMin);
     for (int j = 0; j < rows; ++j) {
         for (int i = 0; i < columns; ++i) {
@@ -298,6 +298,12 @@ TerrainData ReadTerrain(const JsonReader& r) {
     t.wavelength = r.Number("wavelength", 60, Range{2, 5000});
     t.octaves = r.Has("octaves") ? r.Integer("octaves", 1, 6) : 3;
     if (auto rows = r.OptionalObject("heights")) t.rows = ReadRows(*rows);
+    const auto most = [&](const char* key) {
+        if (r.Has(key) && r.Objects(key).size() > static_cast<std::size_t>(kMaxTerrainFeatures))
+            r.Fail(key, "at most " + std::to_string(kMaxTerrainFeatures) + " of them");
+    };
+    most("hills");
+    most("flats");
     for (const JsonReader& h : r.Objects("hills")) {
         HillData hill;
         hill.at = h.Vector2("at");
@@ -311,8 +317,8 @@ TerrainData ReadTerrain(const JsonReader& r) {
     if (auto s = r.OptionalObject("start")) t.start = ReadFlat(*s, t.start, false);
     if (auto b = r.OptionalObject("bay")) t.bay = ReadFlat(*b, t.bay, false);
     if (auto c = r.OptionalObject("course")) {
-        t.courseWidth = c->Number("width", Range{0, 500});
-        t.courseBlend = c->Number("blend", 8, kReachRange);
+        t.courseWidth = c->Number("width", Range{0, 100});
+        t.courseBlend = c->Number("blend", 8, Range{0, 100});
     }
     if (auto a = r.OptionalObject("area")) {
         t.areaMin = a->Vector2("min");
@@ -413,8 +419,16 @@ void LayOnTerrain(LevelData& level, const JsonReader& r) {
                            found);
     }
     std::vector<Vec2> path;
-    for (const WaypointData& w : level.solution)
+    float length = 0;
+    for (const WaypointData& w : level.solution) {
         path.emplace_back(w.position.x, w.position.z);
+        if (path.size() > 1) length += glm::length(path.back() - path[path.size() - 2]);
+    }
+    if (t.courseWidth > 0 &&
+        (path.size() > static_cast<std::size_t>(kMaxCoursePoints) || length > kMaxCourseLength)) {
+        r.Fail("course", "a solution path of at most " + std::to_string(kMaxCoursePoints) +
+                             " points and 20 km to level the ground along");
+    }
     const ParkingSpotData& bay = level.parking;
     const float bayRadius = t.bay.radius >= 0 ? t.bay.radius : 0.5f * glm::length(bay.size) + 1.5f;
     auto grid = std::make_shared<engine::HeightGrid>(

@@ -76,8 +76,12 @@ struct TerrainData {
     std::shared_ptr<const engine::HeightGrid> heights;
 };
 
-// The grid can hold at most this many points along each side.
+// What a terrain may ask for, so that a level loads in a moment: points along each side of the
+// grid, hills and flat areas, and the solution path it levels the ground along.
 inline constexpr int kMaxTerrainSide = 512;
+inline constexpr int kMaxTerrainFeatures = 64;
+inline constexpr int kMaxCoursePoints = 1000;
+inline constexpr float kMaxCourseLength = 20000;  // metres
 
 // Reads a level's "terrain" object; throws ContentError naming the file and the field.
 TerrainData ReadTerrain(const JsonReader& r);

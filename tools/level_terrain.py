@@ -199,8 +199,8 @@ def grid_of(level):
         b = level["boundary"]
         lo = [b["min"][0] - m, b["min"][1] - m]
         hi = [b["max"][0] + m, b["max"][1] + m]
-    columns = int(math.ceil((hi[0] - lo[0]) / cell - 1e-4)) + 1
-    rows = int(math.ceil((hi[1] - lo[1]) / cell - 1e-4)) + 1
+    columns = max(2, int(math.ceil((hi[0] - lo[0]) / cell - 1e-4)) + 1)
+    rows = max(2, int(math.ceil((hi[1] - lo[1]) / cell - 1e-4)) + 1)
     g = Grid(columns, rows, cell, lo)
     amplitude = t.get("amplitude", 0)
     for j in range(rows):

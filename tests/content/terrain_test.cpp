@@ -27,6 +27,17 @@ std::string Level(const std::string& terrain, const std::string& extra = "") {
            (terrain.empty() ? std::string() : ", \"terrain\": " + terrain) + extra + "}";
 }
 
+std::string Replaced(std::string text, const std::string& from, const std::string& to) {
+    return text.replace(text.find(from), from.size(), to);
+}
+
+std::string Repeat(const std::string& item, int times) {
+    std::string out;
+    for (int k = 0; k < times; ++k)
+        out += (k == 0 || item.front() == ',' ? "" : ", ") + item;
+    return out;
+}
+
 TEST(TerrainLoader, FaultsNameTheFileTheFieldAndWhatWasExpected) {
     struct Case {
         const char* name;
@@ -57,7 +68,20 @@ TEST(TerrainLoader, FaultsNameTheFileTheFieldAndWhatWasExpected) {
         {"tilt as text", Level(R"({"bay": {"tilt": "yes"}})"),
          "level_04.json: terrain.bay.tilt: expected true or false, found a string"},
         {"course without width", Level(R"({"course": {"blend": 4}})"),
-         "level_04.json: terrain.course.width: expected a number from 0 to 500, missing"},
+         "level_04.json: terrain.course.width: expected a number from 0 to 100, missing"},
+        {"hills beyond count",
+         Level(R"({"hills": [)" +
+               Repeat(R"({"at": [0, 0], "radius": 5,
+             "height": 1})",
+                      65) +
+               "]}"),
+         "level_04.json: terrain.hills: expected at most 64 of them, found an array of 65 "
+         "elements"},
+        {"a course too long to level",
+         Replaced(Level(R"({"course": {"width": 10}})"), "[[0, 0], [0, 40]]",
+                  "[[0, 0], [0, 40]" + Repeat(", [0, 0], [0, 40]", 500) + "]"),
+         "level_04.json: terrain.course: expected a solution path of at most 1000 points and "
+         "20 km to level the ground along, found an object"},
         {"one row of heights", Level(R"({"heights": {"min": [0, 0], "cell": 10,
              "rows": [[1, 2, 3]]}})"),
          "level_04.json: terrain.heights.rows: expected at least 2 rows of heights"},

@@ -153,7 +153,8 @@ std::vector<Object*> FocusNavigator::Reachable() const {
 
 void FocusNavigator::Validate(const std::vector<Object*>& reachable) {
     Object* now = focused_.Get();
-    if (now && std::find(reachable.begin(), reachable.end(), now) != reachable.end()) return;
+    const bool held = now && std::find(reachable.begin(), reachable.end(), now) != reachable.end();
+    if (held && !stopGap_) return;
     Object* pick = nullptr;
     for (Object* o : reachable) {
         const auto* s = o->GetComponent<Selectable>();
@@ -164,6 +165,8 @@ void FocusNavigator::Validate(const std::vector<Object*>& reachable) {
     }
     if (pick) {
         // the page's main button
+    } else if (held) {
+        return;  // still waiting for a main button, which this page may not have
     } else if (hadFocus_) {
         // The page changed under the focus: the widget nearest to where it was.
         float best = std::numeric_limits<float>::max();
@@ -174,11 +177,15 @@ void FocusNavigator::Validate(const std::vector<Object*>& reachable) {
     } else if (!reachable.empty()) {
         pick = reachable.front();
     }
+    const auto* chosen = pick ? pick->GetComponent<Selectable>() : nullptr;
+    const bool main = chosen && chosen->padFirst;
     Focus(pick);
+    stopGap_ = pick && !main;
 }
 
 void FocusNavigator::Focus(Object* widget) {
     focused_ = widget;
+    stopGap_ = false;
     if (widget) {
         hadFocus_ = true;
         ScrollIntoView(*widget);

@@ -24,7 +24,10 @@ class Selectable;
 // press now: shown, and topmost at their centre (so a popup keeps the focus on itself), or
 // inside a scroll view that is itself reachable (the focus scrolls them into view). Controls
 // with padFocus off (touch-only ones) are left out. When the focused widget goes (its page
-// changed), the focus moves to a reachable widget marked padFirst, else to the one nearest to it.
+// changed), the focus moves to a reachable widget marked padFirst (the page's main button), else
+// to the one nearest to it, or the first; a focus placed so waits only for the main button: the
+// widgets of a page that tweens in come within reach one after another, and the main button takes
+// the focus when it comes, unless the player has moved it meanwhile.
 class FocusNavigator {
   public:
     FocusNavigator();
@@ -64,6 +67,7 @@ class FocusNavigator {
     Ref<Object> ring_;
     Vec2 lastCentre_{0, 0};
     bool hadFocus_ = false;
+    bool stopGap_ = false;  // the focus is where it fell, not where a move or a main button put it
     Vec2 heldDirection_{0, 0};
     double repeatAt_ = 0;
     Engine* engine_;

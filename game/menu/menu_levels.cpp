@@ -1,4 +1,5 @@
 // Menu: the level page, choosing and unlocking levels, and the loading routine into "InGame".
+#include <algorithm>
 #include <optional>
 #include <random>
 #include <string>
@@ -7,6 +8,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
+#include "engine/ui/selectable.h"
 #include "game/ads/ad_controller.h"
 #include "game/menu/level_buttons.h"
 #include "game/menu/menu.h"
@@ -33,6 +35,22 @@ int CountAt(const std::vector<int>& list, int index) {
                : 0;
 }
 
+// The pad's focus starts on the stored level's card (the one played last, or the one a completion
+// opened) while it is open; otherwise on the card the page was laid out with.
+void MarkStoredLevelCard() {
+    const int stored = GameData::GetLevel();
+    if (!GameData::IsLevelUnlock(stored, 1)) return;
+    const auto cards = engine::Game().FindObjectsOfType<LevelButtons>(true);
+    const bool found = std::any_of(cards.begin(), cards.end(), [stored](const LevelButtons* b) {
+        return b->levelNo == stored;
+    });
+    if (!found) return;
+    for (LevelButtons* b : cards) {
+        if (auto* s = b->GetObject().GetComponent<engine::Selectable>())
+            s->padFirst = b->levelNo == stored;
+    }
+}
+
 }  // namespace
 
 void Menu::OnPlayAtMenu() {
@@ -45,6 +63,7 @@ void Menu::TweenLevelSelection() {
     EnterPage(MenuPageId::LevelSelection);
     if (levelSelectPage) levelSelectPage->SetActive(true);
     SetPosition();
+    MarkStoredLevelCard();
     if (levelSelectPage) tweens::Move(*levelSelectPage, {0, 0, 0}, 0.25f, 0);
     if (bottomPage_LS) tweens::Move(*bottomPage_LS, {0, 0, 0}, 0.25f, 0.25f);
     if (top_LS) tweens::Move(*top_LS, {0, 0, 0}, 0.25f, 0.25f);

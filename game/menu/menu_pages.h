@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+
 namespace engine {
 class Object;
 }
@@ -35,6 +37,9 @@ struct MenuPage {
                                      // ClosePage for a page without an in-operation
     float fromStore =
         0;  // delay of `in` when the store closes back to it; 0: it is not returned to
+    // Its main buttons, under the root, where the pad's focus starts when the page comes up: the
+    // one of them that shows (a page may show one of a few, as the popup one of its layouts).
+    std::array<const char*, 3> mainButtons{};
 };
 
 }  // namespace game

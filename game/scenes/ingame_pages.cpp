@@ -566,23 +566,43 @@ constexpr LevelPage kPages[] = {
      .from = "HUD",
      .opener = "PauseBtn",
      .listed = true,
-     .firstFocus = "Box/ResumeBtn"},
+     .mainButtons = {"Box/ResumeBtn"}},
     // The player's settings over the pause page, closed back to it.
     {.root = "OptionsPage",
      .build = BuildPauseSettingsPage,
      .from = "PausePanel",
-     .opener = "PauseSettingsBtn"},
+     .opener = "PauseSettingsBtn",
+     .mainButtons = {"Box/OptClose"}},
     {.root = "LevelBanner", .build = BuildLevelBanner, .atStart = true},
-    {.root = "SaveMePanel", .build = BuildTimeUpPage, .listed = true},
-    {.root = "SaveMeCrash", .build = BuildCrashPage, .listed = true},
-    {.root = "LevelFailed", .build = BuildFailedPage, .listed = true},
-    {.root = "LevelCompletedPanel", .build = BuildCompletePage, .listed = true},
-    {.root = "MinutesRewards", .build = BuildMinutesReward, .listed = true},
-    {.root = "LuckyPanel", .build = BuildLuckyPanel, .listed = true},
+    {.root = "SaveMePanel",
+     .build = BuildTimeUpPage,
+     .listed = true,
+     .mainButtons = {"Box/VideoContinueBtn"}},
+    {.root = "SaveMeCrash",
+     .build = BuildCrashPage,
+     .listed = true,
+     .mainButtons = {"Box/SaveMeCrashBtn"}},
+    {.root = "LevelFailed",
+     .build = BuildFailedPage,
+     .listed = true,
+     .mainButtons = {"Box/RetryFailBtn"}},
+    {.root = "LevelCompletedPanel",
+     .build = BuildCompletePage,
+     .listed = true,
+     .mainButtons = {"Box/BottomContent/PlayLC"}},
+    {.root = "MinutesRewards",
+     .build = BuildMinutesReward,
+     .listed = true,
+     .mainButtons = {"Box/ClaimMinutesBtn"}},
+    {.root = "LuckyPanel",
+     .build = BuildLuckyPanel,
+     .listed = true,
+     .mainButtons = {"LuckyBtns/LuckyBtn", "UnluckyBtns/UnluckyBtn"}},
     {.root = "PopUp",
      .build = [](Object& canvas, GameManager&) -> Object& {
          return BuildPopUp(canvas).GetObject();
-     }},
+     },
+     .mainButtons = {"Panel/OkGroup/PopUpOk", "Panel/YesNoGroup/PopUpYes", "Panel/PopUpRetry"}},
     {.root = "LoadingPanel", .build = BuildLoadingPage, .listed = true},
     {.root = "FpsCounter",
      .build = [](Object& canvas, GameManager&) -> Object& { return BuildFpsCounter(canvas); }},
@@ -603,10 +623,7 @@ Object& BuildInGameCanvas(GameManager& gm) {
     for (const LevelPage& page : LevelScenePages()) {
         Object& root = page.build(canvas, gm);
         if (page.listed) gm.pages.emplace_back(&root);
-        if (!page.firstFocus) continue;
-        if (Object* first = root.Find(page.firstFocus)) {
-            if (auto* s = first->GetComponent<engine::Selectable>()) s->padFirst = true;
-        }
+        MarkMainButtons(root, page.mainButtons);
     }
     return canvas;
 }

@@ -817,7 +817,8 @@ constexpr MenuPage kPages[] = {
      .id = MenuPageId::Menu,
      .in = "TweenMenu",
      .out = &Menu::DeTweenMenu,
-     .fromStore = 0.25f},
+     .fromStore = 0.25f,
+     .mainButtons = {"BottomBar/MenuPlay"}},
     {.root = "Settings",
      .build = BuildSettings,
      .from = "MainMenu",
@@ -827,13 +828,15 @@ constexpr MenuPage kPages[] = {
      .in = "TweenSettings",
      .out = &Menu::DeTweenSettings,
      .back = &Menu::OnSettingsClose,
-     .fromStore = 0.25f},
+     .fromStore = 0.25f,
+     .mainButtons = {"SoundToggle"}},
     // The player's settings, opened from the settings panel and closed back to it.
     {.root = "OptionsPage",
      .build = BuildMenuSettingsPage,
      .from = "Settings",
      .opener = "OptMoreBtn",
-     .name = "Options"},
+     .name = "Options",
+     .mainButtons = {"Box/OptClose"}},
     {.root = "LevelSelection",
      .build = BuildLevelPage,
      .from = "MainMenu",
@@ -843,7 +846,9 @@ constexpr MenuPage kPages[] = {
      .in = "TweenLevelSelection",
      .out = &Menu::DeTweenLevelSelection,
      .back = &Menu::OnLevelSeletionClose,
-     .fromStore = 0.3f},
+     .fromStore = 0.3f,
+     // The stored level's card once the page comes up (Menu::TweenLevelSelection).
+     .mainButtons = {"Scroll/Content/Level1"}},
     {.root = "PlayerSelection",
      .build = BuildVehiclePage,
      .from = "LevelSelection",
@@ -853,7 +858,8 @@ constexpr MenuPage kPages[] = {
      .in = "TweenPlayerSelection",
      .out = &Menu::DeTweenPlayerSelection,
      .back = &Menu::OnPlayerSelectionClose,
-     .fromStore = 0.3f},
+     .fromStore = 0.3f,
+     .mainButtons = {"UnlockPanel/VehiclePlay"}},
     {.root = "Shop",
      .build = BuildStore,
      .from = "MainMenu",
@@ -862,11 +868,20 @@ constexpr MenuPage kPages[] = {
      .id = MenuPageId::Shop,
      .in = "TweenStore",
      .out = &Menu::DeTweenStore,
-     .back = &Menu::OnShopClose},
-    {.root = "Offers", .build = BuildOffers},
+     .back = &Menu::OnShopClose,
+     .mainButtons = {"ShopItem1"}},
+    // An offer comes up by itself: its main button is the one that closes it.
+    {.root = "Offers",
+     .build = BuildOffers,
+     .mainButtons = {"LevelsOffer/Box/LevelsOfferClose", "VehiclesOffer/Box/VehiclesOfferClose"}},
     {.root = "PopUp",
-     .build = [](Object& canvas, Menu&) -> Object& { return BuildPopUp(canvas).GetObject(); }},
-    {.root = "ExitPage", .build = BuildExitPage, .from = "MainMenu", .opener = "MenuExit"},
+     .build = [](Object& canvas, Menu&) -> Object& { return BuildPopUp(canvas).GetObject(); },
+     .mainButtons = {"Panel/OkGroup/PopUpOk", "Panel/YesNoGroup/PopUpYes", "Panel/PopUpRetry"}},
+    {.root = "ExitPage",
+     .build = BuildExitPage,
+     .from = "MainMenu",
+     .opener = "MenuExit",
+     .mainButtons = {"Box/ExitCancel"}},
     {.root = "Loading",
      .build = BuildLoadingPage,
      .from = "PlayerSelection",
@@ -927,8 +942,11 @@ void BuildMenuScene() {
     // The whole 1920 × 1080 layout shows at every window shape; edge bars reach the edges.
     canvas.AddComponent<engine::Canvas>().scaleMode = engine::Canvas::ScaleMode::FitReference;
     menu.pages = MenuScenePages();
-    for (const MenuPage& page : menu.pages)
-        menu.pageRoots.emplace_back(&page.build(canvas, menu));
+    for (const MenuPage& page : menu.pages) {
+        Object& root = page.build(canvas, menu);
+        MarkMainButtons(root, page.mainButtons);
+        menu.pageRoots.emplace_back(&root);
+    }
 }
 
 }  // namespace game

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <span>
 
 #include "game/menu/menu_pages.h"
@@ -30,8 +31,14 @@ struct LevelPage {
     const char* opener = nullptr;
     bool atStart = false;
     bool listed = false;  // the state dump's "pages" name it while it is up (GameManager::pages)
-    const char* firstFocus = nullptr;  // the button the pad's focus starts on, under the root
+    // Its main buttons, under the root, where the pad's focus starts when the page comes up (the
+    // one of them that shows).
+    std::array<const char*, 3> mainButtons{};
 };
 std::span<const LevelPage> LevelScenePages();
+
+// Marks a row's main buttons under the root it built (engine::Selectable::padFirst). A path that
+// names no button is a fault of the table: it is logged as an error.
+void MarkMainButtons(engine::Object& root, const std::array<const char*, 3>& paths);
 
 }  // namespace game

@@ -142,6 +142,39 @@ TEST_F(FocusNavigatorTest, APagesFirstButtonTakesTheFocusWhenItComesUp) {
     EXPECT_EQ(FocusName(), "Near") << "the d-pad moves on from it as from any";
 }
 
+// A page that comes in part by part: the focus falls on whatever comes within reach first, and
+// the main button takes it when it comes, unless the player moved the focus meanwhile (then it
+// stays where the player put it, as when a page's main button comes and goes with its state).
+TEST_F(FocusNavigatorTest, TheMainButtonTakesTheFocusWhenItComesAfterTheRestOfItsPage) {
+    for (const bool moved : {false, true}) {
+        SCOPED_TRACE(moved ? "moved meanwhile" : "not moved");
+        Object& old = Box("OldPage", {0, 0}, {1920, 1080});
+        ButtonBox("OldBtn", {100, 100}, {200, 100}, &clicks_["OldBtn"], &old);
+        Pad(GamepadButton::Start);
+        ASSERT_EQ(FocusName(), "OldBtn");
+        old.SetActive(false);
+        Object& page = Box("NewPage", {0, 0}, {1920, 1080});
+        ButtonBox("Back", {100, 900}, {200, 100}, &clicks_["Back"], &page);
+        ButtonBox("Side", {1500, 900}, {200, 100}, &clicks_["Side"], &page);
+        Button& main = ButtonBox("Main", {900, 400}, {300, 120}, &clicks_["Main"], &page);
+        main.padFirst = true;
+        main.GetObject().SetActive(false);  // still on its way in
+        Frame(2);
+        ASSERT_EQ(FocusName(), "Back") << "the page's only widget near the old one";
+        if (moved) Pad(GamepadButton::DpadRight);
+        main.GetObject().SetActive(true);
+        Frame(2);
+        EXPECT_EQ(FocusName(), moved ? "Side" : "Main");
+        Pad(GamepadButton::A);
+        EXPECT_EQ(clicks_[moved ? "Side" : "Main"], 1);
+        EXPECT_EQ(clicks_["Back"], 0);
+        engine_.Destroy(old);
+        engine_.Destroy(page);
+        Frame();
+        clicks_.clear();
+    }
+}
+
 // The back action presses the back button a pointer could press now: a popup's over the page's,
 // and a pad-only one only for the pad's B.
 TEST_F(FocusNavigatorTest, TheBackActionPressesTheBackButtonOnTop) {

@@ -3,6 +3,8 @@
 #include <functional>
 #include <string>
 
+#include "engine/core/log.h"
+#include "engine/ui/focus_navigator.h"
 #include "tests/game/menu/menu_fixture.h"
 #include "tests/game/pad_focus_check.h"
 
@@ -38,6 +40,57 @@ TEST_F(MenuPadFocusTest, EveryPageHasAnOrderedFocusTheDpadWalksWhole) {
         testing::ExpectPadFocusOrder(
             hands_, [this] { Frame(); }, c.page);
         if (HasFatalFailure()) return;
+    }
+}
+
+// A page that opens puts the focus on its main button, not on whatever of it lies nearest to
+// where the last page's focus was: A, A from the menu plays the stored level; B, B comes back to
+// PLAY. No press on the way asks for a video or leaves the game.
+TEST_F(MenuPadFocusTest, APageThatOpensPutsTheFocusOnItsMainButton) {
+    struct Case {
+        const char* what;
+        int storedLevel;  // its card is open
+        const char* levelCard;
+    };
+    const Case cases[] = {{"a fresh save", 1, "Level1"}, {"level 4 stored", 4, "Level4"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        for (int level = 2; level <= c.storedLevel; ++level)
+            GameData::UnlockLevel(level, 1);
+        GameData::SetLevel(c.storedLevel);
+        LoadMenu();
+        Run(0.6);
+        const auto pad = [this](engine::GamepadButton b, double settle) {
+            hands_.PressGamepadButton(b);
+            Frame();
+            hands_.ReleaseGamepadButton(b);
+            Run(settle);
+        };
+        const auto focus = [] {
+            const engine::Object* f = engine::FocusNavigator::Get().Focused();
+            return f ? f->name : std::string("none");
+        };
+        pad(engine::GamepadButton::A, 1.5);  // the first press: the focus starts on PLAY
+        ASSERT_EQ(M().currentPage, "LevelSelection");
+        EXPECT_EQ(focus(), c.levelCard);
+        pad(engine::GamepadButton::A, 1.5);
+        ASSERT_EQ(M().currentPage, "PlayerSelection");
+        EXPECT_EQ(GameData::GetLevel(), c.storedLevel);
+        EXPECT_EQ(focus(), "VehiclePlay");
+        pad(engine::GamepadButton::B, 1.5);
+        ASSERT_EQ(M().currentPage, "LevelSelection");
+        // The second visit brings the levels offer up; its main button lets it go.
+        if (Obj("LevelsOffer").LocalScale().x > 0.5f) {
+            EXPECT_EQ(focus(), "LevelsOfferClose");
+            pad(engine::GamepadButton::A, 1);
+        }
+        EXPECT_EQ(focus(), c.levelCard);
+        pad(engine::GamepadButton::B, 1.5);
+        ASSERT_EQ(M().currentPage, "Menu");
+        EXPECT_EQ(focus(), "MenuPlay");
+        EXPECT_FALSE(VideoRequested());
+        EXPECT_FALSE(engine::Log::Contains("Open link")) << "nothing opened the browser";
     }
 }
 

@@ -139,6 +139,7 @@ class PageLayoutTest : public ::testing::Test {
         const Rect screen{{0, 0},
                           {static_cast<float>(engine::Screen::Width()),
                            static_cast<float>(engine::Screen::Height())}};
+        EXPECT_FALSE(engine::Log::Contains("no main button")) << where << ": a page row names one";
         const std::vector<engine::ui::DrawItem> drawn = engine::ui::CollectDrawList();
         CheckInsideTheWindow(where, drawn, screen);
         const std::vector<Object*> controls = ReachableControls(screen);

@@ -181,6 +181,7 @@ SceneRenderer::Plan SceneRenderer::LookThrough(int width, int height) const {
         proj = glm::perspectiveLH_NO(glm::radians(60.0f), aspect, 0.1f, 1000.0f);
     }
     plan.viewProj = proj * plan.view;
+    plan.pixelsAtOne = proj[1][1] * static_cast<float>(height) * 0.5f;
     plan.frustum = Frustum::FromMatrix(plan.viewProj);
     // The shadow map covers a square of the ground ahead of the camera.
     plan.shadowHalf = 24;
@@ -212,6 +213,12 @@ SceneRenderer::Sorting SceneRenderer::GroupVisible(const Plan& plan) const {
         if (merged_[i]) continue;  // drawn with the merged still geometry
         if (std::abs(glm::determinant(glm::mat3(m.world))) < 1e-12f) continue;
         const Bounds b = BoundsOf(m.world, m.primitive == Primitive::Plane);
+        // A moving shape (a burst's piece flown far) smaller than a pixel across is left
+        // out: it would light one pixel at most, at the full cost of an instance.
+        if (m.movable &&
+            glm::length(b.max - b.min) * plan.pixelsAtOne < glm::length(b.Center() - camPos)) {
+            continue;
+        }
         const bool visible = plan.frustum.Intersects(b);
         // Transparent ones are drawn after the sky, farthest first.
         if (m.color.a < 0.999f) {

@@ -115,6 +115,7 @@ class SceneRenderer {
         Camera* cam = nullptr;
         Mat4 view{1}, viewProj{1};
         Frustum frustum{};
+        float pixelsAtOne = 1;  // pixels a metre spans at one metre from the camera
         Vec3 camPos{0}, sunDir{0, 1, 0};
         float shadowHalf = 0;
         Vec3 shadowFocus{0};

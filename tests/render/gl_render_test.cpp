@@ -14,6 +14,7 @@
 #include "engine/core/camera.h"
 #include "engine/core/engine.h"
 #include "engine/core/object.h"
+#include "engine/physics/rigidbody.h"
 #include "engine/platform/sdl_window.h"
 #include "engine/render/gl_util.h"
 #include "engine/render/instanced_meshes.h"
@@ -169,6 +170,22 @@ TEST_F(GlRenderTest, WithoutACameraTheViewIsTheHorizonColour) {
         EXPECT_EQ(r->LastStats().drawCalls, 0);
     }
     Sky::Set(SkyMaterial::Day());
+}
+
+// A moving shape smaller than a pixel across is not drawn; a still one or a larger one is.
+TEST_F(GlRenderTest, AMovingShapeSmallerThanAPixelIsLeftOut) {
+    MakeCamera();
+    const auto shape = [](Vec3 at, float size, bool moving) {
+        Object& o = Object::Create("Piece");
+        o.SetPosition(at);
+        o.AddComponent<MeshRenderer>().size = Vec3(size);
+        if (moving) o.AddComponent<Rigidbody>();
+    };
+    shape({0, 1, 200}, 0.05f, true);   // a fifteenth of a pixel across
+    shape({1, 1, 200}, 0.05f, false);  // as small, but still
+    shape({0, 1, 10}, 0.1f, true);     // under two pixels
+    Draw();
+    EXPECT_EQ(renderer_->LastStats().instances, 2);
 }
 
 TEST_F(GlRenderTest, TheTwoSkiesLookDifferent) {

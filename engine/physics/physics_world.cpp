@@ -231,16 +231,6 @@ void PhysicsWorld::Unregister(Rigidbody& rb) {
     dirty_ = true;
 }
 
-void PhysicsWorld::AddStepListener(PhysicsStepListener& l) {
-    if (std::find(listeners_.begin(), listeners_.end(), &l) == listeners_.end()) {
-        listeners_.push_back(&l);
-    }
-}
-
-void PhysicsWorld::RemoveStepListener(PhysicsStepListener& l) {
-    std::erase(listeners_, &l);
-}
-
 Rigidbody* PhysicsWorld::FindBody(const Collider& c) const {
     for (const Object* o = &c.GetObject(); o; o = o->Parent()) {
         if (auto* rb = o->GetComponent<Rigidbody>(); rb && rb->registered_) return rb;
@@ -698,9 +688,8 @@ void PhysicsWorld::SyncTransforms() {
 void PhysicsWorld::Step(float dt) {
     if (dt <= 0) return;
     SyncTransforms();
-    for (std::size_t i = 0; i < listeners_.size(); ++i)
-        listeners_[i]->BeforePhysicsStep(dt);
-    ApplyChanges();  // a listener may have added parts
+    beforeStep.Emit(dt);
+    ApplyChanges();  // a slot may have added parts
     for (Rigidbody* rb : bodies_) {
         if (!rb->inWorld_) continue;
         rb->stepVelocity_ = bt::FromBt(rb->body_->getLinearVelocity());
@@ -709,8 +698,7 @@ void PhysicsWorld::Step(float dt) {
     world_->stepSimulation(dt, 0);
     ++steps_;
     WriteBack();
-    for (std::size_t i = 0; i < listeners_.size(); ++i)
-        listeners_[i]->AfterPhysicsStep(dt);
+    afterStep.Emit(dt);
     GatherPairs(scratch_);
     Dispatch(scratch_);
 }

@@ -35,16 +35,6 @@ struct RaycastHit {
     float distance = 0;
 };
 
-// Code that acts inside the physics step (the vehicle controller): called once per step, before
-// the simulation (after game-code moves have been applied) and after it (after bodies have
-// written back their poses, before the trigger and contact callbacks).
-class PhysicsStepListener {
-  public:
-    virtual ~PhysicsStepListener() = default;
-    virtual void BeforePhysicsStep(float /*dt*/) {}
-    virtual void AfterPhysicsStep(float /*dt*/) {}
-};
-
 // The physics of one engine, on Bullet: a service created on first use that steps once per fixed
 // step (frame step 2), so it holds while the time scale is 0.
 //
@@ -87,8 +77,12 @@ class PhysicsWorld {
         const Vec3& origin, const Vec3& direction, float maxDistance,
         const std::function<bool(const Collider&)>& acceptTrigger);
 
-    void AddStepListener(PhysicsStepListener& l);
-    void RemoveStepListener(PhysicsStepListener& l);
+    // For code that acts inside the physics step (the vehicle controller, the drawing's
+    // interpolation), raised once a step with its length: before the simulation (after game-code
+    // moves have been applied) and after it (after bodies have written back their poses, before
+    // the trigger and contact callbacks).
+    Signal<float> beforeStep;
+    Signal<float> afterStep;
 
     std::int64_t StepCount() const { return steps_; }
     std::size_t BodyCount() const { return bodies_.size(); }
@@ -162,7 +156,6 @@ class PhysicsWorld {
 
     std::vector<Collider*> colliders_;
     std::vector<Rigidbody*> bodies_;
-    std::vector<PhysicsStepListener*> listeners_;
     std::vector<Pair> pairs_;  // touching after the last step, sorted by ids
     std::vector<Pair> scratch_;
     bool dirty_ = false;

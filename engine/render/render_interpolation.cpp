@@ -24,12 +24,14 @@ Mat4 PoseMatrix(const Vec3& p, const Quat& q) {
 
 RenderInterpolation::RenderInterpolation() {
     world_ = &PhysicsWorld::Get();
-    world_->AddStepListener(*this);
+    beforeStep_ = world_->beforeStep.Connect([this](float dt) { BeforePhysicsStep(dt); });
+    afterStep_ = world_->afterStep.Connect([this](float dt) { AfterPhysicsStep(dt); });
 }
 
 // Services go in the reverse order of their creation, so the world (made first) is still there.
 RenderInterpolation::~RenderInterpolation() {
-    world_->RemoveStepListener(*this);
+    beforeStep_.Disconnect();
+    afterStep_.Disconnect();
 }
 
 RenderInterpolation* RenderInterpolation::Find() {

@@ -15,17 +15,17 @@ class Object;
 // carries) at its pose between the last two steps, by the share of the next step that has
 // already passed (Time's fixed accumulator over the fixed step). A body that game code moved
 // by hand is drawn where it was put. A per-engine service; the window creates it.
-class RenderInterpolation : public PhysicsStepListener {
+class RenderInterpolation {
   public:
     RenderInterpolation();
-    ~RenderInterpolation() override;
+    ~RenderInterpolation();
     RenderInterpolation(const RenderInterpolation&) = delete;
     RenderInterpolation& operator=(const RenderInterpolation&) = delete;
 
     static RenderInterpolation* Find();  // the current engine's, if there is one
 
-    void BeforePhysicsStep(float dt) override;
-    void AfterPhysicsStep(float dt) override;
+    void BeforePhysicsStep(float dt);
+    void AfterPhysicsStep(float dt);
 
     // The share of the next step already passed, 0 to 1.
     static float Alpha();
@@ -50,6 +50,7 @@ class RenderInterpolation : public PhysicsStepListener {
     std::unordered_map<const Object*, Mat4> corrections_;
     std::int64_t step_ = 0;
     PhysicsWorld* world_ = nullptr;
+    Connection beforeStep_, afterStep_;
 };
 
 }  // namespace engine

@@ -95,12 +95,14 @@ void VehicleController::Awake() {
 
 void VehicleController::OnEnable() {
     world_ = &engine::PhysicsWorld::Get();
-    world_->AddStepListener(*this);
+    beforeStep_ = world_->beforeStep.Connect(*this, [this](float dt) { BeforePhysicsStep(dt); });
+    afterStep_ = world_->afterStep.Connect(*this, [this](float dt) { AfterPhysicsStep(dt); });
 }
 
 void VehicleController::OnDisable() {
     DropVehicle();
-    if (world_) world_->RemoveStepListener(*this);
+    beforeStep_.Disconnect();
+    afterStep_.Disconnect();
     world_ = nullptr;
 }
 

@@ -45,7 +45,7 @@ struct WheelState {
 // engages forward again. Until then the vehicle stands held, so a pedal kept a moment too long
 // after a stop does not roll it the other way. With no pedal pressed at walking pace the vehicle
 // is held still (no creeping, on slopes too), and so it is with the handbrake.
-class VehicleController : public engine::Component, public engine::PhysicsStepListener {
+class VehicleController : public engine::Component {
   public:
     VehicleController();
     ~VehicleController() override;
@@ -88,8 +88,10 @@ class VehicleController : public engine::Component, public engine::PhysicsStepLi
     void Start() override;
     void Update() override;
 
-    void BeforePhysicsStep(float dt) override;
-    void AfterPhysicsStep(float dt) override;
+    // Inside each physics step while enabled: the inputs go to the wheels before it, the wheels'
+    // state is read back after it.
+    void BeforePhysicsStep(float dt);
+    void AfterPhysicsStep(float dt);
 
   private:
     void EnsureParts();
@@ -103,6 +105,7 @@ class VehicleController : public engine::Component, public engine::PhysicsStepLi
     VehicleSetup setup_;
     engine::Ref<engine::Rigidbody> body_;
     engine::PhysicsWorld* world_ = nullptr;
+    engine::Connection beforeStep_, afterStep_;  // while enabled
     std::unique_ptr<btVehicleRaycaster> raycaster_;
     std::unique_ptr<btRaycastVehicle> vehicle_;
     const void* vehicleChassis_ = nullptr;  // the Bullet body the vehicle was built on

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
+#include <vector>
 
 #include "physics_fixture.h"
 
@@ -106,6 +108,39 @@ TEST_F(PhysicsTest, TimeScaleZeroHoldsPhysics) {
     Time::SetTimeScale(1);
     Seconds(0.2);
     EXPECT_LT(b.Position().y, before.y);
+}
+
+TEST_F(PhysicsTest, StepSignalsBracketTheSimulationAndComeBeforeTheCallbacks) {
+    StaticBox("Trap", Vec3(0, 0, 0), Vec3(4, 1, 4), /*trigger=*/true);
+    Object& body = BodyBox("Body", Vec3(0, 1, 0), Vec3(0.5f));
+    Listen(body);
+    Object& owner = Object::Create("Owner");
+    std::vector<float> before, after;
+    World().beforeStep.Connect(Ref<Object>(&owner), [&](float dt) {
+        EXPECT_FLOAT_EQ(dt, 0.02f);
+        before.push_back(body.Position().y);
+        lines.push_back("before");
+    });
+    World().afterStep.Connect(Ref<Object>(&owner), [&](float) {
+        after.push_back(body.Position().y);
+        lines.push_back("after");
+    });
+    Seconds(0.4);
+    ASSERT_EQ(before.size(), 20u);
+    ASSERT_EQ(after.size(), 20u);
+    for (std::size_t i = 0; i < before.size(); ++i) {
+        EXPECT_LT(after[i], before[i]) << "step " << i << ": the body fell in between";
+        if (i > 0) {
+            EXPECT_FLOAT_EQ(before[i], after[i - 1]);
+        }
+    }
+    const auto enter = std::find(lines.begin(), lines.end(), "Body enter Trap");
+    ASSERT_NE(enter, lines.end());
+    EXPECT_EQ(*(enter - 1), "after") << "the trigger callbacks follow the step's slots";
+
+    engine->DestroyImmediate(owner);
+    Steps(2);
+    EXPECT_EQ(before.size(), 20u) << "a dead owner's slots are gone";
 }
 
 TEST_F(PhysicsTest, GameCodeMoveTeleportsTheBodyAndKeepsItsVelocity) {

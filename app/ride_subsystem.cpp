@@ -1,4 +1,4 @@
-// The ride's scenario command and state-dump section.
+// The ride's scenario commands and state-dump section.
 #include "app/ride_subsystem.h"
 
 #include <cmath>
@@ -12,7 +12,9 @@
 #include "engine/anim/animator.h"
 #include "engine/core/engine.h"
 #include "engine/core/object.h"
+#include "engine/physics/rigidbody.h"
 #include "engine/ui/slider.h"
+#include "game/play/game_manager.h"
 #include "game/ride/speed_control.h"
 #include "sdk/track/cart.h"
 #include "sdk/track/track_piece.h"
@@ -71,6 +73,7 @@ std::optional<nlohmann::json> RideSection() {
         }
         j["courses"].push_back(c);
     }
+    j["chosenCourse"] = control->chosenCourse;
     const sdk::track::Cart* cart = control->cart.Get();
     j["cart"] = cart ? CartJson(*cart) : nlohmann::json();
     engine::Animator* wheels =
@@ -92,10 +95,30 @@ Step SliderCmd(const Args& a, ScenarioRunner&) {
     return {};
 }
 
+// The player's vehicle stands at rest in the middle of the player cart's deck, facing along the
+// rail, as if it had been driven on and stopped there.
+Step BoardCart(const Args&, ScenarioRunner&) {
+    game::SpeedControl* control = game::SpeedControl::instance.Get();
+    sdk::track::Cart* cart = control ? control->cart.Get() : nullptr;
+    if (!cart) return Step::Fail("the level has no ride cart of the player's");
+    game::GameManager* gm = game::GameManager::instance.Get();
+    engine::Object* car = gm ? gm->player.Get() : nullptr;
+    auto* body = car ? car->GetComponent<engine::Rigidbody>() : nullptr;
+    if (!body) return Step::Fail("the level has no player vehicle");
+    const engine::Object& deck = cart->GetObject();
+    car->SetPosition(deck.Position() +
+                     deck.Rotation() * engine::Vec3(0, cart->settings.deckHeight + 0.1f, 0));
+    car->SetRotation(deck.Rotation());
+    body->SetVelocity(engine::Vec3(0));
+    body->SetAngularVelocity(engine::Vec3(0));
+    return Step::Seconds(1);
+}
+
 }  // namespace
 
 void RegisterRideSubsystem() {
     ScenarioRunner::Register("slider", "slider NAME VALUE", 2, 2, SliderCmd);
+    ScenarioRunner::Register("board-cart", "board-cart", 0, 0, BoardCart);
     StateDump::AddSection("ride", RideSection);
 }
 

@@ -31,6 +31,7 @@ void RegisterGameSounds();
 //   "level_failed"    a falling, sorry tune
 //   "sensor_beep"     the parking sensors' short, high pip
 //   "sensor_tone"     their steady tone when the gap is closed, a seamless loop
+//   "ride_stop"       a ride's slider lowered: a short, soft wooden tock
 namespace clips {
 inline constexpr std::string_view kClick = "click";
 inline constexpr std::string_view kBeep = "beep";
@@ -49,6 +50,7 @@ inline constexpr std::string_view kLevelComplete = "level_complete";
 inline constexpr std::string_view kLevelFailed = "level_failed";
 inline constexpr std::string_view kSensorBeep = "sensor_beep";
 inline constexpr std::string_view kSensorTone = "sensor_tone";
+inline constexpr std::string_view kRideStop = "ride_stop";
 }  // namespace clips
 
 }  // namespace game

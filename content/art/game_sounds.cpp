@@ -1,6 +1,6 @@
 // The game's sounds, music and jingles, synthesised in code with the engine's sound kit.
 // Sections:
-//   taps, chimes and buttons   click, beep, star, coin, pick-up, pressure buttons
+//   taps, chimes and buttons   click, beep, star, coin, pick-up, pressure buttons, ride stop
 //   hits                       crash, explosion
 //   the engine and the tyres   engine loop, brake squeal, engine start
 //   music and jingles          menu music (with its drums), level complete, level failed
@@ -144,6 +144,22 @@ Buf ButtonMove(bool down) {
     }
     b.Normalize(0.6f);
     b.Fade(0.001f, 0.03f);
+    return b;
+}
+
+// A short, soft tock for a ride's slider lowered: a low sine that drops a little in pitch and is
+// gone in a few hundredths of a second, with no noise in it, so that a slider dragged down (a
+// tock every frame) hums softly rather than clicks.
+Buf RideStop() {
+    Buf b(0.05f);
+    float phase = 0;
+    for (std::size_t i = 0; i < b.N(); ++i) {
+        const float t = Buf::T(i);
+        phase += (360 - 900 * t) / kRate;
+        b.s[i] = std::sin(kTau * phase) * std::exp(-t * 110);
+    }
+    b.Fade(0.004f, 0.02f);
+    b.Normalize(0.4f);
     return b;
 }
 
@@ -450,6 +466,7 @@ void RegisterGameSounds() {
             {clips::kLevelFailed, 2.3f, LevelFailed},
             {clips::kSensorBeep, 0.07f, SensorBeep},
             {clips::kSensorTone, 0.5f, SensorTone},
+            {clips::kRideStop, 0.05f, RideStop},
         },
         {
             // The game's own sound names (its sound resources and level sounds).

@@ -74,6 +74,7 @@ void SpeedControl::Apply(Course& course, float v) {
     WipeSliders();
     slider.SetValue(v);
     course.lastSliderValue = v;
+    chosenCourse = static_cast<int>(&course - courses.data());
 
     sdk::track::Cart* c = cart.Get();
     const std::vector<sdk::track::TrackPiece*> pieces =

@@ -44,6 +44,9 @@ class SpeedControl : public engine::Component {
     std::vector<engine::Ref<engine::Animator>> allWheelAnim;
     // Whether the scene's level controller is alive; unset, the live LevelController counts.
     std::function<bool()> levelControllerAlive;
+    // The course applied last (its index in `courses`), -1 before a slider was first applied:
+    // until then the cart stands where the level put it, whatever the sliders show.
+    int chosenCourse = -1;
 
     void Awake() override;
     void Start() override;

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "content/art/game_art.h"
 #include "content/level_data.h"
 #include "engine/anim/animator.h"
 #include "engine/audio/audio_clip_library.h"
@@ -205,10 +206,12 @@ void BuildRide(const RideData& ride, Object& root) {
 
     Object& sc = Object::Create("SpeedControl", &holder);
     auto& control = sc.AddComponent<SpeedControl>();
+    // A soft tock: a slider dragged down plays it every frame the value drops.
     control.stopat1Prefab = []() -> Object& {
         Object& o = Object::Create("StopAt1");
         auto& src = o.AddComponent<engine::AudioSource>();
-        src.clip = engine::AudioClipLibrary::Get().Find("ButtonOut");
+        src.clip = engine::AudioClipLibrary::Get().Find(clips::kRideStop);
+        src.SetVolume(0.6f);
         src.playOnAwake = true;
         return o;
     };
@@ -228,32 +231,39 @@ void BuildRideHuds(GameManager& gm, Object& canvas) {
         SpeedControl* control = sc ? sc->GetComponent<SpeedControl>() : nullptr;
         if (!control) continue;
 
-        // The holder is shown with the level; the panel itself hides with the other in-level
-        // controls while a page is up.
+        // The holder is shown with the level while the vehicle stands on the cart's deck; the
+        // panel itself hides with the other in-level controls while a page is up.
         Object& hud = kit::Fill(canvas, "RideHud" + std::to_string(level.number));
         hud.SetActive(false);
-        ride->AddComponent<RidePanelLink>().panel = &hud;
-        // Under the mode buttons and above the steering wheel: a title line, then a row per
-        // slider (its label and value on one line, the slider under them).
+        auto& link = ride->AddComponent<RidePanelLink>();
+        link.panel = &hud;
+        link.control = control;
+        // Under the mode buttons and above the steering wheel: what to do now (a title and a
+        // line under it), then a row per slider (its line's name and what moving it does, the
+        // slider under them).
         const auto& sliders = level.ride->sliders;
-        const float titleHeight = 60;
-        const float rowHeight = 120;
-        const float height = titleHeight + 10 + rowHeight * static_cast<float>(sliders.size());
+        constexpr float kPad = 10, kTitle = 40, kLine = 34, kGap = 6, kRow = 112;
+        const float height =
+            2 * kPad + kTitle + kLine + kGap + kRow * static_cast<float>(sliders.size());
         engine::Image& panel = kit::Picture(hud, "RidePanel" + std::to_string(level.number),
                                             {330, -175 - height * 0.5f}, {600, height},
                                             "panel_round", kHudBack, {0, 1});
         gm.InGameContent.emplace_back(&panel);
         Object& p = panel.GetObject();
-        kit::Label(p, "RideTitle", {0, height * 0.5f - 32}, {560, 50}, "CART SPEED", 36,
-                   pal::yellow);
+        const float top = height * 0.5f - kPad;
+        link.title = &kit::Label(p, "RideTitle", {0, top - kTitle * 0.5f}, {560, kTitle}, "", 30,
+                                 pal::yellow);
+        link.line = &kit::Label(p, "RideLine", {0, top - kTitle - kLine * 0.5f}, {560, kLine}, "",
+                                24, pal::white, engine::TextAnchor::MiddleCenter, false);
         for (std::size_t i = 0; i < sliders.size(); ++i) {
             const RideSliderData& s = sliders[i];
-            const float top = height * 0.5f - titleHeight - rowHeight * static_cast<float>(i);
-            kit::Label(p, s.name + "Label", {-130, top - 22}, {300, 40}, s.label, 30, pal::white,
+            const float row = top - kTitle - kLine - kGap - kRow * static_cast<float>(i);
+            kit::Label(p, s.name + "Label", {-130, row - 20}, {300, 36}, s.label, 28, pal::white,
                        engine::TextAnchor::MiddleLeft);
-            engine::Text& value = kit::Label(p, s.name + "Value", {170, top - 22}, {200, 40}, "",
-                                             30, pal::white, engine::TextAnchor::MiddleRight);
-            engine::Image& bar = kit::Picture(p, s.name, {0, top - 80}, {500, 40}, "panel_round",
+            link.values.emplace_back(&kit::Label(p, s.name + "Value", {170, row - 20}, {200, 36},
+                                                 "", 28, pal::yellow,
+                                                 engine::TextAnchor::MiddleRight));
+            engine::Image& bar = kit::Picture(p, s.name, {0, row - 74}, {500, 40}, "panel_round",
                                               pal::dark.WithAlpha(0.6f));
             auto& slider = bar.GetObject().AddComponent<engine::Slider>();
             Object& fill = kit::Fill(bar.GetObject(), "Fill");
@@ -268,16 +278,6 @@ void BuildRideHuds(GameManager& gm, Object& canvas) {
             slider.handleRect = &handle;
             slider.SetMaxValue(s.max);
             slider.SetValue(1);
-            engine::Ref<engine::Text> valueRef(&value);
-            const auto show = [valueRef](float v) {
-                if (engine::Text* t = valueRef.Get()) {
-                    char text[32];
-                    std::snprintf(text, sizeof text, "%.1f m/s", static_cast<double>(v));
-                    t->text = text;
-                }
-            };
-            show(1);
-            slider.onValueChanged.AddLayoutListener(show);
             control->courses[i].speedSlider = &slider;
             if (Object* sound = control->allSoundBase[i].Get()) {
                 auto* volume = sound->GetComponent<SoundBaseOnSlider>();

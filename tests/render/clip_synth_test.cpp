@@ -4,6 +4,8 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "content/art/game_art.h"
 #include "engine/audio/audio_clip_library.h"
@@ -14,7 +16,7 @@ namespace engine {
 namespace {
 
 TEST(ClipSynth, EveryClipHasSoundOfItsLengthWithinRange) {
-    ASSERT_EQ(SynthClipNames().size(), 17u);
+    ASSERT_EQ(SynthClipNames().size(), 18u);
     for (std::string_view name : SynthClipNames()) {
         const AudioClip c = SynthesizeClip(name);
         ASSERT_EQ(c.sampleRate, kSynthSampleRate) << name;
@@ -35,7 +37,7 @@ TEST(ClipSynth, EveryClipHasSoundOfItsLengthWithinRange) {
     EXPECT_EQ(SynthClipDuration("no such clip"), 0);
     // The game's clips are handed over once; a later set changes nothing.
     SetSynthClips({{"other", 1, [] { return synth::Buf(1); }}}, {{"Other", "other"}});
-    EXPECT_EQ(SynthClipNames().size(), 17u);
+    EXPECT_EQ(SynthClipNames().size(), 18u);
     EXPECT_EQ(SynthClipDuration("other"), 0);
 }
 
@@ -49,6 +51,46 @@ TEST(ClipSynth, LoopsJoinWithoutAClick) {
             step = std::max(step, std::abs(c.samples[i] - c.samples[i - 1]));
         EXPECT_LE(std::abs(c.samples.front() - c.samples.back()), step) << name;
     }
+}
+
+// A ride's slider dragged down plays the stop sound every frame the value drops: sixty copies a
+// second must not build up into a loud buzz nor rasp. Roughness is the energy of the
+// sample-to-sample steps over the energy of the samples: a low tone has little, clicks and noise
+// a lot.
+TEST(ClipSynth, TheRideStopRepeatedEveryFrameStaysSoftAndSmooth) {
+    struct Heard {
+        float peak, repeatedPeak;
+        double roughness;
+    };
+    const auto hear = [](std::string_view name) {
+        const AudioClip c = SynthesizeClip(name);
+        std::vector<float> mix(static_cast<std::size_t>(c.sampleRate / 2), 0.0f);
+        const auto frame = static_cast<std::size_t>(c.sampleRate / 60);
+        for (std::size_t at = 0; at < mix.size(); at += frame) {
+            for (std::size_t i = 0; i < c.samples.size() && at + i < mix.size(); ++i)
+                mix[at + i] += c.samples[i];
+        }
+        Heard h{0, 0, 0};
+        for (float s : c.samples)
+            h.peak = std::max(h.peak, std::abs(s));
+        double steps = 0, energy = 0;
+        for (std::size_t i = 0; i < mix.size(); ++i) {
+            h.repeatedPeak = std::max(h.repeatedPeak, std::abs(mix[i]));
+            if (i > 0) steps += (mix[i] - mix[i - 1]) * (mix[i] - mix[i - 1]);
+            energy += mix[i] * mix[i];
+        }
+        h.roughness = steps / energy;
+        return h;
+    };
+    EXPECT_LE(SynthClipDuration(game::clips::kRideStop), 0.1f) << "short";
+    const Heard stop = hear(game::clips::kRideStop);
+    EXPECT_LE(stop.peak, 0.5f) << "soft";
+    EXPECT_LE(stop.repeatedPeak, 1.2f * stop.peak) << "sixty a second do not pile up";
+    EXPECT_LT(stop.roughness, 0.01);
+    // The pressure button's sound, which the ride played before, piles up and rasps.
+    const Heard button = hear(game::clips::kButtonOut);
+    EXPECT_GT(button.repeatedPeak, 1.4f * button.peak);
+    EXPECT_GT(button.roughness, 0.01);
 }
 
 TEST(ClipSynth, SameNameSameSamples) {

@@ -1,10 +1,17 @@
-// The ride levels as a player meets them: the speed sliders come with the level that has a ride,
-// and the choice of course and speed shows: too fast on the sharp line throws the vehicle into
-// the river, the long line is safe at full speed but costs time.
+// The ride levels as a player meets them: the speed sliders come up once the vehicle stands on
+// the cart's deck and say what to do, and the choice of course and speed shows: too fast on the
+// sharp line throws the vehicle into the river, the long line is safe at full speed but costs
+// time.
+#include <string>
+
+#include "engine/input/scripted_input.h"
+#include "engine/ui/layout.h"
 #include "engine/ui/slider.h"
+#include "engine/ui/text.h"
 #include "game/ride/speed_control.h"
 #include "sdk/track/cart.h"
 #include "tests/game/play/ingame_fixture.h"
+#include "tests/game/ride/on_deck.h"
 
 namespace game {
 namespace {
@@ -30,25 +37,99 @@ class RideLevelTest : public InGameFixture {
             [&] { return pilot.Done() || gm->isPageThere || gm->crashCollider.Alive(); }, 200);
         return done && pilot.Done() ? engine::Time::GameTime() - gm->_startTime : -1;
     }
+    void DragAlong(const std::string& slider);
+    std::string Text(const std::string& name) {
+        engine::Object* o = engine.FindObject(name, true);
+        auto* t = o ? o->GetComponent<engine::Text>() : nullptr;
+        return t ? t->text : "(no text " + name + ")";
+    }
+
+    engine::ScriptedInput hands;
 };
 
-TEST_F(RideLevelTest, TheSpeedSlidersAreShownOnlyInALevelWithARide) {
+// A finger that drags along the slider's bar from its left end to three quarters of it.
+void RideLevelTest::DragAlong(const std::string& slider) {
+    const engine::Rect bar = engine::ui::ScreenRect(*engine.FindObject(slider, true));
+    const engine::Vec2 from{bar.min.x + 2, bar.Center().y};
+    hands.PointerDown(from, 3);
+    Frames(1);
+    for (int i = 1; i <= 10; ++i) {
+        hands.PointerMove(from + engine::Vec2(bar.size.x * 0.075f * static_cast<float>(i), 0), 3);
+        Frames(1);
+    }
+    hands.PointerUp(from + engine::Vec2(bar.size.x * 0.75f, 0), 3);
+    Frames(1);
+}
+
+TEST_F(RideLevelTest, TheRidePanelComesUpOnlyWithTheVehicleOnTheDeck) {
     Load(kFerry);
     engine::Object* hud = engine.FindObject("RideHud14", true);
     ASSERT_NE(hud, nullptr);
-    EXPECT_TRUE(hud->ActiveInHierarchy());
-    ASSERT_NE(FindRideSlider("QuickLine"), nullptr);
-    EXPECT_TRUE(FindRideSlider("QuickLine")->GetObject().ActiveInHierarchy());
-    EXPECT_FLOAT_EQ(FindRideSlider("LongLine")->Value(), 1);
+    SpeedControl& control = *SpeedControl::instance;
+    const sdk::track::Cart& cart = *control.cart;
+    EXPECT_EQ(cart.GetObject().name, "Ferry Flatbed");
     EXPECT_FLOAT_EQ(FindRideSlider("LongLine")->MaxValue(), 8);
-    const auto* cart = SpeedControl::instance->cart.Get();
-    ASSERT_NE(cart, nullptr);
-    EXPECT_EQ(cart->GetObject().name, "Ferry Flatbed");
+    Seconds(1);
+    EXPECT_FALSE(hud->ActiveInHierarchy()) << "the vehicle stands at the start";
+
+    // A finger where the quick line's slider will be does not send the empty cart away.
+    DragAlong("QuickLine");
+    Seconds(1);
+    EXPECT_EQ(control.chosenCourse, -1);
+    EXPECT_FLOAT_EQ(FindRideSlider("QuickLine")->Value(), 1);
+    EXPECT_EQ(cart.Speed(), 0);
+
+    ASSERT_TRUE(PutOnDeck(*gm));
+    Seconds(0.5);
+    EXPECT_TRUE(hud->ActiveInHierarchy());
+    EXPECT_EQ(Text("RideTitle"), "STOP ON THE DECK");
+    EXPECT_EQ(Text("QuickLineValue"), "cart stands");
+    EXPECT_EQ(Text("LongLineValue"), "cart stands");
+    DragAlong("QuickLine");
+    Seconds(1);
+    EXPECT_EQ(control.chosenCourse, 0);
+    EXPECT_GT(cart.Speed(), 0.5f) << "aboard, the slider sends the cart off";
+    EXPECT_EQ(Text("RideTitle"), "STAY ON THE DECK");
+    EXPECT_EQ(Text("QuickLineValue"), "6.0 m/s");
+    EXPECT_EQ(Text("LongLineValue"), "not taken");
+
+    FindRideSlider("QuickLine")->SetValue(0);
+    Seconds(4);
+    EXPECT_EQ(cart.Speed(), 0);
+    EXPECT_EQ(Text("RideTitle"), "THE CART STANDS");
+    EXPECT_EQ(Text("QuickLineValue"), "stopped");
 
     // The panel hides with the other in-level controls while a page is up.
     gm->OnPauseBtn();
     Frames(2);
     EXPECT_FALSE(engine.FindObject("RidePanel14", true)->ActiveInHierarchy());
+}
+
+// Driving the solution: the panel comes up as the vehicle reaches the deck and says to stop
+// there, follows the ride across, and goes once the vehicle has driven off at the far dock.
+TEST_F(RideLevelTest, ThePanelSaysWhatToDoFromTheDeckToTheFarDock) {
+    Load(kFerry);
+    engine::Object* hud = engine.FindObject("RideHud14", true);
+    const sdk::track::Cart& cart = *SpeedControl::instance->cart;
+    auto& pilot = gm->player->AddComponent<Autopilot>();
+    pilot.FollowSolution(*LevelLibrary::Get().Level(kFerry));
+    ASSERT_TRUE(RunUntil([&] { return hud->ActiveInHierarchy(); }, 120));
+    EXPECT_EQ(SpeedControl::instance->chosenCourse, -1);
+    EXPECT_EQ(cart.Speed(), 0);
+    EXPECT_EQ(Text("RideTitle"), "STOP ON THE DECK");
+    EXPECT_EQ(Text("RideLine"), "A slider sends the cart along its line");
+
+    ASSERT_TRUE(RunUntil([&] { return cart.Speed() > 1; }, 30));
+    EXPECT_TRUE(hud->ActiveInHierarchy());
+    EXPECT_EQ(Text("RideTitle"), "STAY ON THE DECK");
+    EXPECT_EQ(Text("QuickLineValue"), "5.0 m/s");
+    EXPECT_EQ(Text("LongLineValue"), "not taken");
+
+    ASSERT_TRUE(RunUntil([&] { return cart.Speed() == 0; }, 60));
+    Frames(2);
+    EXPECT_EQ(Text("RideTitle"), "DRIVE OFF THE DECK");
+    ASSERT_TRUE(RunUntil([&] { return pilot.Done() || gm->isPageThere; }, 120));
+    EXPECT_FALSE(hud->ActiveInHierarchy()) << "off the deck";
 }
 
 TEST_F(RideLevelTest, ALevelWithoutARideShowsNoSliders) {

@@ -40,11 +40,13 @@
 #include "game/popup/pop_up_manager.h"
 #include "game/progress/game_data.h"
 #include "game/progress/game_settings.h"
+#include "game/ride/speed_control.h"
 #include "game/scenes/page_table.h"
 #include "game/scenes/scenes.h"
 #include "game/vehicle/controller_choice.h"
 #include "game/vehicle/mobile_buttons.h"
 #include "sdk/drive/drive_settings.h"
+#include "tests/game/ride/on_deck.h"
 
 namespace game {
 namespace {
@@ -221,6 +223,14 @@ class PageLayoutTest : public ::testing::Test {
         }
     }
 
+    // The page a widget belongs to: its ancestor right under its canvas.
+    static const Object* PageOf(const Object& widget) {
+        const Object* o = &widget;
+        while (o->Parent() && o->Parent()->Parent())
+            o = o->Parent();
+        return o;
+    }
+
     // Text laid out as the renderer lays it out: it fits its box once shrunk, and its lines run
     // under no control but its own and over no other text.
     void CheckTexts(const std::string& where, const std::vector<engine::ui::DrawItem>& drawn,
@@ -239,10 +249,15 @@ class PageLayoutTest : public ::testing::Test {
             auto* text = dynamic_cast<engine::Text*>(d.graphic);
             if (!text || text->text.empty() || text->color.a <= 0.01f) continue;
             if (!Overlap(d.screenRect, screen, 0) || Scrolls(text->GetObject())) continue;
-            // Text under a page on top (its veil catches the pointer there) is out of play.
+            // Text under a page on top (its veil catches the pointer there) is out of play; a
+            // control of its own page drawn over it is an overlap, which the check below reports.
             const Object* above = engine::ui::HitTest(d.screenRect.Center());
-            if (above && !text->GetObject().IsChildOf(*above) && order.count(above) &&
-                order[above] > i)
+            const bool underOwnControl =
+                above && PageOf(*above) == PageOf(text->GetObject()) &&
+                std::any_of(controls.begin(), controls.end(),
+                            [&](const Object* c) { return above == c || above->IsChildOf(*c); });
+            if (above && !underOwnControl && !text->GetObject().IsChildOf(*above) &&
+                order.count(above) && order[above] > i)
                 continue;
             engine::TextStyle style;
             style.size = static_cast<float>(text->fontSize) * d.pixelsPerUnit * std::abs(d.scale.y);
@@ -292,6 +307,13 @@ void Touch(PageLayoutTest& t, int mode) {
     ControllerChoice::Apply();
     MobileButtons::agent->ChangeController(mode);
     t.Run(0.5);
+}
+
+// The vehicle on the ride's deck, where the ride's panel comes up.
+void Board(PageLayoutTest& t) {
+    ASSERT_TRUE(PutOnDeck(t.Gm()));
+    t.Run(1);
+    ASSERT_TRUE(t.Find("RideHud14").ActiveInHierarchy());
 }
 
 // A row of either scene's page table, as the test reaches it.
@@ -365,8 +387,20 @@ const Page kCases[] = {
      }},
     {"HUD, touch buttons", kInGameSceneIndex, [](PageLayoutTest& t) { Touch(t, 0); }},
     {"HUD, touch wheel", kInGameSceneIndex, [](PageLayoutTest& t) { Touch(t, 2); }},
-    {"HUD with a ride", kInGameSceneIndex, [](PageLayoutTest& t) { t.Run(0.5); }, 14},
-    {"HUD with a ride, touch wheel", kInGameSceneIndex, [](PageLayoutTest& t) { Touch(t, 2); }, 14},
+    {"HUD with a ride, on the deck", kInGameSceneIndex, [](PageLayoutTest& t) { Board(t); }, 14},
+    {"HUD with a ride, touch wheel", kInGameSceneIndex,
+     [](PageLayoutTest& t) {
+         Touch(t, 2);
+         Board(t);
+     },
+     14},
+    {"HUD with a ride, riding", kInGameSceneIndex,
+     [](PageLayoutTest& t) {
+         Board(t);
+         FindRideSlider("LongLine")->SetValue(3);
+         t.Run(1.5);
+     },
+     14},
     {"SaveMePanel", kInGameSceneIndex,
      [](PageLayoutTest& t) {
          t.Gm().levelTime = 1;

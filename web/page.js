@@ -246,7 +246,11 @@
     print: (t) => { remember(t); console.log(t); },
     printErr: (t) => { remember(t); console.warn(t); },
     setStatus,
-    onGameExit: (status) => { tp.exitStatus = status; flush(); },
+    onGameExit: (status) => {
+      tp.exitStatus = status;
+      flush();
+      showNotice("trailpark has ended: reload the page to play again.");
+    },
     onAbort: (what) => { setStatus("trailpark stopped: " + what); $("loading").style.display = "flex"; },
   };
   $("canvas").addEventListener("contextmenu", (e) => e.preventDefault());

@@ -32,7 +32,7 @@ ADDRESS = None
 
 DESKTOP_VIEW = dict(width=1280, height=720, deviceScaleFactor=1, mobile=False)
 # A 19.5:9 phone held in landscape.
-PHONE_VIEW = dict(width=844, height=390, deviceScaleFactor=3, mobile=True,
+PHONE_VIEW = dict(width=844, height=390, deviceScaleFactor=2, mobile=True,
                   screenOrientation={"type": "landscapePrimary", "angle": 90})
 
 

@@ -229,7 +229,9 @@ bool IntegrityCheck(sqlite3* db, bool& broken, std::string& error) {
     sqlite3_finalize(check);
     if (rc != SQLITE_DONE && rc != SQLITE_OK) {
         error = sqlite3_errmsg(db);
-        broken = IsDamage(rc);
+        // A file this SQLite cannot make sense of at all (a schema format it does not know) fails
+        // with a plain error rather than a damage code, and is as unreadable.
+        broken = IsDamage(rc) || (rc & 0xff) == SQLITE_ERROR;
         return false;
     }
     if (verdict != "ok") {

@@ -257,6 +257,14 @@ void MakeKeysOutOfOrder(const fs::path& db) {
     std::ofstream(db, std::ios::binary | std::ios::trunc) << bytes;
 }
 
+void MakeUnknownSchemaFormat(const fs::path& db) {
+    // A header whose schema format no SQLite knows: "unsupported file format".
+    PrefsStore::Open(db)->SetInt("Coins", 5);
+    std::fstream file(db, std::ios::binary | std::ios::in | std::ios::out);
+    file.seekp(44);
+    file.write("\xff\xff\xff\xff", 4);
+}
+
 class PrefsBrokenFileTest : public PrefsFileTest,
                             public ::testing::WithParamInterface<BrokenCase> {};
 
@@ -289,12 +297,13 @@ TEST_P(PrefsBrokenFileTest, IsSetAsideLoggedAndReplacedByAFreshDatabase) {
     EXPECT_EQ(SetAsideFiles().size(), moved.size());
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, PrefsBrokenFileTest,
-                         ::testing::Values(BrokenCase{"Garbage", MakeGarbage},
-                                           BrokenCase{"Truncated", MakeTruncated},
-                                           BrokenCase{"ForeignSchema", MakeForeignSchema},
-                                           BrokenCase{"KeysOutOfOrder", MakeKeysOutOfOrder}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, PrefsBrokenFileTest,
+    ::testing::Values(BrokenCase{"Garbage", MakeGarbage}, BrokenCase{"Truncated", MakeTruncated},
+                      BrokenCase{"ForeignSchema", MakeForeignSchema},
+                      BrokenCase{"KeysOutOfOrder", MakeKeysOutOfOrder},
+                      BrokenCase{"UnknownSchemaFormat", MakeUnknownSchemaFormat}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PrefsFileTest, GarbageLogAndIndexMoveWithTheDatabase) {
     fs::create_directories(dir_);

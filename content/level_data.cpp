@@ -116,25 +116,6 @@ GateData ReadGate(const JsonReader& r) {
     return g;
 }
 
-// "sky": a preset ("Day", "Evening") with any of its colours and its sun's strength replaced.
-engine::SkyMaterial ReadSky(const JsonReader& r) {
-    engine::SkyMaterial m = engine::SkyMaterial::Preset(r.Text("preset", "Day"));
-    m.name = r.Text("name", m.name);
-    m.zenith = r.Colour("zenith", m.zenith);
-    m.horizon = r.Colour("horizon", m.horizon);
-    m.groundHaze = r.Colour("haze", m.groundHaze);
-    m.sunColor = r.Colour("sunColor", m.sunColor);
-    m.ambient = r.Colour("ambient", m.ambient);
-    m.cloudColor = r.Colour("cloudColor", m.cloudColor);
-    m.sunIntensity = r.Number("sunIntensity", m.sunIntensity);
-    if (!(m.sunIntensity >= 0 && m.sunIntensity <= 4)) r.Fail("sunIntensity", "0 to 4");
-    m.cloudCover = r.Number("cloudCover", m.cloudCover);
-    if (!(m.cloudCover >= 0 && m.cloudCover <= 1)) r.Fail("cloudCover", "0 to 1");
-    m.fogDistance = r.Number("fogDistance", m.fogDistance);
-    if (!(m.fogDistance > 0)) r.Fail("fogDistance", "metres above 0");
-    return m;
-}
-
 LevelData ReadLevel(const JsonReader& r) {
     LevelData l;
     l.title = r.Text("title");
@@ -148,7 +129,9 @@ LevelData ReadLevel(const JsonReader& r) {
         }
         l.boundary = bounds;
     }
-    if (auto sky = r.OptionalObject("sky")) l.sky = ReadSky(*sky);
+    // The sky is the one the level number picks; what a level changes is its light.
+    if (r.Has("sky")) r.Fail("sky", "\"light\" in its place (the level number picks the sky)");
+    if (auto light = r.OptionalObject("light")) l.light = ReadLight(*light);
     const auto terrain = r.OptionalObject("terrain");
     if (terrain) l.terrain = ReadTerrain(*terrain);
     ReadShapes(r, "ground", true, l.ground);

@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "content/level_light.h"
 #include "content/level_ride.h"
 #include "content/prop_data.h"
 #include "content/terrain.h"
 #include "engine/core/math.h"
 #include "engine/render/mesh_renderer.h"
-#include "engine/render/sky.h"
 #include "engine/ui/color.h"
 
 namespace game {
@@ -118,9 +118,9 @@ struct LevelData {
     engine::Vec3 startPosition{0};
     float startYaw = 0;
     std::optional<BoundaryData> boundary;
-    // The level's own sky (a night level's dark dome and dim sun), in place of the sky the
-    // level number picks.
-    std::optional<engine::SkyMaterial> sky;
+    // The level's own light (a night's moon and dark dome, a dusk's low sun) over the sky its
+    // number picks (content/level_light.h).
+    std::optional<LevelLight> light;
     // The relief: with it, every position of the level stands on the ground (content/terrain.h).
     std::optional<TerrainData> terrain;
     std::vector<ShapeData> ground;     // ground and static geometry

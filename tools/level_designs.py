@@ -405,7 +405,7 @@ def harbour_night_shift():
     # stacks, a boom at the customs gate and the bay at the end of the quay before a parked
     # truck.
     L = Level(17, "Harbour Night Shift", "harbour", (-90, -20, 90, 350), speed=7.5)
-    L.theme = dict(L.theme, sky=THEMES["night"]["sky"])  # the quay by night
+    L.light = dict(preset="night")  # the quay by night
     line = rounded(zigzag(-62, 62, 40, 46, 6) + [(-62, 322), (30, 322, 5), (44, 322, 4),
                                                   (52, 322, 3)], 11)
     L.track(line, 8)

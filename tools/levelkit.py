@@ -54,10 +54,7 @@ THEMES = {
                  border="#2B3A4A", fence="#B8C7D6", fencePattern="stripes", deco="snowpines"),
     "night": dict(field="#22303A", fieldPattern="grass", track="#A3A9B1", trackPattern="asphalt",
                   border="#FFE082", fence="#4E5A63", fencePattern="stripes", deco="lamps",
-                  sky=dict(name="Night", preset="Evening", zenith="#0B1530", horizon="#2A3A66",
-                           haze="#1C2746", sunColor="#A9BCFF", sunIntensity=0.6,
-                           ambient="#5A6690", cloudCover=0.2, cloudColor="#4A5578",
-                           fogDistance=320)),
+                  light=dict(preset="night")),
 }
 
 CONE = dict(shape="cone", size=[0.7, 0.95, 0.7], color="#FF6A13", pattern="stripes",
@@ -91,7 +88,7 @@ def point_segment_distance(p, a, b):
 
 class Level:
     def __init__(self, number, title, theme, bounds, start=(0, 0), start_yaw=0, speed=8,
-                 seed=None, terrain=None):
+                 seed=None, terrain=None, light=None):
         self.number = number
         self.title = title
         self.theme = THEMES[theme]
@@ -114,6 +111,9 @@ class Level:
         self.layer = 0
         self.rng = random.Random(seed if seed is not None else number)
         self.terrain = dict(terrain) if terrain is not None else None
+        # The level's "light" (content/level_light.h): the theme's unless given; the sky itself
+        # is the one the level number picks.
+        self.light = dict(light) if light is not None else self.theme.get("light")
         self._field()
 
     # --- ground -------------------------------------------------------------------------------
@@ -565,7 +565,7 @@ class Level:
         d = {"title": self.title,
              "start": {"position": [self.start[0], 0, self.start[1]], "yaw": self.start_yaw},
              "boundary": {"min": list(self.bounds[:2]), "max": list(self.bounds[2:])},
-             **({"sky": self.theme["sky"]} if "sky" in self.theme else {}),
+             **({"light": self.light} if self.light else {}),
              **({"terrain": self._terrain_data()} if self.terrain is not None else {}),
              "ground": self.ground,
              "obstacles": self.obstacles,

@@ -365,6 +365,9 @@ void main() {
     float cover = smoothstep(edge, edge + 0.12, n) * smoothstep(0.0, 0.2, y);
     float sd = max(dot(dir, uSunDir), 0.0);
     c = mix(c, uCloudColor * (0.85 + 0.15 * sd), cover * 0.85);
+    // The haze the distance fades into lies low over the horizon too, so that far ground meets
+    // the sky in one colour.
+    c = mix(c, uGroundHaze, 0.4 - 0.4 * smoothstep(0.0, 0.08, y));
     c = mix(c, uGroundHaze, smoothstep(0.0, -0.08, y));
     float s2 = sd * sd;
     float s4 = s2 * s2;

@@ -43,6 +43,24 @@ SkyMaterial SkyMaterial::Preset(std::string_view name) {
     return name == "Evening" ? Evening() : Day();
 }
 
+SkyMaterial Lit(const SkyMaterial& sky, const WorldLight& light) {
+    SkyMaterial m = sky;
+    const auto tint = [&](Color c) {
+        return Color{c.r * light.skyTint.r, c.g * light.skyTint.g, c.b * light.skyTint.b, c.a};
+    };
+    m.zenith = tint(sky.zenith);
+    m.horizon = tint(sky.horizon);
+    m.cloudColor = tint(sky.cloudColor);
+    m.groundHaze = light.haze.value_or(tint(sky.groundHaze));
+    m.sunColor = light.sunColor.value_or(sky.sunColor);
+    m.sunIntensity = light.sunIntensity.value_or(sky.sunIntensity);
+    m.sunDirection = light.sunDirection.value_or(sky.sunDirection);
+    m.ambient = light.ambient.value_or(sky.ambient);
+    m.fogDistance = light.fogDistance.value_or(sky.fogDistance);
+    m.cloudCover = light.cloudCover.value_or(sky.cloudCover);
+    return m;
+}
+
 const SkyMaterial& Sky::Current() {
     return State().material;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -28,6 +29,24 @@ struct SkyMaterial {
     // A preset by name ("Day", "Evening"); Day for an unknown name.
     static SkyMaterial Preset(std::string_view name);
 };
+
+// The light of a place laid over a sky material: the sun (or the moon), the sky's light on
+// surfaces, the haze and how bright the dome itself is. What it leaves unset stays the
+// material's own; the haze, unset, is the material's ground haze in the tinted dome's light,
+// so that the distance fades into the sky it meets.
+struct WorldLight {
+    Color skyTint{1, 1, 1, 1};  // times the dome's, the clouds' and the haze's colours
+    std::optional<Color> sunColor;
+    std::optional<float> sunIntensity;
+    std::optional<Vec3> sunDirection;  // towards the sun
+    std::optional<Color> ambient;
+    std::optional<Color> haze;
+    std::optional<float> fogDistance;
+    std::optional<float> cloudCover;
+};
+
+// The material as that light shows it (its name kept: it is still the same sky).
+SkyMaterial Lit(const SkyMaterial& sky, const WorldLight& light);
 
 // The sky the current engine draws. Each engine starts with the Day sky; a scene sets its own.
 class Sky {

@@ -59,7 +59,8 @@ void GameManager::SetSkyBox() {
 
 void GameManager::SetLevelSky() {
     const LevelData* level = LevelLibrary::Get().Level(GameData::GetLevel());
-    if (level && level->sky) engine::Sky::Set(*level->sky);
+    if (level && level->light)
+        engine::Sky::Set(engine::Lit(engine::Sky::Current(), level->light->world));
 }
 
 void GameManager::SetCar() {

@@ -151,7 +151,7 @@ class GameManager : public LevelController {
     void StartTimer();
     void SetCar();
     void SetSkyBox();
-    // A level that brings its own sky (night) has it in place of the one its number picks.
+    // A level that brings its own light (night, dusk) shows the sky its number picks in it.
     void SetLevelSky();
     void ShowDirection(int d) override;
     void OnPauseBtn();

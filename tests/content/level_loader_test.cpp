@@ -121,10 +121,18 @@ TEST(LevelLoader, FaultsNameTheFileTheFieldAndWhatWasExpected) {
         {"wild force", Minimal(R"(, "props": [{"kind": "barrels", "position": [0, 0, 5],
                  "force": -1}])"),
          "level_03.json: props[0].force: expected a strength from 0 to 5"},
-        {"sun too bright", Minimal(R"(, "sky": {"preset": "Evening", "sunIntensity": 9})"),
-         "level_03.json: sky.sunIntensity: expected 0 to 4"},
-        {"sky colour", Minimal(R"(, "sky": {"zenith": "dark"})"),
-         "level_03.json: sky.zenith: expected a colour"},
+        {"a sky of its own", Minimal(R"(, "sky": {"preset": "Evening"})"),
+         "level_03.json: sky: expected \"light\" in its place"},
+        {"unknown light", Minimal(R"(, "light": {"preset": "noon"})"),
+         "level_03.json: light.preset: expected one of \"day\", \"overcast\""},
+        {"sun too bright", Minimal(R"(, "light": {"preset": "dusk", "sunIntensity": 9})"),
+         "level_03.json: light.sunIntensity: expected a number from 0 to 4"},
+        {"sun under the horizon", Minimal(R"(, "light": {"sunHeight": -5})"),
+         "level_03.json: light.sunHeight: expected a number from 2 to 90"},
+        {"tint by name", Minimal(R"(, "light": {"sky": "dark"})"),
+         "level_03.json: light.sky: expected a colour"},
+        {"haze at the bumper", Minimal(R"(, "light": {"fogDistance": 0})"),
+         "level_03.json: light.fogDistance: expected a number from 20 to 5000"},
         {"boundary inside out", Minimal(R"(, "boundary": {"min": [10, 10], "max": [0, 20]})"),
          "level_03.json: boundary.max: expected a corner beyond min"},
         {"tiny bay", Minimal("", R"({"position": [0, 0, 20], "size": [1, 3]})"),
@@ -141,21 +149,26 @@ TEST(LevelLoader, FaultsNameTheFileTheFieldAndWhatWasExpected) {
     }
 }
 
-TEST(LevelLoader, ABoundaryAndASkyAreReadWithThePresetFillingTheRest) {
+TEST(LevelLoader, ABoundaryAndALightAreReadWithThePresetFillingTheRest) {
     std::string error;
     const auto level = ParseLevel(Minimal(R"(, "boundary": {"min": [-5, -6], "max": [7, 8]},
-        "sky": {"name": "Night", "preset": "Evening", "zenith": "#000000", "sunIntensity": 0.5})"),
+        "light": {"preset": "night", "ambient": "#000000", "sunHeight": 90, "headlights": false})"),
                                   "level_08.json", error);
     ASSERT_TRUE(level) << error;
     ASSERT_TRUE(level->boundary);
     EXPECT_EQ(level->boundary->min, engine::Vec2(-5, -6));
     EXPECT_EQ(level->boundary->max, engine::Vec2(7, 8));
-    ASSERT_TRUE(level->sky);
-    EXPECT_EQ(level->sky->name, "Night");
-    EXPECT_EQ(level->sky->zenith, engine::Color(0, 0, 0, 1));
-    EXPECT_FLOAT_EQ(level->sky->sunIntensity, 0.5f);
-    EXPECT_EQ(level->sky->horizon, engine::SkyMaterial::Evening().horizon);
-    EXPECT_FALSE(ParseLevel(Minimal(), "level_08.json", error)->sky);
+    ASSERT_TRUE(level->light);
+    const LevelLight night = LightPreset("night");
+    EXPECT_EQ(level->light->preset, "night");
+    EXPECT_EQ(level->light->world.ambient, engine::Color(0, 0, 0, 1));
+    EXPECT_NEAR(level->light->world.sunDirection->y, 1, 1e-6);
+    EXPECT_FALSE(level->light->headlights);
+    // The rest is the preset's.
+    EXPECT_EQ(level->light->world.skyTint, night.world.skyTint);
+    EXPECT_EQ(level->light->world.sunIntensity, night.world.sunIntensity);
+    EXPECT_TRUE(night.headlights);
+    EXPECT_FALSE(ParseLevel(Minimal(), "level_08.json", error)->light);
 }
 
 TEST(LevelLoader, AProblemNamesTheFileOfALevelThatIsMissingOrBroken) {

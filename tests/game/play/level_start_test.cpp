@@ -1,5 +1,5 @@
 // What a level shows when it starts: its number and title, fading out, also on the pause page;
-// and its own sky where it brings one.
+// and the sky its number picks, in its own light where it brings one.
 #include "engine/render/sky.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
@@ -46,20 +46,34 @@ TEST_F(LevelBannerTest, ALevelWithoutContentIsNamedByTheLevelShown) {
     EXPECT_EQ(LevelBanner::Caption(99), "LEVEL 99");
 }
 
-TEST_F(LevelBannerTest, ANightLevelBringsItsOwnSkyOthersTheOneTheirNumberPicks) {
+// The level number picks one of the two skies; a night shows that sky darkened, in a dim
+// moonlight and a haze of its own dome's colour.
+TEST_F(LevelBannerTest, ANightLevelShowsTheSkyOfItsNumberInItsOwnLight) {
     for (const LevelData& l : LevelLibrary::Get().All()) {
-        if (!l.sky) continue;
+        if (!l.light || l.light->preset != "night") continue;
         Load(l.number);
-        EXPECT_EQ(engine::Sky::Current().name, l.sky->name);
-        EXPECT_LT(engine::Sky::Current().sunIntensity, 1);
+        const engine::SkyMaterial picked =
+            l.number % 2 == 0 ? engine::SkyMaterial::Day() : engine::SkyMaterial::Evening();
+        const engine::SkyMaterial& shown = engine::Sky::Current();
+        EXPECT_EQ(shown.name, picked.name);
+        EXPECT_LT(shown.sunIntensity, picked.sunIntensity);
+        EXPECT_LT(shown.zenith.b, picked.zenith.b * 0.5f);
+        EXPECT_LT(shown.groundHaze.r + shown.groundHaze.g + shown.groundHaze.b, 1);
         return;
     }
-    GTEST_SKIP() << "no level brings its own sky";
+    GTEST_SKIP() << "no night level";
 }
 
-TEST_F(LevelBannerTest, ALevelWithoutItsOwnSkyKeepsTheSkyOfItsNumber) {
-    Load(2);
-    EXPECT_EQ(engine::Sky::Current().name, "Day");
+TEST_F(LevelBannerTest, ALevelWithoutALightOfItsOwnShowsTheSkyOfItsNumberAsItIs) {
+    for (const LevelData& l : LevelLibrary::Get().All()) {
+        if (l.light) continue;
+        Load(l.number);
+        const engine::SkyMaterial picked =
+            l.number % 2 == 0 ? engine::SkyMaterial::Day() : engine::SkyMaterial::Evening();
+        EXPECT_EQ(engine::Sky::Current().name, picked.name);
+        EXPECT_EQ(engine::Sky::Current().zenith, picked.zenith);
+        return;
+    }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "game/play/lucky_stage.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/camera.h"
@@ -8,6 +9,8 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/screen.h"
+#include "engine/ui/text.h"
+#include "game/play/game_manager.h"
 
 namespace game {
 
@@ -18,6 +21,26 @@ bool LuckyStage::OnScreen() const {
     return std::abs(p->LocalPosition().x) < c->Size().x;
 }
 
+const LuckyStage::Lines& LuckyStage::LinesFor(int picked) {
+    if (picked == 3) return kLost;
+    return picked == 1 || picked == 2 ? kWon : kBeforePick;
+}
+
+float LuckyStage::Scale() const {
+    // The canvas shows the reference's 1080 units of height or more: on a taller window (4:3)
+    // the camera's view holds more units, and the stage shrinks by as much.
+    const engine::Canvas* c = canvas.Get();
+    const float units = c ? c->Size().y : kReferenceHeight;
+    return kReferenceHeight / std::max(units, kReferenceHeight);
+}
+
+void LuckyStage::Relabel() {
+    const GameManager* gm = GameManager::instance.Get();
+    const Lines& lines = LinesFor(gm ? gm->luckyNo : 0);
+    if (engine::Text* t = title.Get(); t && t->text != lines.title) t->text = lines.title;
+    if (engine::Text* t = bottomLine.Get(); t && t->text != lines.bottom) t->text = lines.bottom;
+}
+
 void LuckyStage::LateUpdate() {
     engine::Object* stage = content.Get();
     if (!stage) return;
@@ -25,6 +48,7 @@ void LuckyStage::LateUpdate() {
     if (stage->ActiveSelf() != on) stage->SetActive(on);
     const engine::Camera* camera = GetObject().GetComponentInParent<engine::Camera>();
     if (!on || !camera) return;
+    Relabel();
     for (const auto& cover : covers) {
         if (engine::Object* c = cover.Get(); c && c->ActiveSelf()) c->SetActive(false);
     }
@@ -34,19 +58,21 @@ void LuckyStage::LateUpdate() {
     const float metres = 2 * distance * std::tan(glm::radians(camera->fieldOfView) * 0.5f);
     const float perUnit = metres / units;
     stage->SetLocalPosition({panel->LocalPosition().x * perUnit, 0, distance});
+    const float scale = Scale();
+    if (stage->LocalScale().x != scale) stage->SetLocalScale(engine::Vec3(scale));
 
     const engine::Vec2 screen{static_cast<float>(engine::Screen::Width()),
                               static_cast<float>(engine::Screen::Height())};
-    const float scale = canvas->ScaleFactor();
+    const float pixels = canvas->ScaleFactor();
     for (std::size_t i = 0; i < boxes.size() && i < displays.size(); ++i) {
         engine::Object* box = boxes[i].Get();
         engine::Object* display = displays[i].Get();
         if (!box || !display) continue;
         engine::Vec2 at;
-        const engine::Vec3 top = box->Position() + stage->Up() * displayLift;
+        const engine::Vec3 top = box->Position() + stage->Up() * (displayLift * scale);
         if (!engine::WorldToScreenPoint(*camera, top, screen, at)) continue;
         if (auto* rt = display->GetComponent<engine::RectTransform>()) {
-            rt->anchoredPosition = (at - screen * 0.5f) / scale -
+            rt->anchoredPosition = (at - screen * 0.5f) / pixels -
                                    engine::Vec2(panel->LocalPosition().x, panel->LocalPosition().y);
         }
     }

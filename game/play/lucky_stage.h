@@ -7,7 +7,8 @@
 
 namespace engine {
 class Canvas;
-}
+class Text;
+}  // namespace engine
 
 namespace game {
 
@@ -16,8 +17,11 @@ namespace game {
 // camera this component's object rides on, and slide with the panel widget: while the panel is
 // on screen the content is shown at the panel's place, the widgets that would cover the boxes
 // (the fade over the 3D view, the parking ring) are switched off, and each reward display sits
-// over its box. Off screen the content is switched off, so
-// that the boxes take no part in the level.
+// over its box. Off screen the content is switched off, so that the boxes take no part in the
+// level. The stage shrinks on a window taller than 16:9, so that the boxes keep the size they
+// have in the 1920 x 1080 layout and the widgets round them never meet them (pushed further off
+// instead, they would reach into the vehicle ahead of the camera and burst). The panel's title and
+// bottom line say what the pick turned out to be once it is made.
 class LuckyStage : public engine::Component {
   public:
     engine::Ref<engine::Object> panel;                // the lucky panel widget
@@ -27,11 +31,29 @@ class LuckyStage : public engine::Component {
     std::vector<engine::Ref<engine::Object>> boxes;     // box holders, by box number
     std::vector<engine::Ref<engine::Object>> displays;  // reward displays, by box number
     float distance = 2.2f;                              // metres in front of the camera
-    float displayLift = 0.45f;  // metres above a box's centre its display stands
+    float displayLift = 0.38f;                    // metres above a box's centre its display stands
+    engine::Ref<engine::Text> title, bottomLine;  // the panel's title and bottom line
+
+    // The lines before a pick, after a winning one and after the losing one.
+    struct Lines {
+        const char* title;
+        const char* bottom;
+    };
+    static constexpr Lines kBeforePick{"PICK A GIFT!", "Tap a gift box to open it"};
+    static constexpr Lines kWon{"A GIFT FOR YOU!", "On to the next level!"};
+    static constexpr Lines kLost{"THIS ONE WAS EMPTY", "The gifts were in the others"};
+    // By the box picked (the level controller's luckyNo): 0 none yet, 3 the losing box.
+    static const Lines& LinesFor(int picked);
 
     void LateUpdate() override;
     // Whether the panel is on screen now.
     bool OnScreen() const;
+    // The stage's scale now: 1 on a 16:9 or wider window, less on a taller one.
+    float Scale() const;
+
+  private:
+    static constexpr float kReferenceHeight = 1080;
+    void Relabel();
 };
 
 }  // namespace game

@@ -70,7 +70,9 @@ Object& BuildLuckyPanel(Object& canvas, GameManager& gm) {
     engine::Image& ribbon =
         kit::Picture(title, "Ribbon", {0, 0}, {1000, 150}, "ribbon", pal::purple);
     ribbon.raycastTarget = false;
-    kit::Label(ribbon.GetObject(), "Title", {0, 8}, {900, 120}, "PICK A GIFT!", 72, pal::white);
+    // The words of both lines follow the pick (LuckyStage::LinesFor).
+    kit::Label(ribbon.GetObject(), "Title", {0, 8}, {900, 120}, LuckyStage::kBeforePick.title, 72,
+               pal::white);
     gm.titeLuckyPanel = &title;
 
     Object& bottom = kit::Widget(panel, "BottomTextLuckyPanel", {0, 0}, {1400, 100});
@@ -78,12 +80,13 @@ Object& BuildLuckyPanel(Object& canvas, GameManager& gm) {
     engine::Image& band =
         kit::Picture(bottom, "Band", {0, 0}, {1100, 100}, "panel_round", pal::dark.WithAlpha(0.7f));
     band.raycastTarget = false;
-    kit::Label(band.GetObject(), "Text", {0, 0}, {1050, 90}, "Tap a gift box to open it", 50,
+    kit::Label(band.GetObject(), "Text", {0, 0}, {1050, 90}, LuckyStage::kBeforePick.bottom, 50,
                pal::white);
     gm.bottomTextLuckyPanel = &bottom;
 
-    gm.textForBetterThenNExtTime = &kit::Label(panel, "TextForBetterThenNExtTime", {0, -250},
-                                               {1200, 110}, "", 64, pal::yellow);
+    // The losing pick's message and its button stand over the bottom line, which stays.
+    gm.textForBetterThenNExtTime =
+        &kit::Label(panel, "TextForBetterThenNExtTime", {0, -90}, {1200, 110}, "", 64, pal::yellow);
 
     gm.rewardNo.assign(4, nullptr);
     for (int n = 1; n <= 3; ++n)
@@ -96,7 +99,7 @@ Object& BuildLuckyPanel(Object& canvas, GameManager& gm) {
     lucky.SetActive(false);
     gm.luckyBtns = {&lucky};
 
-    Object& unlucky = kit::Widget(panel, "UnluckyBtns", {0, -390}, {600, 160});
+    Object& unlucky = kit::Widget(panel, "UnluckyBtns", {0, -250}, {600, 160});
     engine::Button& go = kit::MakeButton(unlucky, "UnluckyBtn", {0, 0}, {440, 130}, "button_blue",
                                          pal::deepBlue, "CONTINUE", 54);
     Bind(go, gm, [](GameManager& g) { g.OnUnlucky(); });
@@ -145,6 +148,10 @@ void BuildLuckyStage(GameManager& gm, Object& camera, Object& canvas) {
         stage.boxes[static_cast<std::size_t>(n)] = &holder;
     }
     stage.panel = gm.luckyPanel;
+    if (Object* title = canvas.Find("LuckyPanel/TiteLuckyPanel/Ribbon/Title"))
+        stage.title = title->GetComponent<engine::Text>();
+    if (Object* bottom = canvas.Find("LuckyPanel/BottomTextLuckyPanel/Band/Text"))
+        stage.bottomLine = bottom->GetComponent<engine::Text>();
     stage.content = &content;
     stage.covers = {gm.blackFadeCom};
     if (gm.parkingImage.Alive()) stage.covers.emplace_back(&gm.parkingImage->GetObject());

@@ -12,6 +12,7 @@
 #include "engine/ui/text.h"
 #include "game/level/exploder.h"
 #include "game/play/coin_shower.h"
+#include "game/play/lucky_stage.h"
 #include "game/popup/pop_up_manager.h"
 #include "game/progress/store_links.h"
 #include "sdk/billing/billing_service.h"
@@ -237,6 +238,34 @@ TEST_F(RewardsTest, TappingAWinningBoxKeepsItAloneAndMovesItToTheMiddle) {
     EXPECT_FLOAT_EQ(gm->bottomTextLuckyPanel->LocalPosition().y, -470);
     EXPECT_TRUE(gm->loadingPanel->ActiveSelf());
     EXPECT_EQ(GameData::GetCoins(), coins) << "a winning pick credits nothing";
+}
+
+// The panel's title and bottom line stay up after a pick (they leave only when a winning pick is
+// closed) and say what the pick was, from the moment of the tap.
+TEST_F(RewardsTest, ThePanelsLinesSayWhatThePickWas) {
+    struct Case {
+        int box;
+        LuckyStage::Lines lines;
+    };
+    const Case cases[] = {{1, LuckyStage::kWon}, {2, LuckyStage::kWon}, {3, LuckyStage::kLost}};
+    const auto line = [this](const char* path) {
+        const engine::Object* o = gm->luckyPanel->Find(path);
+        return o ? o->GetComponent<engine::Text>()->text : std::string("<none>");
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.box);
+        SetUp();
+        ShowLuckyPanel();
+        EXPECT_EQ(line("TiteLuckyPanel/Ribbon/Title"), LuckyStage::kBeforePick.title);
+        EXPECT_EQ(line("BottomTextLuckyPanel/Band/Text"), LuckyStage::kBeforePick.bottom);
+        TapBox(c.box);
+        Frames(1);
+        EXPECT_EQ(line("TiteLuckyPanel/Ribbon/Title"), c.lines.title);
+        EXPECT_EQ(line("BottomTextLuckyPanel/Band/Text"), c.lines.bottom);
+        Seconds(3.5);
+        EXPECT_EQ(line("BottomTextLuckyPanel/Band/Text"), c.lines.bottom) << "it stays so";
+        TearDown();
+    }
 }
 
 TEST_F(RewardsTest, OnlyBoxNumbersOneToThreeAreRevealed) {

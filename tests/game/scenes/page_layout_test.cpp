@@ -130,8 +130,11 @@ class PageLayoutTest : public ::testing::Test {
     }
     Menu& M() { return *Menu::instance; }
     GameManager& Gm() { return *GameManager::instance; }
+    // An object by its name, or by a path from an object of that name ("Box/Ok").
     Object& Find(const std::string& name) {
-        Object* o = engine_->FindObject(name, true);
+        const std::size_t slash = name.find('/');
+        Object* o = engine_->FindObject(name.substr(0, slash), true);
+        if (o && slash != std::string::npos) o = o->Find(name.substr(slash + 1));
         if (!o) throw std::runtime_error("no object " + name);
         return *o;
     }
@@ -147,6 +150,33 @@ class PageLayoutTest : public ::testing::Test {
         const std::vector<Object*> controls = ReachableControls(screen);
         CheckControls(where, controls);
         if (fontLoaded_) CheckTexts(where, drawn, controls, screen);
+    }
+
+    // The lucky panel's reward badges stand over their boxes in the 3D view, apart from the
+    // panel's widgets: its ribbon, its bottom line, its buttons and its message.
+    void ExpectLuckyPanelApart() {
+        const char* const widgets[] = {"TiteLuckyPanel/Ribbon", "BottomTextLuckyPanel/Band",
+                                       "LuckyBtn", "UnluckyBtn", "TextForBetterThenNExtTime"};
+        for (int n = 1; n <= 3; ++n) {
+            const Object& badge = Find("RewardNo" + std::to_string(n));
+            if (!badge.ActiveInHierarchy()) continue;
+            for (const char* name : widgets) {
+                const Object& w = Find(name);
+                if (!w.ActiveInHierarchy()) continue;
+                if (auto* text = w.GetComponent<engine::Text>(); text && text->text.empty())
+                    continue;
+                EXPECT_FALSE(Overlap(engine::ui::ScreenRect(badge), engine::ui::ScreenRect(w)))
+                    << badge.Path() << " overlaps " << w.Path();
+            }
+        }
+        const Rect band = engine::ui::ScreenRect(Find("BottomTextLuckyPanel/Band"));
+        for (const char* button : {"LuckyBtn", "UnluckyBtn"}) {
+            const Object& b = Find(button);
+            if (b.ActiveInHierarchy()) {
+                EXPECT_FALSE(Overlap(band, engine::ui::ScreenRect(b))) << button << " overlaps "
+                                                                       << "the bottom line";
+            }
+        }
     }
 
   private:
@@ -316,6 +346,23 @@ void Board(PageLayoutTest& t) {
     ASSERT_TRUE(t.Find("RideHud14").ActiveInHierarchy());
 }
 
+void OpenLucky(PageLayoutTest& t) {
+    t.Run(3.5);  // the level's banner has gone, as it has long before a level ends
+    t.Gm().HideAllInGameContent();  // as the level's end does
+    t.Gm().canShowLuckyPanel = true;
+    t.Gm().CheckForLuckyPanelElseLoadMenu();
+    t.Run(1.5);
+    t.ExpectLuckyPanelApart();
+}
+// A box tapped: it bursts and reports its number, and the panel settles.
+void PickLucky(PageLayoutTest& t, int box, double settle) {
+    OpenLucky(t);
+    t.Gm().exploder[static_cast<std::size_t>(box)]->SendMessage("ExplodeNow", {}, false);
+    t.Gm().ShowRewards(box);
+    t.Run(settle);
+    t.ExpectLuckyPanelApart();
+}
+
 // A row of either scene's page table, as the test reaches it.
 struct Row {
     const char* root;
@@ -427,14 +474,11 @@ const Page kCases[] = {
          t.Gm().minutesRewards->SetLocalScale({1, 1, 1});
          t.Run(0.2);
      }},
-    {"LuckyPanel", kInGameSceneIndex,
-     [](PageLayoutTest& t) {
-         t.Run(3.5);  // the level's banner has gone, as it has long before a level ends
-         t.Gm().HideAllInGameContent();  // as the level's end does
-         t.Gm().canShowLuckyPanel = true;
-         t.Gm().CheckForLuckyPanelElseLoadMenu();
-         t.Run(1.5);
-     }},
+    {"LuckyPanel before a pick", kInGameSceneIndex, [](PageLayoutTest& t) { OpenLucky(t); }},
+    {"LuckyPanel after a winning pick", kInGameSceneIndex,
+     [](PageLayoutTest& t) { PickLucky(t, 1, 1.5); }},
+    {"LuckyPanel after the losing pick", kInGameSceneIndex,
+     [](PageLayoutTest& t) { PickLucky(t, 3, 3.5); }},
     {"PopUp", kInGameSceneIndex,
      [](PageLayoutTest& t) {
          t.Gm().OnPauseBtn();

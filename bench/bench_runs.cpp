@@ -56,6 +56,10 @@ struct Level : bench::BenchLevel {
     Level() : BenchLevel(1, Save::Current) {}
 };
 
+std::uint64_t LevelOneMark() {
+    return game::LevelLibrary::Get().Level(1)->contentMark;
+}
+
 // A drive of `steps` fixed steps (at most kMaxRunSteps): level 1's solution driven by the
 // autopilot, lap after lap from the start, as the recorder wrote it down.
 game::RunRecord RecordedDrive(std::size_t steps) {
@@ -70,6 +74,7 @@ game::RunRecord RecordedDrive(std::size_t steps) {
     run.level = 1;
     run.score = 1;
     run.timeMs = static_cast<int>(steps * 20);
+    run.levelMark = LevelOneMark();
     run.poses.assign(recorded.begin(), recorded.begin() + static_cast<long>(steps));
     return run;
 }
@@ -107,7 +112,7 @@ void BM_RunLoadThreeMinutes(benchmark::State& state) {
     game::RunStore::Save(run);
     std::size_t bytes = 0;
     for (auto _ : state) {
-        const std::optional<game::RunRecord> loaded = game::RunStore::Best(1, 1);
+        const std::optional<game::RunRecord> loaded = game::RunStore::Best(1, 1, LevelOneMark());
         if (!loaded || loaded->poses.size() != run.poses.size()) {
             state.SkipWithError("the stored run did not load");
             break;

@@ -19,6 +19,10 @@ JsonReader::JsonReader(const nlohmann::json& value, std::string file, std::strin
 }
 
 nlohmann::json JsonReader::ParseFile(const std::string& path, const std::string& shownName) {
+    return Parse(ReadFile(path, shownName), shownName);
+}
+
+std::string JsonReader::ReadFile(const std::string& path, const std::string& shownName) {
     std::error_code ec;
     const auto status = std::filesystem::status(path, ec);
     if (!std::filesystem::exists(status)) {
@@ -34,7 +38,7 @@ nlohmann::json JsonReader::ParseFile(const std::string& path, const std::string&
     std::string text(kMaxContentBytes + 1, '\0');
     in.read(text.data(), static_cast<std::streamsize>(text.size()));
     text.resize(static_cast<std::size_t>(in.gcount()));
-    return Parse(text, shownName);
+    return text;  // one byte over the cap, for Parse to refuse
 }
 
 nlohmann::json JsonReader::Parse(const std::string& text, const std::string& shownName) {

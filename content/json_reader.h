@@ -50,6 +50,9 @@ class JsonReader {
     // ContentError naming the file when it cannot be read or parsed, holds a number a double
     // cannot hold or nests deeper than kMaxContentDepth.
     static nlohmann::json ParseFile(const std::string& path, const std::string& shownName);
+    // The text of a file as ParseFile takes it (a file over the cap reads one byte over it, for
+    // Parse to refuse); throws as ParseFile does for what is not a readable regular file.
+    static std::string ReadFile(const std::string& path, const std::string& shownName);
     static nlohmann::json Parse(const std::string& text, const std::string& shownName);
 
     bool Has(const char* key) const;

@@ -8,6 +8,7 @@
 #include "content/content_dir.h"
 #include "content/json_reader.h"
 #include "content/vehicle_catalogue.h"
+#include "engine/core/hash.h"
 
 namespace game {
 namespace {
@@ -206,6 +207,7 @@ std::optional<LevelData> ParseLevel(const std::string& text, const std::string& 
         LevelData l = ReadLevel(JsonReader(j, name));
         l.file = name;
         l.number = std::max(0, NumberFromName(name));
+        l.contentMark = engine::HashBytes(engine::kHashSeed, text.data(), text.size());
         return l;
     } catch (const ContentError& e) {
         error = e.what();
@@ -215,16 +217,14 @@ std::optional<LevelData> ParseLevel(const std::string& text, const std::string& 
 
 std::optional<LevelData> LoadLevelFile(const std::filesystem::path& file, std::string& error) {
     const std::string name = file.filename().string();
+    std::string text;
     try {
-        const nlohmann::json j = JsonReader::ParseFile(file.string(), name);
-        LevelData l = ReadLevel(JsonReader(j, name));
-        l.file = name;
-        l.number = std::max(0, NumberFromName(name));
-        return l;
+        text = JsonReader::ReadFile(file.string(), name);
     } catch (const ContentError& e) {
         error = e.what();
         return std::nullopt;
     }
+    return ParseLevel(text, name, error);
 }
 
 LevelLibrary LevelLibrary::Load(const std::filesystem::path& folder) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -114,6 +115,9 @@ struct BoundaryData {
 struct LevelData {
     std::string file;  // file name, for messages
     int number = 0;    // from the file name level_NN.json
+    // A fingerprint of the file's bytes as loaded: a run stored on another layout of the level
+    // carries another one.
+    std::uint64_t contentMark = 0;
     std::string title;
     engine::Vec3 startPosition{0};
     float startYaw = 0;

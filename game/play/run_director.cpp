@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "content/level_data.h"
 #include "content/vehicle_catalogue.h"
 #include "engine/core/camera.h"
 #include "engine/core/engine.h"
@@ -43,6 +44,12 @@ engine::Vec3 Flat(engine::Vec3 v) {
     return len > 1e-4f ? v / len : engine::Vec3(0, 0, 1);
 }
 
+// The mark of the level file as it is loaded now (0 when the level has no file).
+std::uint64_t LevelMark(int level) {
+    const LevelData* data = LevelLibrary::Get().Level(level);
+    return data ? data->contentMark : 0;
+}
+
 // An exponential approach that does not depend on the frame rate.
 float Follow(float sharpness, float dt) {
     return 1 - std::exp(-sharpness * std::max(dt, 0.f));
@@ -76,7 +83,8 @@ RunPlayback* RunDirector::ReplayModel() const {
 void RunDirector::LoadGhost() {
     const GameManager* gm = GameManager::instance.Get();
     if (!gm || !RunStore::GhostOn()) return;
-    std::optional<RunRecord> best = RunStore::Best(GameData::currentMode(), gm->PlayedLevel());
+    std::optional<RunRecord> best =
+        RunStore::Best(GameData::currentMode(), gm->PlayedLevel(), LevelMark(gm->PlayedLevel()));
     if (!best || best->poses.empty()) return;
     const VehicleEntry* entry = VehicleCatalogue::Get().Find(best->carMode, best->vehicle);
     auto run = std::make_shared<const RunRecord>(std::move(*best));
@@ -114,6 +122,7 @@ void RunDirector::OnLevelCompleted(const GameManager& gm) {
     run->timeMs = static_cast<int>(std::llround(std::min(seconds * 1000.0, 2e9)));
     run->stars = GameData::starCollected();
     run->step = engine::Time::FixedDeltaTime();
+    run->levelMark = LevelMark(run->level);
     run->poses = overflow_ ? std::vector<RunPose>{} : recorded_;
 
     const LevelRecord before = RunStore::Record(run->mode, run->level);

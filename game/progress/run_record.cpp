@@ -12,8 +12,9 @@ namespace game {
 namespace {
 
 constexpr std::array<std::uint8_t, 4> kTag{'T', 'P', 'R', 'N'};
-constexpr std::uint8_t kVersion = 1;
-constexpr int kChannels = 7;  // position x, y, z; rotation w, x, y, z
+constexpr std::uint8_t kVersion = 2;
+constexpr std::uint8_t kUnmarkedVersion = 1;  // as 2, without the level mark
+constexpr int kChannels = 7;                  // position x, y, z; rotation w, x, y, z
 
 // Float bit patterns mapped onto integers in the order of the values they stand for, so that a
 // smoothly moving value gives small differences; -0 and +0 stay apart (the coding is exact).
@@ -102,6 +103,15 @@ class Reader {
     std::string error_;
 };
 
+bool ReadLevelMark(Reader& in, std::uint64_t& mark) {
+    std::array<std::uint8_t, 8> bytes{};
+    if (!in.Bytes(bytes, "the level mark")) return false;
+    mark = 0;
+    for (int i = 0; i < 8; ++i)
+        mark |= std::uint64_t{bytes[i]} << (8 * i);
+    return true;
+}
+
 }  // namespace
 
 std::vector<std::uint8_t> EncodeRun(const RunRecord& run) {
@@ -116,6 +126,8 @@ std::vector<std::uint8_t> EncodeRun(const RunRecord& run) {
     const auto step = engine::BitCast<std::uint32_t>(run.step);
     for (int i = 0; i < 4; ++i)
         out.push_back(static_cast<std::uint8_t>(step >> (8 * i)));
+    for (int i = 0; i < 8; ++i)
+        out.push_back(static_cast<std::uint8_t>(run.levelMark >> (8 * i)));
     PutVarint(out, run.poses.size());
 
     std::array<std::int64_t, kChannels> last{}, beforeLast{};
@@ -149,7 +161,7 @@ std::optional<RunRecord> DecodeRun(std::span<const std::uint8_t> bytes, std::str
         return refuse();
     }
     if (!in.Bytes({&version, 1}, "the version")) return refuse();
-    if (version != kVersion) {
+    if (version != kVersion && version != kUnmarkedVersion) {
         in.Fail("unknown version " + std::to_string(version));
         return refuse();
     }
@@ -168,6 +180,7 @@ std::optional<RunRecord> DecodeRun(std::span<const std::uint8_t> bytes, std::str
         in.Fail("the step out of range");
         return refuse();
     }
+    if (version == kVersion && !ReadLevelMark(in, run.levelMark)) return refuse();
     int count = 0;
     if (!in.Int(count, 0, static_cast<std::int64_t>(kMaxRunSteps), "the pose count"))
         return refuse();

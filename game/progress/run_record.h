@@ -28,6 +28,9 @@ struct RunRecord {
     int timeMs = 0;  // from the countdown's start to the completion
     int stars = 0;
     float step = 0.02f;  // seconds between poses
+    // The fingerprint of the level file the run was driven on (LevelData::contentMark); 0 on
+    // a run stored before runs were marked.
+    std::uint64_t levelMark = 0;
     std::vector<RunPose> poses;
 };
 
@@ -42,15 +45,15 @@ inline constexpr int kMaxRunStars = 1000;
 // varints of six bytes a pose. A stored blob larger than this is not a run, and is not read.
 inline constexpr std::size_t kMaxRunBytes = 64 + kMaxRunSteps * 7 * 6;
 
-// The stored form: a small header, then each pose's seven floats as their bit patterns,
-// predicted from the two poses before (constant velocity) with the difference zigzag- and
-// varint-coded. Lossless: decoding gives back the very bits that were encoded. A still vehicle
-// costs seven bytes a step, a moving one about fifteen.
+// The stored form: a small header (with the level's mark since version 2), then each pose's seven
+// floats as their bit patterns, predicted from the two poses before (constant velocity) with the
+// difference zigzag- and varint-coded. Lossless: decoding gives back the very bits that were
+// encoded. A still vehicle costs seven bytes a step, a moving one about fifteen.
 std::vector<std::uint8_t> EncodeRun(const RunRecord& run);
 
 // Refuses (nullopt, with `error` saying why) anything that is not a whole record of this
-// format: a wrong tag or version, a truncated or overlong body, more than kMaxRunSteps poses,
-// numbers out of range, or a pose that is not finite.
+// format or of version 1 (read with no level mark): a wrong tag or version, a truncated or overlong
+// body, more than kMaxRunSteps poses, numbers out of range, or a pose that is not finite.
 std::optional<RunRecord> DecodeRun(std::span<const std::uint8_t> bytes,
                                    std::string* error = nullptr);
 

@@ -19,15 +19,23 @@ std::string RecordKey(int mode, int level, const char* field) {
     return "tp.records." + std::to_string(mode) + "." + std::to_string(level) + "." + field;
 }
 
-std::optional<RunRecord> Load(const std::string& key) {
+std::optional<RunRecord> Load(const std::string& key, std::uint64_t levelMark) {
     // A blob larger than any run is refused by its size: it is never read into memory.
     const std::optional<engine::PrefsStore::Bytes> bytes =
         engine::Prefs::Store().GetBlob(key, kMaxRunBytes);
     if (!bytes) return std::nullopt;
     std::string error;
     std::optional<RunRecord> run = DecodeRun(*bytes, &error);
-    if (!run)
+    if (!run) {
         engine::Log::Error("runs: the stored run \"" + key + "\" cannot be read (" + error + ")");
+        return std::nullopt;
+    }
+    if (run->levelMark == 0 || run->levelMark != levelMark) {
+        engine::Prefs::Store().DeleteBlob(key);
+        engine::Log::Info("runs: the stored run \"" + key +
+                          "\" was driven on another layout of its level and is dropped");
+        return std::nullopt;
+    }
     return run;
 }
 
@@ -74,19 +82,19 @@ bool RunStore::Save(const RunRecord& run) {
     }
     const std::vector<std::uint8_t> bytes = EncodeRun(run);
     engine::PrefsStore& store = engine::Prefs::Store();
-    const std::optional<RunRecord> best = Best(run.mode, run.level);
+    const std::optional<RunRecord> best = Best(run.mode, run.level, run.levelMark);
     const bool isBest = !best || Beats(run, *best);
     if (isBest) store.SetBlob(BestKey(run.mode, run.level), bytes);
     store.SetBlob(LastKey(run.mode, run.level), bytes);
     return isBest;
 }
 
-std::optional<RunRecord> RunStore::Best(int mode, int level) {
-    return Load(BestKey(mode, level));
+std::optional<RunRecord> RunStore::Best(int mode, int level, std::uint64_t levelMark) {
+    return Load(BestKey(mode, level), levelMark);
 }
 
-std::optional<RunRecord> RunStore::Last(int mode, int level) {
-    return Load(LastKey(mode, level));
+std::optional<RunRecord> RunStore::Last(int mode, int level, std::uint64_t levelMark) {
+    return Load(LastKey(mode, level), levelMark);
 }
 
 LevelRecord RunStore::Record(int mode, int level) {

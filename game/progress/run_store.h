@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -29,18 +30,24 @@ struct RecordNews {
 // ("run.<mode>.<level>.best" and "run.<mode>.<level>.last"), each committed in one write when
 // the run completes, so a killed game loses at most the run it was playing. Records are the
 // entries "tp.records.<mode>.<level>.score", ".timeMs" and ".stars".
+//
+// Each run carries the mark of the level file it was driven on. A stored run of another mark
+// (the level has changed since, or the run is older than the marks) would drive through the
+// new layout: it is dropped from the save when it is asked for, and the level's records stay.
 class RunStore {
   public:
     static std::string BestKey(int mode, int level);
     static std::string LastKey(int mode, int level);
 
     // Keeps a completed run as its level's last run, and as its best when it beats the stored
-    // best (a higher score, or the same score sooner) or there is no readable best. True when it
-    // became the best. A run of no poses or of more than kMaxRunSteps is not kept.
+    // best (a higher score, or the same score sooner) or there is no readable best of its
+    // level mark. True when it became the best. A run of no poses or of more than kMaxRunSteps
+    // is not kept.
     static bool Save(const RunRecord& run);
-    // The stored run, or nullopt when there is none or it cannot be read (logged).
-    static std::optional<RunRecord> Best(int mode, int level);
-    static std::optional<RunRecord> Last(int mode, int level);
+    // The stored run of the level as its file is now (`levelMark`), or nullopt when there is
+    // none, it cannot be read (logged) or it was driven on another layout (dropped, logged).
+    static std::optional<RunRecord> Best(int mode, int level, std::uint64_t levelMark);
+    static std::optional<RunRecord> Last(int mode, int level, std::uint64_t levelMark);
 
     // A record out of its range (a negative time, more stars than a level can give: a damaged
     // or hand-edited save) is ignored, as if the level had none, and the next completion

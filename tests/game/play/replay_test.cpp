@@ -36,6 +36,11 @@ bool SameBits(const RunPose& a, const RunPose& b) {
            std::memcmp(&a.rotation, &b.rotation, sizeof a.rotation) == 0;
 }
 
+// The mark of a level file as the game has it loaded.
+std::uint64_t MarkOf(int level) {
+    return LevelLibrary::Get().Level(level)->contentMark;
+}
+
 // The first step where two runs differ, or -1 when they agree in every bit of every pose.
 long FirstDifference(const Poses& a, const Poses& b) {
     if (a.size() != b.size()) return static_cast<long>(std::min(a.size(), b.size()));
@@ -132,7 +137,7 @@ TEST_F(ReplayTest, ARecordedRunReplaysBitForBit) {
         EXPECT_EQ(FirstDifference(Runs()->Recorded(), live), -1)
             << Runs()->Recorded().size() << " recorded, " << live.size() << " live";
 
-        const std::optional<RunRecord> stored = RunStore::Best(1, level);
+        const std::optional<RunRecord> stored = RunStore::Best(1, level, MarkOf(level));
         ASSERT_TRUE(stored);
         EXPECT_EQ(FirstDifference(stored->poses, live), -1);
         EXPECT_EQ(stored->level, level);
@@ -243,7 +248,7 @@ TEST_F(ReplayTest, TheBackKeyLeavesTheReplayNotTheLevel) {
 TEST_F(ReplayTest, TheBestRunDrivesAlongAsAGhostInTheNextAttempt) {
     CompleteAndTap(1);
     EXPECT_FALSE(Runs()->Ghost());  // nothing was recorded before
-    const std::optional<RunRecord> best = RunStore::Best(1, 1);
+    const std::optional<RunRecord> best = RunStore::Best(1, 1, MarkOf(1));
     ASSERT_TRUE(best);
 
     engine.LoadSceneNow(kInGameSceneIndex);
@@ -272,6 +277,47 @@ TEST_F(ReplayTest, TheBestRunDrivesAlongAsAGhostInTheNextAttempt) {
     engine.LoadSceneNow(kInGameSceneIndex);
     Frames(1);
     EXPECT_FALSE(Runs()->Ghost());
+}
+
+// A best run of a level whose file has changed since (another layout) is not driven as a ghost:
+// it is dropped from the save and the level's records stay. While the file is unchanged, even
+// read again, the ghost drives.
+TEST_F(ReplayTest, TheBestRunOfAChangedLevelDrivesNoGhostAndIsDropped) {
+    const fs::path dir =
+        fs::temp_directory_path() / ("trailpark_marks_" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const fs::path file = dir / "level_01.json";
+    fs::copy_file(fs::path(TRAILPARK_SOURCE_DIR) / "content" / "levels" / "level_01.json", file);
+    const auto useFolder = [&] {
+        LevelLibrary::Use(std::make_shared<const LevelLibrary>(LevelLibrary::Load(dir)));
+    };
+    struct ShippedLevelsAfter {
+        ~ShippedLevelsAfter() { LevelLibrary::Use(nullptr); }
+    } restore;
+    const auto ghostOnReload = [&] {
+        engine.LoadSceneNow(kInGameSceneIndex);
+        gm = GameManager::instance.Get();
+        Frames(1);
+        return Runs()->Ghost() != nullptr;
+    };
+    useFolder();
+    Load(1);
+    ASSERT_TRUE(CompleteLevel());
+    const LevelRecord record = RunStore::Record(1, 1);
+    ASSERT_TRUE(record.set);
+    useFolder();  // the same bytes read again
+    EXPECT_TRUE(ghostOnReload());
+
+    std::ofstream(file, std::ios::app) << "\n";  // the file changes, if only by a line
+    useFolder();
+    EXPECT_FALSE(ghostOnReload());
+    EXPECT_FALSE(engine::Prefs::Store().GetBlob(RunStore::BestKey(1, 1)));
+    const LevelRecord after = RunStore::Record(1, 1);
+    EXPECT_TRUE(after.set);
+    EXPECT_EQ(after.score, record.score);
+    EXPECT_EQ(after.timeMs, record.timeMs);
+    fs::remove_all(dir);
 }
 
 // The page shows the level's records; "NEW RECORD!" only when a completion beat one.

@@ -27,10 +27,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The mark of the level files the sample runs were driven on.
+constexpr std::uint64_t kMark = 0x9e37'79b9'7f4a'7c15ull;
+
 // A drive that speeds up, turns, stops and stands: smooth stretches and sudden changes.
 RunRecord SampleRun(int level, std::size_t steps, int score = 1200) {
     RunRecord run;
     run.level = level;
+    run.levelMark = kMark;
     run.mode = 1;
     run.carMode = 2;
     run.vehicle = 4;
@@ -68,6 +72,7 @@ void ExpectSameRun(const RunRecord& got, const RunRecord& want) {
     EXPECT_EQ(got.timeMs, want.timeMs);
     EXPECT_EQ(got.stars, want.stars);
     EXPECT_EQ(std::bit_cast<std::uint32_t>(got.step), std::bit_cast<std::uint32_t>(want.step));
+    EXPECT_EQ(got.levelMark, want.levelMark);
     ASSERT_EQ(got.poses.size(), want.poses.size());
     for (std::size_t i = 0; i < got.poses.size(); ++i)
         ASSERT_TRUE(SameBits(got.poses[i], want.poses[i])) << "step " << i;
@@ -115,6 +120,28 @@ TEST(RunRecordTest, EmptyRunRoundTrips) {
     const std::optional<RunRecord> back = DecodeRun(EncodeRun(RunRecord{}));
     ASSERT_TRUE(back);
     EXPECT_TRUE(back->poses.empty());
+}
+
+// The bytes a run was stored as before runs were marked: version 1, no level mark after the
+// step.
+std::vector<std::uint8_t> UnmarkedBytes(const RunRecord& run) {
+    RunRecord bare = run;
+    bare.poses.clear();
+    std::vector<std::uint8_t> v = EncodeRun(run);
+    const std::size_t markAt = EncodeRun(bare).size() - 1 - 8;  // before the pose count (1 byte)
+    v.erase(v.begin() + static_cast<long>(markAt), v.begin() + static_cast<long>(markAt) + 8);
+    v[4] = 1;
+    return v;
+}
+
+TEST(RunRecordTest, ARunOfTheUnmarkedVersionReadsWithNoMark) {
+    const RunRecord run = SampleRun(4, 60);
+    std::string error;
+    const std::optional<RunRecord> back = DecodeRun(UnmarkedBytes(run), &error);
+    ASSERT_TRUE(back) << error;
+    RunRecord want = run;
+    want.levelMark = 0;
+    ExpectSameRun(*back, want);
 }
 
 TEST(RunRecordTest, DamagedBytesAreRefusedWithAReason) {
@@ -177,40 +204,82 @@ class RunStoreTest : public ::testing::Test {
 };
 
 TEST_F(RunStoreTest, TheBestRunIsTheHighestScoreAndTheLastIsAlwaysKept) {
-    EXPECT_FALSE(RunStore::Best(1, 2));
+    EXPECT_FALSE(RunStore::Best(1, 2, kMark));
     const RunRecord first = SampleRun(2, 100, 500);
     EXPECT_TRUE(RunStore::Save(first));
     RunRecord lower = SampleRun(2, 120, 400);
     EXPECT_FALSE(RunStore::Save(lower));
-    ExpectSameRun(*RunStore::Best(1, 2), first);
-    ExpectSameRun(*RunStore::Last(1, 2), lower);
+    ExpectSameRun(*RunStore::Best(1, 2, kMark), first);
+    ExpectSameRun(*RunStore::Last(1, 2, kMark), lower);
 
     RunRecord sameScoreSooner = SampleRun(2, 90, 500);
     EXPECT_TRUE(RunStore::Save(sameScoreSooner));
-    ExpectSameRun(*RunStore::Best(1, 2), sameScoreSooner);
+    ExpectSameRun(*RunStore::Best(1, 2, kMark), sameScoreSooner);
     EXPECT_FALSE(RunStore::Save(SampleRun(2, 95, 500)));  // as high but slower
     EXPECT_TRUE(RunStore::Save(SampleRun(2, 300, 900)));
-    EXPECT_EQ(RunStore::Best(1, 2)->score, 900);
+    EXPECT_EQ(RunStore::Best(1, 2, kMark)->score, 900);
 
     // Per level and per mode.
-    EXPECT_FALSE(RunStore::Best(1, 3));
-    EXPECT_FALSE(RunStore::Best(2, 2));
+    EXPECT_FALSE(RunStore::Best(1, 3, kMark));
+    EXPECT_FALSE(RunStore::Best(2, 2, kMark));
 }
 
 TEST_F(RunStoreTest, RunsWithoutPosesOrTooLongAreNotKept) {
     EXPECT_FALSE(RunStore::Save(SampleRun(5, 0)));
     EXPECT_FALSE(RunStore::Save(SampleRun(5, kMaxRunSteps + 1)));
-    EXPECT_FALSE(RunStore::Best(1, 5));
-    EXPECT_FALSE(RunStore::Last(1, 5));
+    EXPECT_FALSE(RunStore::Best(1, 5, kMark));
+    EXPECT_FALSE(RunStore::Last(1, 5, kMark));
 }
 
 TEST_F(RunStoreTest, AnUnreadableBestIsLoggedAndReplacedByTheNextRun) {
     const std::uint8_t junk[] = {1, 2, 3};
     engine::Prefs::Store().SetBlob(RunStore::BestKey(1, 7), junk);
-    EXPECT_FALSE(RunStore::Best(1, 7));
+    EXPECT_FALSE(RunStore::Best(1, 7, kMark));
     EXPECT_TRUE(engine::Log::Contains("runs: the stored run \"run.1.7.best\" cannot be read"));
     EXPECT_TRUE(RunStore::Save(SampleRun(7, 10, 1)));
-    EXPECT_EQ(RunStore::Best(1, 7)->score, 1);
+    EXPECT_EQ(RunStore::Best(1, 7, kMark)->score, 1);
+}
+
+// A run stored on another layout of its level (another mark, or none: stored before runs were
+// marked) would drive through the level as it is now: it is dropped from the save when asked
+// for, the level's records stay, and the next completion is the best. A run of the level as it
+// is stays.
+TEST_F(RunStoreTest, ARunOfAChangedLevelIsDroppedAndItsRecordsStay) {
+    const auto storeAs = [](const char* key, std::vector<std::uint8_t> bytes) {
+        engine::Prefs::Store().SetBlob(key, bytes);
+    };
+    const RunRecord run = SampleRun(8, 50, 700);
+    RunRecord other = run;
+    other.levelMark = kMark + 1;
+    struct Case {
+        const char* name;
+        std::vector<std::uint8_t> stored;
+        bool kept;
+    };
+    const Case cases[] = {
+        {"the same layout", EncodeRun(run), true},
+        {"another layout", EncodeRun(other), false},
+        {"a run stored before the marks", UnmarkedBytes(run), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::Prefs::Use(nullptr);
+        engine::Log::Clear();
+        RunStore::UpdateRecord(1, 8, 700, 1000, 3);
+        storeAs("run.1.8.best", c.stored);
+        storeAs("run.1.8.last", c.stored);
+
+        EXPECT_EQ(RunStore::Best(1, 8, kMark).has_value(), c.kept);
+        EXPECT_EQ(RunStore::Last(1, 8, kMark).has_value(), c.kept);
+        for (const char* key : {"run.1.8.best", "run.1.8.last"})
+            EXPECT_EQ(engine::Prefs::Store().GetBlob(key).has_value(), c.kept) << key;
+        EXPECT_EQ(engine::Log::Contains("was driven on another layout"), !c.kept);
+        EXPECT_EQ(RunStore::Record(1, 8).score, 700);
+
+        // A lower score than the stored run's becomes the best only where that run is gone.
+        EXPECT_EQ(RunStore::Save(SampleRun(8, 40, 100)), !c.kept);
+        EXPECT_EQ(RunStore::Best(1, 8, kMark)->score, c.kept ? 700 : 100);
+    }
 }
 
 TEST_F(RunStoreTest, RecordsKeepTheBestOfEachAndSayWhatWasBeaten) {
@@ -309,11 +378,11 @@ TEST_F(RunStoreTest, AStoredRunLargerThanAnyRunIsRefusedUnread) {
     sqlite3_close(other);
 
     sqlite3_memory_highwater(1);
-    EXPECT_FALSE(RunStore::Best(1, 6));
+    EXPECT_FALSE(RunStore::Best(1, 6, kMark));
     EXPECT_LT(sqlite3_memory_highwater(0), 4 << 20) << "the blob was read";
     EXPECT_TRUE(engine::Log::Contains("\"run.1.6.best\""));
     EXPECT_TRUE(RunStore::Save(SampleRun(6, 50, 10)));
-    EXPECT_EQ(RunStore::Best(1, 6)->score, 10);
+    EXPECT_EQ(RunStore::Best(1, 6, kMark)->score, 10);
 
     // Every channel jumps to an unrelated value at every step: nothing is predicted.
     RunRecord wild = SampleRun(6, 0, 20);
@@ -330,7 +399,7 @@ TEST_F(RunStoreTest, AStoredRunLargerThanAnyRunIsRefusedUnread) {
         wild.poses.push_back({{next(), next(), next()}, {next(), next(), next(), next()}});
     EXPECT_LE(EncodeRun(wild).size(), kMaxRunBytes);
     EXPECT_TRUE(RunStore::Save(wild));
-    ExpectSameRun(*RunStore::Best(1, 6), wild);
+    ExpectSameRun(*RunStore::Best(1, 6, kMark), wild);
 
     engine::Prefs::Use(nullptr);
     store.reset();
@@ -405,12 +474,12 @@ TEST(RunStoreKillTest, AKillWhileStoringLeavesEarlierRunsIntact) {
         EXPECT_EQ(IntegrityCheck(db), "ok");
         auto store = engine::PrefsStore::Open(db);
         engine::Prefs::Use(store.get());
-        const auto best1 = RunStore::Best(1, 1);
-        const auto best2 = RunStore::Best(1, 2);
+        const auto best1 = RunStore::Best(1, 1, kMark);
+        const auto best2 = RunStore::Best(1, 2, kMark);
         ASSERT_TRUE(best1 && best2);
         ExpectSameRun(*best1, one);
         ExpectSameRun(*best2, two);
-        for (const auto& third : {RunStore::Best(1, 3), RunStore::Last(1, 3)}) {
+        for (const auto& third : {RunStore::Best(1, 3, kMark), RunStore::Last(1, 3, kMark)}) {
             if (third) {
                 EXPECT_EQ(third->level, 3);
             }

@@ -14,6 +14,7 @@
 #include "game/progress/game_data.h"
 #include "game/scenes/scenes.h"
 #include "game/vehicle/gear_manager.h"
+#include "sdk/drive/drive_settings.h"
 
 namespace game {
 
@@ -23,6 +24,9 @@ class InGameFixture : public ::testing::Test {
   protected:
     void SetUp() override {
         engine::Prefs::Use(nullptr);
+        // The package's settings live for the process: a test that chose the keyboard would
+        // leave the next one's touch panel unheard.
+        sdk::drive::DriveSettings::Reset();
         GameData::ResetStaticsForTests();
         engine::Log::Clear();
     }

@@ -19,6 +19,16 @@ engine::Text& Prompt(engine::Object& button, std::string keyText, std::string pa
     return text;
 }
 
+engine::Text& PromptBelow(engine::Object& button, std::string keyText, std::string padText) {
+    engine::Text& text = Prompt(button, std::move(keyText), std::move(padText));
+    engine::RectTransform& rt = Rect(text.GetObject());
+    rt.SetAnchor({0.5f, 0});
+    rt.pivot = {0.5f, 1};
+    rt.anchoredPosition = {0, -2};
+    text.alignment = engine::TextAnchor::UpperCenter;
+    return text;
+}
+
 engine::Button& MarkBack(engine::Button& button, std::string keyText, bool padOnly) {
     button.GetObject().AddComponent<engine::BackButton>().padOnly = padOnly;
     Prompt(button.GetObject(), std::move(keyText), "B");

@@ -59,6 +59,8 @@ engine::Button& MakeButton(engine::Object& parent, std::string name, engine::Vec
 // A small caption in a button's lower right corner naming what works it from the keyboard
 // (keyText) or from a gamepad (padText), whichever the player used last.
 engine::Text& Prompt(engine::Object& button, std::string keyText, std::string padText);
+// The same caption under a small button, whose own letter a corner caption would cover.
+engine::Text& PromptBelow(engine::Object& button, std::string keyText, std::string padText);
 
 // Marks a button as its page's back button (the back action presses it while it shows; with
 // padOnly only the pad's B does) with a prompt of B on a pad, and keyText (none by default) for

@@ -9,6 +9,7 @@
 //                             minutes reward, loading
 //   the page table            every page and part of the canvas, one row each, in order
 //   the canvas                BuildInGameCanvas: every row built under one canvas
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -65,11 +66,27 @@ constexpr Color kHudBack{0.06f, 0.1f, 0.22f, 0.72f};
 // Presses run actions of the level controller (or another component) while it is alive.
 using kit::Bind;
 
+// Keeps a veil over the whole screen while its page scales in and out: it undoes the page's
+// scale and darkens as the page grows.
+class WholeScreenVeil : public engine::Component {
+  public:
+    float alpha = 0.6f;
+    void LateUpdate() override {
+        const Object* page = GetObject().Parent();
+        const Vec3 s = page ? page->LocalScale() : Vec3(1);
+        if (s.x <= 1e-3f || s.y <= 1e-3f) return;  // nothing of the page shows
+        GetObject().SetLocalScale({1 / s.x, 1 / s.y, 1});
+        if (auto* image = GetObject().GetComponent<engine::Image>())
+            image->color.a = alpha * std::min(1.0f, s.x);
+    }
+};
+
 // A dark veil over the whole screen behind a page; it catches the pointer so that nothing
 // beneath the page can be pressed.
 void Veil(Object& page, float alpha = 0.6f) {
     Object& veil = kit::Fill(page, "Veil");
     veil.AddComponent<engine::Image>().color = pal::dark.WithAlpha(alpha);
+    veil.AddComponent<WholeScreenVeil>().alpha = alpha;
 }
 
 // A rounded panel with a ribbon title; returns the panel.
@@ -134,8 +151,8 @@ GearCue& BuildGearLever(Object& hud, GameManager& gm) {
         auto& shortcut = b.GetObject().AddComponent<engine::KeyShortcut>();
         shortcut.key = key;
         shortcut.pad = pad;
-        kit::Prompt(b.GetObject(), std::string(engine::KeyName(key)),
-                    std::string(engine::GamepadButtonName(pad)));
+        kit::PromptBelow(b.GetObject(), std::string(engine::KeyName(key)),
+                         std::string(engine::GamepadButtonName(pad)));
         Bind(b, gear, op);
         return b.GetObject();
     };
@@ -302,15 +319,16 @@ Object& BuildPausePage(Object& canvas, GameManager& gm) {
          gm, [](GameManager& g) { g.OnHomePause(); });
     BuildControlsChoice(box, "ControlsPauseBtn", {0, -225}, {520, 110});
     // The controls of the device used last: the keys, or the pad's buttons once a pad is used.
+    // Two lines, broken between two keys, so that no key is parted from what it does.
     engine::Text& help =
-        kit::Label(page, "ControlsHelp", {0, -400}, {1560, 60}, "", 28, pal::white);
+        kit::Label(page, "ControlsHelp", {0, -410}, {1560, 90}, "", 28, pal::white);
     auto& helpText = help.GetObject().AddComponent<engine::ButtonPrompt>();
     helpText.keyText =
-        "W/S: drive, brake   A/D: steer   Space: handbrake   Shift: boost   P/F/R: gear   "
-        "C: camera   Esc: pause";
+        "W/S: drive, brake   A/D: steer   Space: handbrake   Shift: boost\n"
+        "P/F/R: gear   C: camera   Esc: pause";
     helpText.padText =
-        "Triggers: drive, brake   Stick: steer   A: handbrake   X: boost   Y/Up/Down: gear   "
-        "Back: camera   Start: pause";
+        "Triggers: drive, brake   Stick: steer   A: handbrake   X: boost\n"
+        "Y/Up/Down: gear   Back: camera   Start: pause";
     help.text = helpText.keyText;
     page.SetActive(false);
     gm.pausePanel = &page;

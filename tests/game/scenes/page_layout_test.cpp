@@ -18,6 +18,7 @@
 #include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/core/time.h"
+#include "engine/input/scripted_input.h"
 #include "engine/prefs/prefs.h"
 #include "engine/render/font_atlas.h"
 #include "engine/render/text_layout.h"
@@ -301,6 +302,14 @@ class PageLayoutTest : public ::testing::Test {
                         block.bounds.size.y <= box.size.y * 1.2f + 1)
                 << where << ": \"" << text->text << "\" (" << text->GetObject().Path()
                 << ") does not fit its box";
+            // A text laid out in lines keeps them: none is wrapped again (a key from what it
+            // does, say).
+            const int lines =
+                1 + static_cast<int>(std::count(text->text.begin(), text->text.end(), '\n'));
+            if (lines > 1) {
+                EXPECT_EQ(block.lines, lines) << where << ": \"" << text->text << "\" ("
+                                              << text->GetObject().Path() << ") wraps";
+            }
             texts.push_back({&text->GetObject(), text->text, block.bounds});
         }
         for (std::size_t i = 0; i < texts.size(); ++i) {
@@ -431,6 +440,25 @@ const Page kCases[] = {
      [](PageLayoutTest& t) {
          GameSettings::SetShowFps(true);
          t.Run(1);
+     }},
+    // The buttons' prompts name the pad's buttons once it is used.
+    {"HUD with the pad's prompts", kInGameSceneIndex,
+     [](PageLayoutTest& t) {
+         engine::ScriptedInput pad;
+         pad.PressGamepadButton(engine::GamepadButton::X);
+         t.Run(0.1);
+         pad.ReleaseGamepadButton(engine::GamepadButton::X);
+         t.Run(0.1);
+         ASSERT_EQ(t.Find("GearR").Find("Prompt")->GetComponent<engine::Text>()->text, "Down");
+     }},
+    {"PausePanel with the pad's prompts", kInGameSceneIndex,
+     [](PageLayoutTest& t) {
+         engine::ScriptedInput pad;
+         pad.PressGamepadButton(engine::GamepadButton::Start);
+         t.Run(0.1);
+         pad.ReleaseGamepadButton(engine::GamepadButton::Start);
+         t.Run(0.5);
+         ASSERT_TRUE(t.Find("PausePanel").ActiveInHierarchy());
      }},
     {"HUD, touch buttons", kInGameSceneIndex, [](PageLayoutTest& t) { Touch(t, 0); }},
     {"HUD, touch wheel", kInGameSceneIndex, [](PageLayoutTest& t) { Touch(t, 2); }},

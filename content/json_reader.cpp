@@ -5,8 +5,10 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <limits>
+#include <optional>
+
+#include "engine/core/regular_file.h"
 
 namespace game {
 
@@ -32,13 +34,19 @@ std::string JsonReader::ReadFile(const std::string& path, const std::string& sho
         // A device, a pipe or a folder could be endless or block the game.
         throw ContentError(shownName + ": (file): expected a regular file at " + path);
     }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw ContentError(shownName + ": (file): expected a readable file at " + path);
-    // Read one byte past the cap, so a file that grows while it is read is refused as well.
-    std::string text(kMaxContentBytes + 1, '\0');
-    in.read(text.data(), static_cast<std::streamsize>(text.size()));
-    text.resize(static_cast<std::size_t>(in.gcount()));
-    return text;  // one byte over the cap, for Parse to refuse
+    // Opened without blocking and checked again once open: a pipe put in the file's place since
+    // the look above is refused rather than waited on.
+    std::string why;
+    std::optional<std::string> text = engine::ReadRegularFile(path, kMaxContentBytes, &why);
+    if (!text) {
+        if (std::filesystem::file_size(path, ec) > kMaxContentBytes && !ec) {
+            throw ContentError(shownName + ": (file): expected at most " +
+                               std::to_string(kMaxContentBytes) + " bytes, found more");
+        }
+        throw ContentError(shownName + ": (file): expected a readable file at " + path + " (" +
+                           why + ")");
+    }
+    return std::move(*text);
 }
 
 nlohmann::json JsonReader::Parse(const std::string& text, const std::string& shownName) {

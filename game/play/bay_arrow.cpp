@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <utility>
+#include <vector>
 
 #include "engine/core/camera.h"
 #include "engine/core/object.h"
@@ -27,6 +30,36 @@ bool BayArrow::Place(engine::Vec2 bay, bool inFront, engine::Vec2 screen, float 
     at = centre + d * t;
     angle = std::atan2(d.y, d.x) * 180.0f / 3.14159265f - 90.0f;
     return true;
+}
+
+engine::Vec2 BayArrow::KeepClear(engine::Vec2 at, float half, engine::Vec2 screen, float inset,
+                                 const std::vector<engine::Rect>& clear) {
+    // On the left or right edge it slides up and down, on the top or bottom edge sideways.
+    const bool side = std::abs(at.x - inset) < 0.5f || std::abs(at.x - (screen.x - inset)) < 0.5f;
+    const int along = side ? 1 : 0, across = side ? 0 : 1;
+    // The stretches of the edge where its centre may not be.
+    std::vector<std::pair<float, float>> blocked;
+    for (const engine::Rect& r : clear) {
+        if (r.min[across] >= at[across] + half || r.Max()[across] <= at[across] - half) continue;
+        blocked.emplace_back(r.min[along] - half, r.Max()[along] + half);
+    }
+    const auto free = [&](float v) {
+        return std::none_of(blocked.begin(), blocked.end(),
+                            [v](const auto& b) { return v > b.first && v < b.second; });
+    };
+    if (free(at[along])) return at;
+    // The nearest free place: just past the end of a stretch, within the edge.
+    const float lo = inset, hi = screen[along] - inset;
+    float best = at[along], bestDistance = std::numeric_limits<float>::max();
+    for (const auto& [a, b] : blocked) {
+        for (const float v : {a, b}) {
+            if (v < lo || v > hi || !free(v)) continue;
+            if (std::abs(v - at[along]) < bestDistance)
+                bestDistance = std::abs(v - at[along]), best = v;
+        }
+    }
+    at[along] = best;
+    return at;
 }
 
 engine::Object* BayArrow::Bay() {
@@ -59,8 +92,19 @@ void BayArrow::LateUpdate() {
                 glm::inverse(c.Rotation()) * (bay->Position() - c.Position());
             p = {local.x, local.y};
         }
-        const float inset = margin * engine::ui::PixelsPerUnit(*a);
+        const float ppu = engine::ui::PixelsPerUnit(*a);
+        const float inset = margin * ppu;
         show = Place(p, inFront, screen, inset, at, angle);
+        if (show) {
+            std::vector<engine::Rect> clear;
+            for (const auto& w : keepClear) {
+                if (const engine::Object* o = w.Get(); o && o->ActiveInHierarchy())
+                    clear.push_back(engine::ui::ScreenRect(*o));
+            }
+            // Half the arrow's side and a little room.
+            const float half = 0.5f * engine::ui::ScreenRect(*a).size.x + 8 * ppu;
+            at = KeepClear(at, half, screen, inset, clear);
+        }
     }
     a->SetActive(show);
     if (!show) return;

@@ -202,6 +202,12 @@ void BuildBayArrow(Object& hud, Object& timer) {
     auto& pointer = hud.AddComponent<BayArrow>();
     pointer.arrow = &arrow.GetObject();
     pointer.shownWith = &timer;
+    // It keeps clear of the panels at the edges and of every control of the HUD.
+    for (const char* name : {"TimerPanel", "StarsPanel", "CoinsPanel", "GearLever"}) {
+        if (Object* o = hud.Find(name)) pointer.keepClear.emplace_back(o);
+    }
+    for (engine::Selectable* s : hud.GetComponentsInChildren<engine::Selectable>(true))
+        pointer.keepClear.emplace_back(&s->GetObject());
 }
 
 // The first level's reminder of the next step: a slim strip at the bottom of the view, between

@@ -279,6 +279,36 @@ TEST(BayArrowPlaceTest, TheArrowSitsAtTheEdgeTowardsTheBay) {
     }
 }
 
+// Along its edge the arrow slides off the panels and controls there, to the nearest free place,
+// on a 1000 x 500 screen inset by 50, for an arrow reaching 30 round its centre.
+TEST(BayArrowPlaceTest, TheArrowSlidesAlongItsEdgeOffWhatItWouldCover) {
+    using R = engine::Rect;
+    struct Case {
+        const char* what;
+        engine::Vec2 at;
+        std::vector<R> clear;
+        engine::Vec2 to;
+    };
+    const Case cases[] = {
+        {"nothing there", {950, 250}, {}, {950, 250}},
+        {"a panel beside it, not under it", {950, 250}, {R{{700, 100}, {100, 300}}}, {950, 250}},
+        {"the gear lever: the nearer end", {950, 250}, {R{{900, 180}, {100, 200}}}, {950, 150}},
+        {"the near end is off the edge", {950, 250}, {R{{900, 40}, {100, 260}}}, {950, 330}},
+        {"the near end meets the next panel",
+         {950, 250},
+         {R{{900, 180}, {100, 200}}, R{{900, 100}, {100, 70}}},
+         {950, 410}},
+        {"the timer on the top edge: sideways", {500, 450}, {R{{420, 420}, {200, 80}}}, {390, 450}},
+        {"the whole edge taken: it stays", {950, 250}, {R{{900, 0}, {100, 500}}}, {950, 250}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const engine::Vec2 to = BayArrow::KeepClear(c.at, 30, {1000, 500}, 50, c.clear);
+        EXPECT_NEAR(to.x, c.to.x, 0.5f);
+        EXPECT_NEAR(to.y, c.to.y, 0.5f);
+    }
+}
+
 // In the level: the arrow is there while the bay is behind the camera and goes once it shows.
 TEST_F(LevelHintsTest, TheArrowPointsToTheBayOnlyWhileItIsOutOfView) {
     Load(1);
@@ -305,6 +335,15 @@ TEST_F(LevelHintsTest, TheArrowPointsToTheBayOnlyWhileItIsOutOfView) {
     put({-200, 0, 20});  // far to the left
     ASSERT_TRUE(Arrow().ActiveInHierarchy());
     EXPECT_LT(engine::ui::ScreenRect(Arrow()).Center().x, screen.size.x * 0.25f);
+    // Far to the right, the arrow's edge holds the gear lever: it stands beside the lever.
+    put({200, 0, 20});
+    ASSERT_TRUE(Arrow().ActiveInHierarchy());
+    const engine::Rect right = engine::ui::ScreenRect(Arrow());
+    EXPECT_GT(right.Center().x, screen.size.x * 0.75f);
+    const engine::Rect lever = engine::ui::ScreenRect(*engine.FindObject("GearLever"));
+    EXPECT_FALSE(right.min.x < lever.Max().x && lever.min.x < right.Max().x &&
+                 right.min.y < lever.Max().y && lever.min.y < right.Max().y)
+        << "the arrow covers the gear lever";
     gm->OnPauseBtn();
     Frames(2);
     EXPECT_FALSE(Arrow().ActiveInHierarchy()) << "hidden with the in-level controls";

@@ -107,21 +107,25 @@ SpriteLook LookOf(std::string_view sprite) {
     return look;
 }
 
-void IconLibrary::LayOut() {
-    int next = 0;
-    for (const PictureDef& d : Pictures()) {
-        const int n = std::clamp(static_cast<int>(std::lround(d.aspect)), 1, kGrid);
-        if (next % kGrid + n > kGrid) next = (next / kGrid + 1) * kGrid;  // one row each
-        cells_.push_back(next);
-        next += n;
+int IconLibrary::Place(int cells) {
+    for (;;) {
+        int first = nextCell_;
+        if (first % kGrid + cells > kGrid) first = (first / kGrid + 1) * kGrid;  // one row each
+        if (first + cells <= rows_ * kGrid) {
+            nextCell_ = first + cells;
+            return first;
+        }
+        Grow();
     }
-    done_.assign(cells_.size(), false);
-    rows_ = std::max(1, (next + kGrid - 1) / kGrid);
 }
 
-int IconLibrary::Height() {
-    if (rows_ == 0) LayOut();
-    return rows_ * kCell;
+void IconLibrary::Grow() {
+    rows_ *= 2;
+    ++generation_;
+    entries_.clear();
+    painted_.clear();
+    cells_.assign(cells_.size(), -1);
+    nextCell_ = 0;
 }
 
 bool IconLibrary::Has(std::string_view name) {
@@ -140,21 +144,22 @@ const IconLibrary::Entry& IconLibrary::Get(const std::string& name) {
     Entry e;
     const PictureDef* def = FindPicture(name);
     if (!def) return entries_[name] = e;
-    const int height = Height();
     const auto index = static_cast<std::size_t>(def - Pictures().data());
-    if (index >= cells_.size()) return entries_[name] = e;  // not among those laid out
+    if (cells_.size() < Pictures().size()) cells_.resize(Pictures().size(), -1);
     const int cells = std::clamp(static_cast<int>(std::lround(def->aspect)), 1, kGrid);
-    const int x = (cells_[index] % kGrid) * kCell;
-    const int y = (cells_[index] / kGrid) * kCell;
     const int width = kCell * cells;
-    if (!done_[index]) {
+    if (cells_[index] < 0) {
+        const int first = Place(cells);
+        cells_[index] = first;
         IconPainter painter(width, kCell);
         def->paint(painter);
-        painted_.push_back({x, y, width, kCell, painter.Pixels()});
-        done_[index] = true;
+        painted_.push_back(
+            {(first % kGrid) * kCell, (first / kGrid) * kCell, width, kCell, painter.Pixels()});
     }
+    const int x = (cells_[index] % kGrid) * kCell;
+    const int y = (cells_[index] / kGrid) * kCell;
     const float invW = 1.0f / static_cast<float>(kAtlasSize);
-    const float invH = 1.0f / static_cast<float>(height);
+    const float invH = 1.0f / static_cast<float>(Height());
     // Half a texel in so that filtering never reaches the next cell.
     e.found = true;
     e.uv0 = {(static_cast<float>(x) + 0.5f) * invW, (static_cast<float>(y + kCell) - 0.5f) * invH};

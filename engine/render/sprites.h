@@ -37,8 +37,10 @@ SpriteLook LookOf(std::string_view sprite);
 
 // The pictures drawn in code, by name, painted on first use into cells of one RGBA atlas (wide
 // pictures take several cells in a row; names for the same picture share its cells). The atlas
-// is as tall as the registered pictures need, and the library keeps no pixels once the renderer
-// has taken what was painted.
+// holds the pictures asked for so far, in the order they were first asked for: it starts one row
+// of cells tall and doubles when a picture finds no room, and then every picture is placed and
+// painted anew as it is asked for again (Generation). The library keeps no pixels once the
+// renderer has taken what was painted.
 class IconLibrary {
   public:
     static constexpr int kCell = 128;
@@ -58,26 +60,32 @@ class IconLibrary {
     };
 
     // The picture, painted now if it is new; found is false for a name without a picture.
+    // Asking for a picture may grow the atlas: the entries given before are then void.
     const Entry& Get(const std::string& name);
     static bool Has(std::string_view name);
     static std::vector<std::string> Names();
 
-    // The atlas's height in texels: the rows of cells the registered pictures take, each in a
-    // cell of its own laid out in their order (fixed at the first call).
-    int Height();
+    // The atlas's height in texels: its rows of cells.
+    int Height() const { return rows_ * kCell; }
+    // Counts the atlas's growths: on a new one, the places and entries given before are void
+    // (and the pictures taken before are no longer in the atlas).
+    int Generation() const { return generation_; }
     // The pictures painted since the last call; the library keeps none of their pixels.
     std::vector<Painted> TakePainted() { return std::move(painted_); }
     std::size_t Count() const { return entries_.size(); }
 
   private:
-    void LayOut();
+    // The first cell of a run of that many in one row, the atlas grown when it has no room.
+    int Place(int cells);
+    void Grow();
 
     std::unordered_map<std::string, Entry> entries_;
     std::vector<Painted> painted_;
-    // Each registered picture's first cell and whether it is painted, in the order of Pictures.
+    // Each registered picture's first cell, in the order of Pictures (-1 while not placed).
     std::vector<int> cells_;
-    std::vector<bool> done_;
-    int rows_ = 0;  // 0 until laid out
+    int nextCell_ = 0;
+    int rows_ = 1;
+    int generation_ = 0;
 };
 
 // A picture drawn in code: how wide it is (width over height) and how to paint it.

@@ -363,6 +363,11 @@ void UiRenderer::Upload() {
     }
     const std::vector<IconLibrary::Painted> painted = icons_.TakePainted();
     if (painted.empty()) return;
+    if (iconTex_ && iconTexHeight_ != icons_.Height()) {
+        // The atlas grew: its pictures are all painted anew into a taller one.
+        glDeleteTextures(1, &iconTex_);
+        iconTex_ = 0;
+    }
     if (!iconTex_) CreateIconAtlas();
     glBindTexture(GL_TEXTURE_2D, iconTex_);
     // Each picture's smaller levels are made here from its own cells (whole cells of 128
@@ -385,9 +390,9 @@ void UiRenderer::Upload() {
 }
 
 void UiRenderer::CreateIconAtlas() {
-    // Made once the first picture is painted, when the game's pictures are known: as tall as
-    // they need, not the whole square.
+    // Made once the first picture is painted, as tall as the pictures asked for so far need.
     const int w = IconLibrary::kAtlasSize, h = icons_.Height();
+    iconTexHeight_ = h;
     glGenTextures(1, &iconTex_);
     glBindTexture(GL_TEXTURE_2D, iconTex_);
     glTexStorage2D(GL_TEXTURE_2D, kIconLevels, GL_RGBA8, w, h);
@@ -417,8 +422,10 @@ void UiRenderer::Prepare(int width, int height) {
     vertices_.clear();
     width_ = width;
     height_ = height;
-    const int generation = font_.Generation();
-    for (int attempt = 0; attempt < 2; ++attempt) {
+    // Glyphs baked late may start the font's atlas over, and a new picture may grow the
+    // pictures' atlas: everything is laid out once more until neither moved.
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        const int glyphs = font_.Generation(), pictures = icons_.Generation();
         vertices_.clear();
         for (const ui::DrawItem& d : ui::CollectDrawList()) {
             const Item item = ItemOf(d);
@@ -430,8 +437,7 @@ void UiRenderer::Prepare(int width, int height) {
                 AddText(*text, d, item);
             }
         }
-        // Glyphs baked late may have started the atlas over: lay everything out once more.
-        if (font_.Generation() == generation) break;
+        if (font_.Generation() == glyphs && icons_.Generation() == pictures) break;
     }
     BatchQuads();
 }

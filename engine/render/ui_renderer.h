@@ -95,6 +95,7 @@ class UiRenderer {
     GLuint vbo_ = 0;
     GLuint ibo_ = 0;
     GLuint iconTex_ = 0;
+    int iconTexHeight_ = 0;  // the pictures' atlas's height when it was made
     GLuint glyphTex_ = 0;
 
     FontAtlas font_;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -99,33 +100,44 @@ TEST(IconLibrary, EveryPictureDrawsSomethingAndFitsItsCells) {
     std::string error;
     if (font.Load(error)) SetPictureFont(&font);
     IconLibrary lib;
-    // In the reverse order of their list: the places do not depend on the order of first use.
+    // In the reverse order of their list, asked for again after each growth of the atlas (as a
+    // frame is laid out again).
     std::vector<std::string> names = IconLibrary::Names();
     std::reverse(names.begin(), names.end());
-    for (const std::string& name : names) {
-        const IconLibrary::Entry& e = lib.Get(name);
-        ASSERT_TRUE(e.found) << name << " does not fit in the atlas";
-        EXPECT_GE(e.aspect, 1.0f) << name;
+    for (int pass = 0; pass < 8; ++pass) {
+        const int generation = lib.Generation();
+        for (const std::string& name : names) {
+            const IconLibrary::Entry& e = lib.Get(name);
+            ASSERT_TRUE(e.found) << name << " does not fit in the atlas";
+            EXPECT_GE(e.aspect, 1.0f) << name;
+        }
+        if (lib.Generation() == generation) break;
     }
     const int height = lib.Height();
     EXPECT_LT(height, IconLibrary::kAtlasSize) << "the atlas is taller than its pictures need";
     std::vector<IconLibrary::Painted> painted = lib.TakePainted();
     ASSERT_EQ(painted.size(), names.size());
     EXPECT_TRUE(lib.TakePainted().empty());
+    for (const std::string& name : names) {
+        // Painted where its entry says.
+        const IconLibrary::Entry& e = lib.Get(name);
+        const auto at = std::count_if(painted.begin(), painted.end(), [&](const auto& p) {
+            return std::abs(e.uv0.x * IconLibrary::kAtlasSize - (p.x + 0.5f)) < 0.01f &&
+                   std::abs(e.uv1.y * static_cast<float>(height) - (p.y + 0.5f)) < 0.01f;
+        });
+        EXPECT_EQ(at, 1) << name;
+    }
     for (std::size_t i = 0; i < painted.size(); ++i) {
         const IconLibrary::Painted& p = painted[i];
-        SCOPED_TRACE(names[i]);
-        // In the atlas and where its entry says, overlapping no other picture.
-        const IconLibrary::Entry& e = lib.Get(names[i]);
-        EXPECT_NEAR(e.uv0.x * IconLibrary::kAtlasSize, p.x + 0.5f, 0.01f);
-        EXPECT_NEAR(e.uv1.y * static_cast<float>(height), p.y + 0.5f, 0.01f);
+        SCOPED_TRACE(i);
+        // In the atlas, overlapping no other picture.
         EXPECT_LE(p.x + p.width, IconLibrary::kAtlasSize);
         EXPECT_LE(p.y + p.height, height);
         for (std::size_t j = 0; j < i; ++j) {
             const IconLibrary::Painted& q = painted[j];
             const bool apart = p.x >= q.x + q.width || q.x >= p.x + p.width ||
                                p.y >= q.y + q.height || q.y >= p.y + p.height;
-            EXPECT_TRUE(apart) << "overlaps " << names[j];
+            EXPECT_TRUE(apart) << "overlaps the picture painted " << j << "th";
         }
         ASSERT_EQ(p.rgba.size(), static_cast<std::size_t>(p.width) * p.height * 4);
         long covered = 0;
@@ -143,6 +155,37 @@ TEST(IconLibrary, EveryPictureDrawsSomethingAndFitsItsCells) {
     EXPECT_TRUE(lib.TakePainted().empty());
     EXPECT_FALSE(lib.Get("no picture by this name").found);
     SetPictureFont(nullptr);
+}
+
+// The atlas holds what was asked for: one row of cells for a few pictures, twice the rows once
+// they fill it, and then each picture is placed and painted anew as it is asked for again.
+TEST(IconLibrary, TheAtlasGrowsWithThePicturesAskedFor) {
+    IconLibrary lib;
+    std::vector<std::string> square;
+    for (const PictureDef& d : Pictures()) {
+        if (std::lround(d.aspect) <= 1) square.emplace_back(d.name);
+    }
+    ASSERT_GT(square.size(), static_cast<std::size_t>(IconLibrary::kGrid));
+    const IconLibrary::Entry first = lib.Get(square[0]);
+    for (int i = 1; i < IconLibrary::kGrid; ++i)
+        lib.Get(square[static_cast<std::size_t>(i)]);
+    EXPECT_EQ(lib.Height(), IconLibrary::kCell);
+    EXPECT_EQ(lib.Generation(), 0);
+    EXPECT_EQ(lib.TakePainted().size(), static_cast<std::size_t>(IconLibrary::kGrid));
+
+    const IconLibrary::Entry& more = lib.Get(square[IconLibrary::kGrid]);
+    EXPECT_TRUE(more.found);
+    EXPECT_EQ(lib.Height(), 2 * IconLibrary::kCell);
+    EXPECT_EQ(lib.Generation(), 1);
+    // The new one is placed first; the one before comes after it, painted once more.
+    const IconLibrary::Entry again = lib.Get(square[0]);
+    EXPECT_NEAR(again.uv0.x * IconLibrary::kAtlasSize, IconLibrary::kCell + 0.5f, 0.01f);
+    EXPECT_NEAR(again.uv0.y * static_cast<float>(lib.Height()), IconLibrary::kCell - 0.5f, 0.01f);
+    EXPECT_NE(again.uv0.y, first.uv0.y);
+    std::vector<IconLibrary::Painted> painted = lib.TakePainted();
+    ASSERT_EQ(painted.size(), 2u);
+    EXPECT_EQ(painted[1].x, IconLibrary::kCell);
+    EXPECT_EQ(painted[1].y, 0);
 }
 
 }  // namespace

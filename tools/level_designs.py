@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""The designs of levels 6 to 22 (but 14 and 19, the ride levels, which are drawn by hand):
+"""The designs of levels 2 to 22 (but 14 and 19, the ride levels, tools/ride_levels.py):
 each function lays out one level with tools/levelkit.py.
 
     python3 tools/level_designs.py            # writes every designed level
@@ -20,6 +20,174 @@ def design(number):
         DESIGNS[number] = fn
         return fn
     return register
+
+
+def parked_row(L, name, centre, yaw, gaps, count, pitch=3.8, size=(2.0, 1.6, 4.6)):
+    """A row of parked vehicles side by side along the row (across yaw), `pitch` apart, with
+    the places numbered in `gaps` left free; place 0 is at `centre`."""
+    first = -(count // 2)
+    for k in range(first, first + count):
+        if k in gaps:
+            continue
+        x, z = L.at_local(centre, yaw, k * pitch, 0)
+        L.parked(f"{name} {k - first + 1}", (x, z), yaw, size=size)
+
+
+@design(2)
+def market_square():
+    # Out of the farmyard between two barns, down the village lane past market crates and a hay
+    # stack, along the square's aisle and forwards into the one free place of a row of parked
+    # cars.
+    L = Level(2, "Market Square", "village", (-40, -25, 80, 150), speed=7,
+              light=dict(preset="day", sunTurn=210))
+    L.house("Barn West", (-11, 2), (10, 6, 14), wall="#A1442F", roof="#4E342E")
+    L.house("Barn East", (11, -2), (10, 6, 12), wall="#A1442F", roof="#4E342E")
+    line = rounded([(0, 0), (0, 70), (20, 92), (45, 92, 5), (60, 92, 4), (60, 114, 3)], 12)
+    L.track(line[:-1], 9)
+    L.pad("Square", (52, 106), (44, 34), pattern="tiles")
+    L.solution.append([60, 114, 3])
+    L.start_line(8)
+    L.prop("crates", (0, 14), rows=2)
+    L.prop("hay", (0, 48), rows=2)
+    L.prop("fence", (11, 86), yaw=45, length=8)
+    parked_row(L, "Parked Car", (60, 114), 0, gaps={0}, count=7)
+    L.bay((60, 114), 0, walls="")
+    L.wall("Square Wall N", (30, 123.5), (75, 123.5), height=1.0)
+    for k, (x, z) in enumerate([(-12, 35), (12, 40), (-12, 62), (14, 64)]):
+        L.house(f"Cottage {k + 1}", (x, z), (8, 5, 9), wall=["#F3E5AB", "#E8DCC8", "#FFE0B2",
+                                                           "#D7CCC8"][k])
+    L.star(0, 30)
+    L.star(38, 92)
+    L.coins_along((0, 20), (0, 40), 3)
+    L.coins_along((0, 52), (0, 66), 2)
+    L.coin(45, 92)
+    L.direction(0, 8, 0)
+    L.direction(44, 92, 1, yaw=90)
+    L.save_point(0, 56)
+    L.decorate(10, margin=9)
+    return L
+
+
+@design(3)
+def lakeside_boathouse():
+    # From the viewpoint on the hill the road falls in a long bend to the lake shore and turns
+    # in through the boathouse's narrow door: the bay lies 8 m below the start.
+    terrain = dict(seed=23, amplitude=0.8, wavelength=50, octaves=3,
+                   hills=[dict(at=[10, 5], radius=70, height=9),
+                          dict(at=[75, -20], radius=30, height=4)],
+                   flats=[dict(at=[-30, -110], radius=26, blend=10, height=0)],
+                   course=dict(width=12, blend=8))
+    L = Level(3, "Lakeside Boathouse", "lake", (-70, -130, 85, 25), start_yaw=90, speed=7,
+              terrain=terrain, light=dict(preset="day", sunTurn=300))
+    line = rounded([(0, 0), (40, 0), (62, -28), (48, -58), (10, -66), (-30, -66, 5),
+                    (-30, -84, 4), (-30, -95, 3)], 14)
+    L.track(line[:-1], 9)
+    L.solution.append([-30, -95, 3])
+    L.start_line(8)
+    L.pad("Slip", (-30, -84), (10, 16))
+    L.bay((-30, -95), 180, walls="")
+    L.garage("Boathouse", (-30, -95), 180, door=3.6, color="#8D6E63")
+    L.water("Lake", (-30, -118), (90, 22))
+    L.piece(dict(shape="box", size=[1.5, 1.2, 1.5], color="#ECEFF1", solid=False), "Lookout",
+            (-5, 0.6, 6))
+    L.star(58, -40)
+    L.star(-12, -66)
+    L.coins_along((8, 0), (36, 0), 3)
+    L.coins_along((44, -62), (15, -66), 2)
+    L.direction(20, 0, 2, yaw=90)
+    L.direction(-22, -66, 1, yaw=90)
+    L.save_point(52, -52, yaw=30)
+    L.decorate(40, margin=6)
+    return L
+
+
+@design(4)
+def salt_flat_time_trial():
+    # A time trial on the white salt: through cone gates and a line of props, round the far
+    # turn, under a boom that lifts while you roll over its plate and on into an angled bay of
+    # the pit lot, whose line is the finish.
+    L = Level(4, "Salt Flat Time Trial", "saltflat", (-110, -40, 40, 110), start_yaw=-90,
+              speed=9, light=dict(preset="day", sunTurn=20))
+    line = rounded([(0, 0), (-70, 0), (-90, 30), (-70, 62), (-20, 62, 7), (0, 62, 5),
+                    (9, 62, 4)], 20)
+    L.track(line, 10)
+    corner = (9, 62)
+    bay = (corner[0] + 12 * 0.7071, corner[1] + 12 * 0.7071)
+    L.solution += [[r3(bay[0]), r3(bay[1]), 3]]
+    L.track([corner, bay], 7, name="Pit Lane", solution=False)
+    L.pad("Pit Lot", (16, 72), (34, 18), pattern="parking")
+    L.start_line(9)
+    L.piece(dict(shape="box", size=[14, 1.0, 0.4], color="#D84315", solid=False),
+            "Start Gantry", (-3, 5, 0), yaw=90)
+    for side in (-1, 1):
+        L.piece(dict(shape="cylinder", size=[0.4, 5.5, 0.4], color="#ECEFF1"),
+                f"Gantry Post {'L' if side < 0 else 'R'}", (-3, 2.75, side * 7.2))
+    for k, x in enumerate([-18, -32, -46]):
+        L.gap(f"Cone Gate {k + 1}", (x, 0), 90, 4.6, CONE)
+    L.prop("barrels", (-58, 0), yaw=90, rows=3)
+    L.prop("hay", (-88, 26), yaw=10, rows=2)
+    L.prop("fence", (-50, 62), yaw=90, length=7)
+    L.prop("crates", (-36, 62), yaw=90, rows=2)
+    L.barrier_gate("Pit Boom", (-12, 62), 90, 6.6, (7, 3, 22))
+    L.slow_near((-12, 62), 12, 5)
+    for k in (-2, -1, 1, 2):
+        x, z = bay[0] + k * 5.1, bay[1]
+        L.parked(f"Pit Car {k + 3}", (x, z), 45, size=(2.0, 1.5, 4.6))
+    L.bay(bay, 45, walls="", wall_color="#FFFFFF")
+    fx, fz = L.at_local(bay, 45, 0, -4.5)  # across the mouth of the bay
+    L.finish_line((fx, fz), (2.8, 3, 1.0), yaw=45)
+    L.star(-26, 0)
+    L.star(-92, 38)
+    L.star(-60, 62)
+    L.coins_along((-62, 0), (-82, 12), 3)
+    L.coins_along((-80, 52), (-62, 62), 3)
+    L.coins_along((-30, 62), (-20, 62), 2)
+    L.direction(-8, 0, 0, yaw=90)
+    L.direction(-28, 62, 2, yaw=90)
+    L.direction(4, 62, 4, yaw=90)
+    L.save_point(-88, 34, yaw=0)
+    L.decorate(24, margin=7)
+    return L
+
+
+@design(5)
+def fish_dock():
+    # Down the fish pier between crate stacks, along the quay past a forklift that pulls out and
+    # under a boom, then past the loading dock, stop and back up to it.
+    L = Level(5, "Fish Dock", "fishdock", (-40, -125, 125, 15), start_yaw=180, speed=7,
+              light=dict(preset="overcast", sunTurn=120))
+    line = rounded([(0, 0), (0, -60), (30, -92), (70, -92, 5), (92, -92, 3)], 14)
+    L.track(line, 9)
+    L.pad("Quay", (62, -88), (76, 30))
+    L.start_line(8)
+    dock = (64, -64)  # the bay's centre; the dock stands north of it
+    back = rounded([(92, -92, -2.5), (64, -92, -2), (64, -64, -1.5)], 12)
+    L.solution += [[r3(p[0]), r3(p[1]), p[2]] for p in back[1:]]
+    L.bay(dock, 180, walls="", reversed_in=True)
+    L.dock("Dock", dock, 180, width=9)
+    for k, x in enumerate([48, 80]):
+        L.parked(f"Reefer Truck {k + 1}", (x, -61.5), 180, size=(2.4, 3.0, 8))
+    for side in (-1, 1):
+        for k in range(3):
+            L.obstacle(dict(CRATE, size=[1.6, 1.6, 1.6]), f"Fish Crates {'W' if side < 0 else 'E'}"
+                       f" {k + 1}", (side * 7.5, 0.8, -12 - 9 * k))
+    L.mover("Forklift", dict(shape="box", size=[1.6, 2.2, 3.2], color="#FBC02D"), (30, -110),
+            (30, -50), 4, trigger=(0, -30), trigger_size=(10, 3, 3))
+    L.barrier_gate("Quay Boom", (48, -92), 90, 6.6, (7, 3, 20))
+    L.slow_near((48, -92), 10, 4)
+    L.star(0, -30)
+    L.star(22, -84)
+    L.star(96, -96)
+    L.coins_along((0, -8), (0, -28), 3)
+    L.coins_along((0, -36), (0, -54), 2)
+    L.coins_along((56, -92), (84, -92), 3)
+    L.direction(0, -6, 0)
+    L.direction(80, -92, 3, yaw=90)
+    L.save_point(6, -70, yaw=40)
+    L.water("Pier Water W", (-25, -30), (26, 52))
+    L.water("Pier Water E", (23, -28), (20, 40))
+    L.decorate(12, margin=10)
+    return L
 
 
 @design(6)

@@ -57,6 +57,51 @@ THEMES = {
                   light=dict(preset="night")),
 }
 
+# Settings of their own for the redesigned levels: each level has its own place, so most of
+# these serve one level.
+THEMES.update({
+    "village": dict(field="#7DB35A", fieldPattern="grass", track="#B9A58C", trackPattern="tiles",
+                    border="#EDE3D0", fence="#9E8C72", fencePattern="stripes", deco="cottages"),
+    "lake": dict(field="#5E9E4A", fieldPattern="grass", track="#C2A77C", trackPattern="dirt",
+                 border="#F2E8D2", fence="#6B4E2E", fencePattern="wood", deco="birches"),
+    "saltflat": dict(field="#F1EEE6", fieldPattern="tiles", track="#B7AFA0", trackPattern="dirt",
+                     border="#FFFFFF", fence="#D84315", fencePattern="stripes", deco="flags"),
+    "fishdock": dict(field="#9AA3A8", fieldPattern="tiles", track="#4A5258",
+                     trackPattern="asphalt", border="#F5D76E", fence="#1F5A8C",
+                     fencePattern="stripes", deco="cranes", water=True),
+    "vineyard": dict(field="#8FA64B", fieldPattern="grass", track="#C9A66B", trackPattern="dirt",
+                     border="#F3E6C8", fence="#7A5230", fencePattern="wood", deco="vines"),
+    "town": dict(field="#8A8F93", fieldPattern="tiles", track="#3C4147", trackPattern="asphalt",
+                 border="#E8E8E8", fence="#6D4C41", fencePattern="stripes", deco="townhouses"),
+    "stadium": dict(field="#5C9E48", fieldPattern="grass", track="#474D55",
+                    trackPattern="asphalt", border="#FFFFFF", fence="#C62828",
+                    fencePattern="stripes", deco="floodlights",
+                    light=dict(preset="dusk")),
+    "claypit": dict(field="#B07A4F", fieldPattern="dirt", track="#6B4528", trackPattern="dirt",
+                    border="#D9B48A", fence="#7A5A3A", fencePattern="wood", deco="rocks"),
+    "airfield": dict(field="#7FA85A", fieldPattern="grass", track="#595F66",
+                     trackPattern="asphalt", border="#FFD54F", fence="#37474F",
+                     fencePattern="stripes", deco="windsocks"),
+    "autumn": dict(field="#9C8B3E", fieldPattern="grass", track="#8B6A45", trackPattern="dirt",
+                   border="#E9D8B4", fence="#5D4023", fencePattern="wood", deco="autumn",
+                   light=dict(preset="overcast")),
+    "savanna": dict(field="#D4B86A", fieldPattern="grass", track="#A0683C", trackPattern="dirt",
+                    border="#F6E7C1", fence="#8A5A2B", fencePattern="wood", deco="acacias"),
+    "pier": dict(field="#24323D", fieldPattern="tiles", track="#8C939B", trackPattern="wood",
+                 border="#FFE082", fence="#3E4A52", fencePattern="stripes", deco="lamps",
+                 water=True, light=dict(preset="night")),
+    "glacier": dict(field="#E4EEF5", fieldPattern="tiles", track="#7D8C99", trackPattern="asphalt",
+                    border="#243443", fence="#A9BDCF", fencePattern="stripes", deco="snowpines",
+                    light=dict(preset="snow")),
+    "boulevard": dict(field="#1E262D", fieldPattern="tiles", track="#9AA0A8",
+                      trackPattern="asphalt", border="#FFD54F", fence="#414B53",
+                      fencePattern="stripes", deco="lamps", light=dict(preset="night")),
+    "badlands": dict(field="#B86B45", fieldPattern="dirt", track="#5E3F2C", trackPattern="dirt",
+                     border="#EBC9A5", fence="#7E3B22", fencePattern="stripes", deco="hoodoos"),
+    "marsh": dict(field="#5F7A45", fieldPattern="grass", track="#7A6345", trackPattern="wood",
+                  border="#D8CDB0", fence="#4E3B24", fencePattern="wood", deco="reeds"),
+})
+
 CONE = dict(shape="cone", size=[0.7, 0.95, 0.7], color="#FF6A13", pattern="stripes",
             second="#FFFFFF", patternScale=0.4)
 BARREL = dict(shape="cylinder", size=[0.9, 1.2, 0.9], color="#C62828", pattern="stripes",
@@ -107,6 +152,8 @@ class Level:
         self.buttons = []
         self.solution = []
         self.parking = None
+        self.props = []
+        self.finish = None
         self.centre_lines = []  # (points, width) of every track, to keep decoration off them
         self.layer = 0
         self.rng = random.Random(seed if seed is not None else number)
@@ -432,6 +479,130 @@ class Level:
                                   pattern="stripes", second="#212121", patternScale=0.8)],
                       closed=[0, 0, 0], open=[0, 0, 85], blend=0.6)))
 
+    # --- props, finish and buildings ----------------------------------------------------------
+
+    def prop(self, kind, pos, yaw=0, rows=None, length=None):
+        """A destructible prop ("crates", "barrels", "hay", "fence"): no obstacle, it bursts."""
+        d = dict(kind=kind, position=[r3(pos[0]), 0, r3(pos[1])])
+        if yaw:
+            d["yaw"] = r3(yaw)
+        if rows is not None:
+            d["rows"] = rows
+        if length is not None:
+            d["length"] = r3(length)
+        self.props.append(d)
+
+    def finish_line(self, pos, size, yaw=0):
+        """A finish trigger: driving into it completes the level."""
+        self.finish = dict(position=[r3(pos[0]), r3(size[1] / 2), r3(pos[1])],
+                           size=[r3(v) for v in size], **({"yaw": r3(yaw)} if yaw else {}))
+
+    def house(self, name, centre, size, yaw=0, wall="#E8DCC8", roof="#9C3D2E", obstacle=True):
+        """A building: walls (an obstacle) and a pitched roof over them (drawn only)."""
+        w, h, d = size
+        look = dict(shape="box", size=[r3(w), r3(h), r3(d)], color=wall, pattern="tiles",
+                    patternScale=2)
+        (self.obstacle if obstacle else self.piece)(look, name, (centre[0], h / 2, centre[1]),
+                                                     yaw=r3(yaw))
+        c, s = math.cos(math.radians(yaw)), math.sin(math.radians(yaw))
+        for side in (-1, 1):  # two wedges, their high edges meeting over the middle
+            off = side * w / 4
+            self.piece(dict(shape="wedge", size=[r3(d + 0.6), r3(h * 0.45), r3(w / 2 + 0.3)],
+                            color=roof, solid=False),
+                       f"{name} Roof {'L' if side < 0 else 'R'}",
+                       (centre[0] + c * off, h + h * 0.225, centre[1] - s * off),
+                       yaw=r3(yaw + (90 if side > 0 else -90)))
+
+    def wall(self, name, a, b, height=1.2, thick=0.5, color="#BDB5A6", pattern="tiles",
+             obstacle=True):
+        """A straight wall from a to b (an obstacle unless told otherwise)."""
+        length = math.hypot(b[0] - a[0], b[1] - a[1])
+        look = dict(shape="box", size=[r3(thick), r3(height), r3(length)], color=color,
+                    pattern=pattern, patternScale=1.5)
+        (self.obstacle if obstacle else self.piece)(
+            look, name, ((a[0] + b[0]) / 2, height / 2, (a[1] + b[1]) / 2), yaw=r3(seg_yaw(a, b)))
+
+    def at_local(self, centre, yaw, dx, dz):
+        """The point dx across and dz along a frame at centre facing yaw."""
+        c, s = math.cos(math.radians(yaw)), math.sin(math.radians(yaw))
+        return (centre[0] + c * dx + s * dz, centre[1] - s * dx + c * dz)
+
+    def garage(self, name, centre, yaw, inner=(5.2, 11.5), door=3.4, height=4.2,
+               color="#C7B299", reversed_in=False):
+        """A shed around the bay: side and back walls, a front wall with a door `door` wide and
+        a lintel over it (walls are obstacles; the shed has no roof, so the view follows the
+        vehicle in). The door is at the end the vehicle comes in by: behind a parked vehicle's
+        tail when it drives in forwards, ahead of its nose when it reverses in."""
+        w, l = inner
+        front = -1 if not reversed_in else 1  # the door's end, in the bay's z
+        look = dict(color=color, pattern="wood", height=height)
+        for side in (-1, 1):
+            a = self.at_local(centre, yaw, side * (w / 2 + 0.25), -l / 2)
+            b = self.at_local(centre, yaw, side * (w / 2 + 0.25), l / 2)
+            self.wall(f"{name} Side {'L' if side < 0 else 'R'}", a, b, **look)
+        a = self.at_local(centre, yaw, -w / 2 - 0.5, -front * (l / 2 + 0.25))
+        b = self.at_local(centre, yaw, w / 2 + 0.5, -front * (l / 2 + 0.25))
+        self.wall(f"{name} Back", a, b, **look)
+        jamb = (w - door) / 2
+        for side in (-1, 1):
+            x0, x1 = side * (door / 2), side * (w / 2 + 0.5)
+            a = self.at_local(centre, yaw, x0, front * (l / 2 + 0.25))
+            b = self.at_local(centre, yaw, x1, front * (l / 2 + 0.25))
+            if jamb > 0.05:
+                self.wall(f"{name} Front {'L' if side < 0 else 'R'}", a, b, **look)
+        lx, lz = self.at_local(centre, yaw, 0, front * (l / 2 + 0.25))
+        self.piece(dict(shape="box", size=[r3(door + 1), 0.8, 0.5], color="#6D4C41",
+                        solid=False), f"{name} Lintel", (lx, height + 0.4, lz), yaw=r3(yaw))
+        for k in range(3):  # roof beams, high and drawn only
+            bx, bz = self.at_local(centre, yaw, 0, (k - 1) * l / 3)
+            self.piece(dict(shape="box", size=[r3(w + 1), 0.3, 0.3], color="#5D4037",
+                            solid=False), f"{name} Beam {k + 1}", (bx, height + 0.15, bz),
+                       yaw=r3(yaw))
+
+    def dock(self, name, centre, yaw, width=8, depth=6, height=1.3):
+        """A loading dock behind the bay's back end (the end a reversed-in vehicle's tail
+        meets): a raised platform (an obstacle) with black bumpers and a shed wall behind."""
+        px, pz = self.at_local(centre, yaw, 0, -(5 + 0.9 + depth / 2))
+        self.obstacle(dict(shape="box", size=[r3(width), height, r3(depth)], color="#9E9E9E",
+                           pattern="tiles", patternScale=1.5), f"{name} Platform",
+                      (px, height / 2, pz), yaw=r3(yaw))
+        for side in (-1, 1):
+            bx, bz = self.at_local(centre, yaw, side * 1.6, -(5 + 0.75))
+            self.obstacle(dict(shape="box", size=[0.6, 0.6, 0.3], color="#212121"),
+                          f"{name} Bumper {'L' if side < 0 else 'R'}", (bx, 0.7, bz),
+                          yaw=r3(yaw))
+        wx, wz = self.at_local(centre, yaw, 0, -(5 + 0.9 + depth + 0.4))
+        self.obstacle(dict(shape="box", size=[r3(width + 10), 6, 0.8], color="#B0BEC5",
+                           pattern="stripes", second="#90A4AE", patternScale=2),
+                      f"{name} Shed", (wx, 3, wz), yaw=r3(yaw))
+
+    def deck(self, name, centre, size, height, color="#8D949B"):
+        """A raised deck (solid ground a vehicle drives on): size (x, z) at `height`."""
+        self.piece(dict(shape="box", size=[r3(size[0]), r3(height), r3(size[1])], color=color,
+                        pattern="parking", patternScale=3), name,
+                   (centre[0], height / 2, centre[1]))
+
+    def kerb(self, name, a, b, width=2.5, height=0.16, color="#CFCFCF"):
+        """A pavement along a to b (solid ground a wheel may climb, no obstacle)."""
+        length = math.hypot(b[0] - a[0], b[1] - a[1])
+        self.piece(dict(shape="box", size=[r3(width), height, r3(length)], color=color,
+                        pattern="tiles", patternScale=1), name,
+                   ((a[0] + b[0]) / 2, height / 2, (a[1] + b[1]) / 2), yaw=r3(seg_yaw(a, b)))
+
+    def water(self, name, centre, size, yaw=0, color="#2A6F97"):
+        """Water drawn on the ground (no collider: rails or walls keep vehicles out of it)."""
+        self.ground.append(dict(name=name, shape="plane", position=[r3(centre[0]), self._y(),
+                                                                   r3(centre[1])],
+                                size=[r3(size[0]), 0.02, r3(size[1])], color=color,
+                                pattern="stripes", second="#3C86B0", patternScale=3,
+                                solid=False, yaw=r3(yaw)))
+        # Nothing is scattered over the water.
+        long_x = size[0] >= size[1]
+        half = (size[0] if long_x else size[1]) / 2
+        a = self.at_local(centre, yaw, -half if long_x else 0, 0 if long_x else -half)
+        b = self.at_local(centre, yaw, half if long_x else 0, 0 if long_x else half)
+        self.centre_lines.append(([a, b], min(size) + 4))
+
     # --- decoration ---------------------------------------------------------------------------
 
     def _clear_of_tracks(self, x, z, margin):
@@ -493,6 +664,63 @@ class Level:
                        name, (x, s * 0.3, z))
         elif kind == "lamps":
             self.lamp(name, x, z)
+        elif kind in ("birches", "autumn", "acacias"):
+            self._round_tree(kind, name, x, z, h)
+        elif kind in ("cottages", "townhouses"):
+            town = kind == "townhouses"
+            w, d = self.rng.uniform(6, 10), self.rng.uniform(6, 9)
+            wall = self.rng.choice(["#E8DCC8", "#F3E5AB", "#D7CCC8", "#FFE0B2", "#CFD8DC"])
+            roof = self.rng.choice(["#9C3D2E", "#6D4C41", "#455A64", "#8D6E63"])
+            self.house(name, (x, z), (w, (9 if town else 4.5) * h, d),
+                       yaw=self.rng.choice([0, 90]) + self.rng.uniform(-4, 4), wall=wall,
+                       roof=roof, obstacle=False)
+        elif kind == "flags":
+            self.piece(dict(shape="cylinder", size=[0.15, 6, 0.15], color="#ECEFF1"),
+                       name + " Pole", (x, 3, z))
+            self.piece(dict(shape="box", size=[0.05, 1.0, 1.6], solid=False,
+                            color=self.rng.choice(["#D84315", "#1565C0", "#FBC02D"])),
+                       name + " Flag", (x, 5.4, z + 0.8))
+        elif kind == "vines":
+            for k in range(3):  # a short row of vines on a wire
+                self.piece(dict(shape="box", size=[0.8, 1.4, 7], color="#4E7A2C",
+                                pattern="grass", patternScale=0.5, solid=k == 1),
+                           f"{name} Row {k + 1}", (x + (k - 1) * 2.6, 0.7, z))
+        elif kind == "floodlights":
+            self.piece(dict(shape="cylinder", size=[0.5, 14, 0.5], color="#90A4AE"),
+                       name + " Mast", (x, 7, z))
+            self.piece(dict(shape="box", size=[3, 1.6, 0.6], color="#FFF8E1",
+                            emissive="#FFF3C4C0", solid=False), name + " Lamps", (x, 14.5, z))
+        elif kind == "windsocks":
+            self.piece(dict(shape="cylinder", size=[0.2, 5, 0.2], color="#ECEFF1"),
+                       name + " Pole", (x, 2.5, z))
+            self.piece(dict(shape="cone", axis="x", size=[0.9, 2.4, 0.9], color="#FF6D00",
+                            pattern="stripes", second="#FFFFFF", patternScale=0.6,
+                            solid=False), name + " Sock", (x + 1.2, 4.7, z))
+        elif kind == "hoodoos":
+            w = self.rng.uniform(2, 4)
+            self.piece(dict(shape="cylinder", size=[r3(w), r3(7 * h), r3(w)], color="#C0683F",
+                            pattern="stripes", second="#A0522D", patternScale=1.5),
+                       name, (x, 3.5 * h, z))
+            self.piece(dict(shape="sphere", size=[r3(w * 1.5), r3(w * 0.7), r3(w * 1.5)],
+                            color="#8D4A2B", solid=False), name + " Cap", (x, 7 * h, z))
+        elif kind == "reeds":
+            for k in range(4):
+                self.piece(dict(shape="cylinder", size=[0.12, 2.2 * h, 0.12], color="#8D8A3C",
+                                solid=False), f"{name} Reed {k + 1}",
+                           (x + self.rng.uniform(-1, 1), 1.1 * h, z + self.rng.uniform(-1, 1)))
+
+    def _round_tree(self, kind, name, x, z, h):
+        trunk = "#ECEFF1" if kind == "birches" else "#6D4C2F"
+        crowns = {"birches": ["#7CB342", "#9CCC65"], "autumn": ["#E65100", "#F9A825", "#BF360C"],
+                  "acacias": ["#6B8E23", "#7C9A2E"]}[kind]
+        tall = 2.2 if kind == "acacias" else 3.0
+        self.piece(dict(shape="cylinder", size=[0.5, r3(tall * h), 0.5], color=trunk),
+                   name + " Trunk", (x, tall * h / 2, z))
+        flat = kind == "acacias"
+        size = [r3(5 * h), r3(1.3 * h), r3(5 * h)] if flat else [r3(3.4 * h), r3(3.6 * h),
+                                                                  r3(3.4 * h)]
+        self.piece(dict(shape="sphere", size=size, color=self.rng.choice(crowns), solid=False),
+                   name + " Crown", (x, tall * h + size[1] / 2 - 0.3, z))
 
     def lamp(self, name, x, z):
         self.piece(dict(shape="cylinder", size=[0.25, 5, 0.25], color="#3A3F44"), name + " Post",
@@ -582,6 +810,10 @@ class Level:
             d["movers"] = self.movers
         if self.buttons:
             d["buttons"] = self.buttons
+        if self.finish:
+            d["finish"] = self.finish
+        if self.props:
+            d["props"] = self.props
         d["solution"] = {"speed": self.speed, "points": self.solution}
         return d
 

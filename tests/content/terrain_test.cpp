@@ -132,9 +132,9 @@ TEST(TerrainLoader, ALevelWithoutTerrainKeepsItsPlacesAsWritten) {
     EXPECT_EQ(level->ground[0].position, Vec3(20, 0.5f, 0));
     EXPECT_FALSE(level->ground[0].draped);
     EXPECT_EQ(level->parking.up, Vec3(0, 1, 0));
-    // No shipped level has relief yet: they all read as they always did.
+    // The shipped levels without relief read as they always did: nothing of theirs is draped.
     for (const LevelData& l : LevelLibrary::Get().All()) {
-        EXPECT_FALSE(l.terrain) << l.file;
+        if (l.terrain) continue;
         for (const ShapeData& s : l.ground)
             EXPECT_FALSE(s.draped) << l.file << " " << s.name;
     }

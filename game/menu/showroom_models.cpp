@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "content/vehicle_catalogue.h"
 #include "engine/core/object.h"
@@ -11,12 +12,40 @@
 
 namespace game {
 
-engine::Object& BuildShowroomModel(engine::Object* parent, std::string name, int carMode,
-                                   int vehicleNo) {
-    engine::Object& car = engine::Object::Create(std::move(name), parent);
+namespace {
+
+void BuildModelOf(engine::Object& car, int carMode, int vehicleNo) {
     const VehicleEntry* entry = VehicleCatalogue::Get().Find(carMode, vehicleNo);
     // Without a catalogue entry (an unreadable catalogue), the factory's plain vehicle.
     BuildVehicleModel(car, entry ? *entry : VehicleEntry{});
+}
+
+// Builds its object's vehicle model the first time the object is active.
+class ModelWhenShown : public engine::Component {
+  public:
+    int carMode = 1, vehicleNo = 1;
+    void OnEnable() override {
+        if (std::exchange(built_, true)) return;
+        BuildModelOf(GetObject(), carMode, vehicleNo);
+    }
+
+  private:
+    bool built_ = false;
+};
+
+}  // namespace
+
+engine::Object& BuildShowroomModel(engine::Object* parent, std::string name, int carMode,
+                                   int vehicleNo, bool shown) {
+    engine::Object& car = engine::Object::Create(std::move(name), parent);
+    if (shown) {
+        BuildModelOf(car, carMode, vehicleNo);
+        return car;
+    }
+    car.SetActive(false);
+    auto& later = car.AddComponent<ModelWhenShown>();
+    later.carMode = carMode;
+    later.vehicleNo = vehicleNo;
     return car;
 }
 

@@ -16,9 +16,10 @@ namespace game {
 
 // The vehicle models of the menu's turntable: the catalogue vehicle of that set and number as the
 // player will drive it (the vehicle factory's model), or the factory's plain vehicle when the
-// catalogue has no such entry.
+// catalogue has no such entry. A model made hidden (shown false) gets its parts and meshes the
+// first time it is made active: the menu holds only the vehicles the player has looked at.
 engine::Object& BuildShowroomModel(engine::Object* parent, std::string name, int carMode,
-                                   int vehicleNo);
+                                   int vehicleNo, bool shown = true);
 
 // How much further from the turntable the showroom camera stands for this vehicle: 1 for a
 // vehicle up to the size the camera poses were set for, more for a longer, wider or taller one,

@@ -790,9 +790,8 @@ void BuildModels(Menu& menu, Object& turntable) {
         videos.assign(set.size() + 1, 0);
         for (std::size_t v = 1; v <= set.size(); ++v) {
             Object& car = BuildShowroomModel(&turntable, prefix + std::to_string(v), mode,
-                                             static_cast<int>(v));
+                                             static_cast<int>(v), false);
             car.SetLocalPosition(kTurntableSpot);
-            car.SetActive(false);
             models[v] = &car;
             price[v] = set[v - 1].price;
             videos[v] = set[v - 1].videos;

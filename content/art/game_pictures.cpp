@@ -5,13 +5,16 @@
 //   shapes         colours, the object and symbol styles, chevrons, arrows, speaker, note, cog
 //   the pictures   one paint function each: stars, coins and locks; arrows; settings and sound;
 //                  store, ads and menu symbols; pedals, gears and parking; signs and hints
+//   map marks      the HUD map's vehicle, bay and way to drive
 //   the table      every picture's name, the words a sprite name may use for it, its width
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "content/art/game_art.h"
+#include "content/art/level_pictures.h"
 #include "engine/render/icon_painter.h"
 #include "engine/render/sprites.h"
 
@@ -545,6 +548,27 @@ void PaintRibbon(P& p) {
 }
 
 // Names in order: exact names first, then by word, most specific first.
+// ---- map marks ----
+
+// The HUD map's marks, small and bold: the vehicle an arrowhead, the bay a yellow P tile, the
+// way to drive a green chevron; all point up.
+void PaintMapVehicle(P& p) {
+    const Shape head = Poly({{0.5f, 0.9f}, {0.8f, 0.14f}, {0.5f, 0.3f}, {0.2f, 0.14f}});
+    Pop(p, head, kWhite, Hex(0xd8e6ff), Hex(0x0b1a3a), 0.06f);
+}
+
+void PaintMapBay(P& p) {
+    const Shape tile = P::Box({0.5f, 0.5f}, {0.36f, 0.36f}, 0.1f);
+    Pop(p, tile, Hex(0xffe45c), Hex(0xffc21a), Hex(0x3a2a05), 0.05f);
+    p.Fill(PictureLetter('P', {0.5f, 0.5f}, 0.44f), Hex(0x2a2005));
+}
+
+void PaintMapWay(P& p) {
+    const Shape chevron = P::Union(P::Segment({0.22f, 0.34f}, {0.5f, 0.68f}, 0.1f),
+                                   P::Segment({0.78f, 0.34f}, {0.5f, 0.68f}, 0.1f));
+    Pop(p, chevron, Hex(0x8cf06a), Hex(0x2fb84a), Hex(0x0f3a18), 0.05f);
+}
+
 // ---- the table ----
 
 const std::vector<PictureDef> kPictures = {
@@ -611,12 +635,18 @@ const std::vector<PictureDef> kPictures = {
     {"tap", "tap|hand|finger|touch", 1, PaintTap},
     {"key", "key", 1, PaintKey},
     {"ribbon", "ribbon|banner", 4, PaintRibbon},
+    {"map_vehicle", "map_vehicle", 1, PaintMapVehicle},
+    {"map_bay", "map_bay", 1, PaintMapBay},
+    {"map_way", "map_way", 1, PaintMapWay},
 };
 
 }  // namespace
 
 void RegisterGamePictures() {
-    engine::SetPictures(kPictures);
+    std::vector<PictureDef> all = kPictures;
+    for (const PictureDef& d : LevelPictureDefs())
+        all.push_back(d);
+    engine::SetPictures(std::move(all));
 }
 
 }  // namespace game

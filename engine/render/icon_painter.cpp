@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 namespace engine {
 
@@ -15,17 +16,33 @@ IconPainter::IconPainter(int width, int height)
       px_(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4, 0),
       acc_(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4, 0.0f) {}
 
+void IconPainter::Span(float from, float to, float edge, int count, int& first, int& last) const {
+    const float unitsPerPixel = 1.0f / static_cast<float>(w_);
+    auto cell = [&](float v) {
+        return static_cast<int>(std::clamp(std::floor(v / unitsPerPixel), -1.0f, 1e6f));
+    };
+    first = std::clamp(cell(from - edge) - 1, 0, count - 1);
+    last = std::clamp(cell(to + edge) + 1, 0, count - 1);
+}
+
+void IconPainter::Blend(int x, int y, Color c, float a) {
+    // Rows are stored top first.
+    const std::size_t i = (static_cast<std::size_t>(h_ - 1 - y) * static_cast<std::size_t>(w_) +
+                           static_cast<std::size_t>(x)) *
+                          4;
+    const float keep = 1 - a;
+    acc_[i] = c.r * a + acc_[i] * keep;
+    acc_[i + 1] = c.g * a + acc_[i + 1] * keep;
+    acc_[i + 2] = c.b * a + acc_[i + 2] * keep;
+    acc_[i + 3] = a + acc_[i + 3] * keep;
+}
+
 void IconPainter::Fill(const Shape& shape, const Paint& paint, float softness, Area area) {
     const float unitsPerPixel = 1.0f / static_cast<float>(w_);
     const float edge = std::max(unitsPerPixel, softness);
-    // Pixel rows and columns the area covers (with the soft edge).
-    auto col = [&](float x) {
-        return static_cast<int>(std::clamp(std::floor(x / unitsPerPixel), -1.0f, 1e6f));
-    };
-    const int x0 = std::clamp(col(area.min.x - edge) - 1, 0, w_ - 1);
-    const int x1 = std::clamp(col(area.max.x + edge) + 1, 0, w_ - 1);
-    const int y0 = std::clamp(col(area.min.y - edge) - 1, 0, h_ - 1);
-    const int y1 = std::clamp(col(area.max.y + edge) + 1, 0, h_ - 1);
+    int x0, x1, y0, y1;
+    Span(area.min.x, area.max.x, edge, w_, x0, x1);
+    Span(area.min.y, area.max.y, edge, h_, y0, y1);
     for (int y = y0; y <= y1; ++y) {
         const float py = (static_cast<float>(y) + 0.5f) * unitsPerPixel;
         const float t = paint.y1 != paint.y0
@@ -41,29 +58,42 @@ void IconPainter::Fill(const Shape& shape, const Paint& paint, float softness, A
             float cover = std::clamp(0.5f - d / edge, 0.0f, 1.0f);
             if (softness > unitsPerPixel) cover = cover * cover * (3 - 2 * cover);
             if (cover <= 0) continue;
-            const float a = c.a * cover;
-            // Rows are stored top first.
-            const std::size_t i =
-                (static_cast<std::size_t>(h_ - 1 - y) * static_cast<std::size_t>(w_) +
-                 static_cast<std::size_t>(x)) *
-                4;
-            const float keep = 1 - a;
-            acc_[i] = c.r * a + acc_[i] * keep;
-            acc_[i + 1] = c.g * a + acc_[i + 1] * keep;
-            acc_[i + 2] = c.b * a + acc_[i + 2] * keep;
-            acc_[i + 3] = a + acc_[i + 3] * keep;
+            Blend(x, y, c, c.a * cover);
         }
     }
-    Finish();
+    changed_ = true;
+}
+
+void IconPainter::Shade(const std::function<Color(Vec2)>& colourAt, Area area) {
+    const float unitsPerPixel = 1.0f / static_cast<float>(w_);
+    int x0, x1, y0, y1;
+    Span(area.min.x, area.max.x, 0, w_, x0, x1);
+    Span(area.min.y, area.max.y, 0, h_, y0, y1);
+    for (int y = y0; y <= y1; ++y) {
+        const float py = (static_cast<float>(y) + 0.5f) * unitsPerPixel;
+        for (int x = x0; x <= x1; ++x) {
+            const Color c = colourAt({(static_cast<float>(x) + 0.5f) * unitsPerPixel, py});
+            const float a = std::clamp(c.a, 0.0f, 1.0f);
+            if (a > 0) Blend(x, y, c, a);
+        }
+    }
+    changed_ = true;
 }
 
 void IconPainter::Shadow(const Shape& shape, Vec2 offset, float blur, float alpha) {
     Fill(Move(Grow(shape, blur * 0.3f), offset), Color{0, 0, 0, alpha}, blur);
 }
 
-void IconPainter::Finish() {
-    for (std::size_t i = 0; i < acc_.size(); ++i)
-        px_[i] = static_cast<std::uint8_t>(std::lround(std::clamp(acc_[i], 0.0f, 1.0f) * 255.0f));
+const std::vector<std::uint8_t>& IconPainter::Pixels() const {
+    // Made once after the fills rather than after each: a picture of many shapes (a level's
+    // plan) would convert the whole canvas for every one of them.
+    if (changed_) {
+        for (std::size_t i = 0; i < acc_.size(); ++i)
+            px_[i] =
+                static_cast<std::uint8_t>(std::lround(std::clamp(acc_[i], 0.0f, 1.0f) * 255.0f));
+        changed_ = false;
+    }
+    return px_;
 }
 
 IconPainter::Shape IconPainter::Circle(Vec2 c, float r) {

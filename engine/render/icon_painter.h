@@ -48,10 +48,12 @@ class IconPainter {
     }
     // A soft shadow of the shape below and behind what is painted later.
     void Shadow(const Shape& shape, Vec2 offset, float blur, float alpha);
+    // Composites a colour of its own at each pixel's centre (a picture of the ground's relief,
+    // say) over what is there, within the area; the colour's alpha is its cover.
+    void Shade(const std::function<Color(Vec2)>& colourAt, Area area = Area());
 
-    const std::vector<std::uint8_t>& Pixels() const {
-        return px_;
-    }  // premultiplied RGBA, top row first
+    // Premultiplied RGBA, top row first.
+    const std::vector<std::uint8_t>& Pixels() const;
 
     // Shapes.
     static Shape Circle(Vec2 c, float r);
@@ -71,10 +73,12 @@ class IconPainter {
   private:
     int w_;
     int h_;
-    std::vector<std::uint8_t> px_;
+    mutable std::vector<std::uint8_t> px_;  // made from acc_ when asked for after a change
+    mutable bool changed_ = false;
     std::vector<float> acc_;  // premultiplied float RGBA while painting
-    friend class IconLibrary;
-    void Finish();
+    // The pixel columns (or rows) an area covers, with the edge's width, within the canvas.
+    void Span(float from, float to, float edge, int count, int& first, int& last) const;
+    void Blend(int x, int y, Color c, float a);
 };
 
 }  // namespace engine

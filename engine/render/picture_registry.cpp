@@ -20,6 +20,11 @@ std::vector<PictureDef>& Registered() {
     return pictures;
 }
 
+std::vector<long>& Versions() {
+    static std::vector<long> versions;
+    return versions;
+}
+
 std::string Normalize(std::string_view name) {
     std::string s(name);
     for (char& c : s)
@@ -113,6 +118,18 @@ void SetPictures(std::vector<PictureDef> pictures) {
 
 const std::vector<PictureDef>& Pictures() {
     return Registered();
+}
+
+void RepaintPicture(std::string_view name) {
+    const PictureDef* def = FindPicture(name);
+    if (!def) return;
+    const auto index = static_cast<std::size_t>(def - Registered().data());
+    if (Versions().size() <= index) Versions().resize(Registered().size(), 0);
+    ++Versions()[index];
+}
+
+long PictureVersion(std::size_t index) {
+    return index < Versions().size() ? Versions()[index] : 0;
 }
 
 const PictureDef* FindPicture(std::string_view name) {

@@ -36,6 +36,18 @@ const NamedColor kButtonColors[] = {
     {"cyan", {0.2f, 0.8f, 0.9f, 1}},
 };
 
+// The cells a picture takes across and down.
+struct Cells {
+    int wide, tall;
+};
+Cells CellsOf(const PictureDef& d) {
+    constexpr int kGrid = IconLibrary::kGrid;
+    const int tall = std::clamp(d.rows, 1, kGrid);
+    return {
+        std::clamp(static_cast<int>(std::lround(d.aspect * static_cast<float>(tall))), 1, kGrid),
+        tall};
+}
+
 }  // namespace
 
 SpriteLook LookOf(std::string_view sprite) {
@@ -107,13 +119,22 @@ SpriteLook LookOf(std::string_view sprite) {
     return look;
 }
 
-int IconLibrary::Place(int cells) {
+int IconLibrary::Place(int wide, int tall) {
+    auto free = [&](int row, int col) {
+        if (col + wide > kGrid || row + tall > rows_) return false;
+        for (int r = row; r < row + tall; ++r)
+            for (int c = col; c < col + wide; ++c)
+                if (used_[static_cast<std::size_t>(r * kGrid + c)]) return false;
+        return true;
+    };
     for (;;) {
-        int first = nextCell_;
-        if (first % kGrid + cells > kGrid) first = (first / kGrid + 1) * kGrid;  // one row each
-        if (first + cells <= rows_ * kGrid) {
-            nextCell_ = first + cells;
-            return first;
+        used_.resize(static_cast<std::size_t>(rows_ * kGrid), false);
+        for (int at = 0; at < rows_ * kGrid; ++at) {
+            if (!free(at / kGrid, at % kGrid)) continue;
+            for (int r = at / kGrid; r < at / kGrid + tall; ++r)
+                for (int c = at % kGrid; c < at % kGrid + wide; ++c)
+                    used_[static_cast<std::size_t>(r * kGrid + c)] = true;
+            return at;
         }
         Grow();
     }
@@ -125,7 +146,7 @@ void IconLibrary::Grow() {
     entries_.clear();
     painted_.clear();
     cells_.assign(cells_.size(), -1);
-    nextCell_ = 0;
+    used_.assign(static_cast<std::size_t>(rows_ * kGrid), false);
 }
 
 bool IconLibrary::Has(std::string_view name) {
@@ -140,32 +161,46 @@ std::vector<std::string> IconLibrary::Names() {
 }
 
 const IconLibrary::Entry& IconLibrary::Get(const std::string& name) {
-    if (auto it = entries_.find(name); it != entries_.end()) return it->second;
-    Entry e;
-    const PictureDef* def = FindPicture(name);
-    if (!def) return entries_[name] = e;
-    const auto index = static_cast<std::size_t>(def - Pictures().data());
-    if (cells_.size() < Pictures().size()) cells_.resize(Pictures().size(), -1);
-    const int cells = std::clamp(static_cast<int>(std::lround(def->aspect)), 1, kGrid);
-    const int width = kCell * cells;
-    if (cells_[index] < 0) {
-        const int first = Place(cells);
-        cells_[index] = first;
-        IconPainter painter(width, kCell);
-        def->paint(painter);
-        painted_.push_back(
-            {(first % kGrid) * kCell, (first / kGrid) * kCell, width, kCell, painter.Pixels()});
+    if (auto it = entries_.find(name); it != entries_.end()) {
+        const Known& k = it->second;
+        if (k.entry.found && versions_[k.index] != PictureVersion(k.index)) Paint(k.index);
+        return k.entry;
     }
-    const int x = (cells_[index] % kGrid) * kCell;
-    const int y = (cells_[index] / kGrid) * kCell;
+    Known k;
+    const PictureDef* def = FindPicture(name);
+    if (!def) return entries_[name].entry;
+    k.index = static_cast<std::size_t>(def - Pictures().data());
+    if (cells_.size() < Pictures().size()) {
+        cells_.resize(Pictures().size(), -1);
+        versions_.resize(Pictures().size(), 0);
+    }
+    const auto [wide, tall] = CellsOf(*def);
+    if (cells_[k.index] < 0) {
+        cells_[k.index] = Place(wide, tall);
+        Paint(k.index);
+    }
+    const int x = (cells_[k.index] % kGrid) * kCell;
+    const int y = (cells_[k.index] / kGrid) * kCell;
+    const int width = kCell * wide, height = kCell * tall;
     const float invW = 1.0f / static_cast<float>(kAtlasSize);
     const float invH = 1.0f / static_cast<float>(Height());
     // Half a texel in so that filtering never reaches the next cell.
+    Entry& e = k.entry;
     e.found = true;
-    e.uv0 = {(static_cast<float>(x) + 0.5f) * invW, (static_cast<float>(y + kCell) - 0.5f) * invH};
+    e.uv0 = {(static_cast<float>(x) + 0.5f) * invW, (static_cast<float>(y + height) - 0.5f) * invH};
     e.uv1 = {(static_cast<float>(x + width) - 0.5f) * invW, (static_cast<float>(y) + 0.5f) * invH};
-    e.aspect = static_cast<float>(cells);
-    return entries_[name] = e;
+    e.aspect = static_cast<float>(wide) / static_cast<float>(tall);
+    return (entries_[name] = k).entry;
+}
+
+void IconLibrary::Paint(std::size_t index) {
+    const PictureDef& def = Pictures()[index];
+    const auto [wide, tall] = CellsOf(def);
+    IconPainter painter(kCell * wide, kCell * tall);
+    def.paint(painter);
+    painted_.push_back({(cells_[index] % kGrid) * kCell, (cells_[index] / kGrid) * kCell,
+                        kCell * wide, kCell * tall, painter.Pixels()});
+    versions_[index] = PictureVersion(index);
 }
 
 }  // namespace engine

@@ -36,11 +36,13 @@ struct SpriteLook {
 SpriteLook LookOf(std::string_view sprite);
 
 // The pictures drawn in code, by name, painted on first use into cells of one RGBA atlas (wide
-// pictures take several cells in a row; names for the same picture share its cells). The atlas
-// holds the pictures asked for so far, in the order they were first asked for: it starts one row
-// of cells tall and doubles when a picture finds no room, and then every picture is placed and
-// painted anew as it is asked for again (Generation). The library keeps no pixels once the
-// renderer has taken what was painted.
+// pictures take several cells in a row, tall ones several rows; names for the same picture share
+// its cells). The atlas holds the pictures asked for so far, in the order they were first asked
+// for, each in the first place in reading order where its cells are free: it starts one row of
+// cells tall and doubles when a picture finds no room, and then every picture is placed and
+// painted anew as it is asked for again (Generation). A picture the game asked to be painted
+// again (RepaintPicture) is painted anew in its cells the next time it is asked for. The library
+// keeps no pixels once the renderer has taken what was painted.
 class IconLibrary {
   public:
     static constexpr int kCell = 128;
@@ -59,8 +61,9 @@ class IconLibrary {
         std::vector<std::uint8_t> rgba;
     };
 
-    // The picture, painted now if it is new; found is false for a name without a picture.
-    // Asking for a picture may grow the atlas: the entries given before are then void.
+    // The picture, painted now if it is new or asked to be painted again; found is false for a
+    // name without a picture. Asking for a picture may grow the atlas: the entries given before
+    // are then void.
     const Entry& Get(const std::string& name);
     static bool Has(std::string_view name);
     static std::vector<std::string> Names();
@@ -75,25 +78,35 @@ class IconLibrary {
     std::size_t Count() const { return entries_.size(); }
 
   private:
-    // The first cell of a run of that many in one row, the atlas grown when it has no room.
-    int Place(int cells);
+    // The first cell of a block that many cells wide and tall, the atlas grown when it has no
+    // room.
+    int Place(int wide, int tall);
     void Grow();
+    struct Known {
+        Entry entry;
+        std::size_t index = 0;  // in Pictures
+    };
+    void Paint(std::size_t index);
 
-    std::unordered_map<std::string, Entry> entries_;
+    std::unordered_map<std::string, Known> entries_;
     std::vector<Painted> painted_;
-    // Each registered picture's first cell, in the order of Pictures (-1 while not placed).
+    // Each registered picture's first cell (-1 while not placed) and the version of it painted,
+    // in the order of Pictures.
     std::vector<int> cells_;
-    int nextCell_ = 0;
+    std::vector<long> versions_;
+    std::vector<bool> used_;  // the cells taken, row by row
     int rows_ = 1;
     int generation_ = 0;
 };
 
-// A picture drawn in code: how wide it is (width over height) and how to paint it.
+// A picture drawn in code: how wide it is (width over height), how to paint it and how many
+// cells tall it is (a cell is IconLibrary::kCell texels).
 struct PictureDef {
     const char* name;
     const char* words;  // matched in a sprite name ("|" separates alternatives)
     float aspect;
     void (*paint)(IconPainter&);
+    int rows = 1;
 };
 // Hands over the game's pictures, once a process before anything is drawn (later calls change
 // nothing). Names and words are the game's string literals.
@@ -102,6 +115,11 @@ void SetPictures(std::vector<PictureDef> pictures);
 // exact names first, then the first picture whose word the name contains; null for none.
 const PictureDef* FindPicture(std::string_view name);
 const std::vector<PictureDef>& Pictures();
+// Asks for the picture of that name (as FindPicture finds it) to be painted again when it is next
+// drawn: one painted from what the game holds at the time (a level's map) after that changed.
+void RepaintPicture(std::string_view name);
+// How often the registered picture at that index of Pictures was asked to be painted again.
+long PictureVersion(std::size_t index);
 // The font letters in pictures are cut from (null: pictures without letters).
 class FontAtlas;
 void SetPictureFont(FontAtlas* font);

@@ -104,6 +104,11 @@ inline constexpr Setting kSettings[] = {
      .key = "tp.settings.ghost",
      .form = Setting::Form::Flag,
      .byDefault = 1},
+    {.id = "Map",
+     .label = "MAP",
+     .key = "tp.settings.map",
+     .form = Setting::Form::Flag,
+     .byDefault = 1},
     {.id = "Music",
      .label = "MUSIC",
      .key = "tp.settings.musicVolume",
@@ -172,6 +177,8 @@ class GameSettings {
     static void SetGuide(bool on) { SetFlag(SettingRow("Guide"), on); }
     static bool Ghost() { return Flag(SettingRow("Ghost")); }
     static void SetGhost(bool on) { SetFlag(SettingRow("Ghost"), on); }
+    static bool Map() { return Flag(SettingRow("Map")); }
+    static void SetMap(bool on) { SetFlag(SettingRow("Map"), on); }
     static bool ShowFps() { return Flag(SettingRow("ShowFps")); }
     static void SetShowFps(bool on) { SetFlag(SettingRow("ShowFps"), on); }
 

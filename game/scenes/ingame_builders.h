@@ -56,6 +56,9 @@ void BuildRunParts(engine::Object& canvas, GameManager& gm, RunDirector& runs);
 // The driving aids over the HUD (the parking sensors and the bay guide), after the gear lever.
 void BuildParkingAids(engine::Object& hud);
 
+// The small map of the level on the HUD, shown with the timer (game/play/course_map.h).
+void BuildCourseMap(engine::Object& hud, engine::Object& timer);
+
 // The celebration effect placed at the parked vehicle.
 engine::Template CelebrationEffect();
 

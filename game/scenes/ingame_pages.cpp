@@ -287,6 +287,7 @@ Object& BuildHud(Object& canvas, GameManager& gm) {
     GearCue& cue = BuildGearLever(hud, gm);
     BuildDrivingPanel(hud, gm);
     BuildParkingAids(hud);
+    BuildCourseMap(hud, timer.GetObject());
     BuildBayArrow(hud, timer.GetObject());
     BuildControlsHint(hud, timer.GetObject(), cue);
     return hud;

@@ -86,6 +86,20 @@ TEST(IconPainter, FillsShapesWithSoftEdges) {
         ASSERT_LE(px[i], px[i + 3]);
 }
 
+TEST(IconPainter, ShadesWithAColourOfItsOwnAndThePixelsFollowEveryChange) {
+    IconPainter p(8, 8);
+    p.Fill(IconPainter::Box({0.5f, 0.5f}, {1, 1}), Color{1, 0, 0, 1});
+    EXPECT_EQ(p.Pixels()[0], 255);  // red, asked for before the next change
+    // Blue at half cover over the left half only.
+    p.Shade([](Vec2 u) { return u.x < 0.5f ? Color{0, 0, 1, 0.5f} : Color::clear; });
+    const auto& px = p.Pixels();
+    EXPECT_EQ(px[0], 128);      // left: red half covered
+    EXPECT_EQ(px[2], 128);      // and blue over it
+    EXPECT_EQ(px[3], 255);      // still opaque
+    EXPECT_EQ(px[7 * 4], 255);  // right: red as it was
+    EXPECT_EQ(px[7 * 4 + 2], 0);
+}
+
 TEST(Sprites, TheGamesPicturesAreHandedOverOnlyOnce) {
     const std::size_t count = Pictures().size();
     ASSERT_GT(count, 0u);  // the game's, handed over before the first test
@@ -186,6 +200,37 @@ TEST(IconLibrary, TheAtlasGrowsWithThePicturesAskedFor) {
     ASSERT_EQ(painted.size(), 2u);
     EXPECT_EQ(painted[1].x, IconLibrary::kCell);
     EXPECT_EQ(painted[1].y, 0);
+}
+
+// A picture painted from what the game holds (the level's map) is painted anew in its own cells
+// when it is next asked for after the game asks for it, once; a tall one takes a block of cells.
+TEST(IconLibrary, APictureAskedForAgainIsRepaintedOnceInItsCells) {
+    IconLibrary lib;
+    const IconLibrary::Entry first = lib.Get("course_map");
+    ASSERT_TRUE(first.found);
+    EXPECT_FLOAT_EQ(first.aspect, 1);
+    EXPECT_EQ(lib.Height(), 2 * IconLibrary::kCell) << "grown to hold its two rows";
+    std::vector<IconLibrary::Painted> painted = lib.TakePainted();
+    ASSERT_EQ(painted.size(), 1u);
+    const IconLibrary::Painted was = painted[0];
+    EXPECT_EQ(was.width, 2 * IconLibrary::kCell);  // two cells across and down
+    EXPECT_EQ(was.height, 2 * IconLibrary::kCell);
+    lib.Get("course_map");
+    EXPECT_TRUE(lib.TakePainted().empty());
+
+    RepaintPicture("course_map");
+    RepaintPicture("no picture by this name");  // nothing happens
+    EXPECT_EQ(lib.Get("course_map").uv0, first.uv0);
+    painted = lib.TakePainted();
+    ASSERT_EQ(painted.size(), 1u);
+    EXPECT_EQ(painted[0].x, was.x);
+    EXPECT_EQ(painted[0].y, was.y);
+    lib.Get("course_map");
+    // A square one beside it, in the first free cell of the top row.
+    const IconLibrary::Entry star = lib.Get("star");
+    EXPECT_NEAR(star.uv0.x * IconLibrary::kAtlasSize, 2 * IconLibrary::kCell + 0.5f, 0.01f);
+    painted = lib.TakePainted();
+    ASSERT_EQ(painted.size(), 1u) << "only the star, painted for the first time";
 }
 
 }  // namespace

@@ -151,6 +151,7 @@ class PageLayoutTest : public ::testing::Test {
         const std::vector<Object*> controls = ReachableControls(screen);
         CheckControls(where, controls);
         if (fontLoaded_) CheckTexts(where, drawn, controls, screen);
+        CheckTheMapIsClear(where, drawn);
     }
 
     // The lucky panel's reward badges stand over their boxes in the 3D view, apart from the
@@ -200,6 +201,32 @@ class PageLayoutTest : public ::testing::Test {
                                 r.Max().y <= screen.Max().y + 1;
             EXPECT_TRUE(inside) << where << ": " << d.graphic->GetObject().Path()
                                 << " is cut by the window's edge";
+        }
+    }
+
+    // The HUD's map, where it shows, lies over nothing else of the in-level controls (the HUD, a
+    // ride's panel, the frame counter): it keeps to a corner that every driving panel, ride panel
+    // and reminder leaves free. Only the bay arrow, which runs round the screen's edge, passes
+    // over it; the pages come over all of them.
+    void CheckTheMapIsClear(const std::string& where,
+                            const std::vector<engine::ui::DrawItem>& drawn) {
+        const auto map = std::find_if(drawn.begin(), drawn.end(), [](const auto& d) {
+            return d.graphic->GetObject().name == "MapPanel";
+        });
+        if (map == drawn.end()) return;
+        const Object& panel = map->graphic->GetObject();
+        for (const engine::ui::DrawItem& d : drawn) {
+            const Object& o = d.graphic->GetObject();
+            if (&o == &panel || o.IsChildOf(panel) || o.name == "BayArrow") continue;
+            const Object* layer = &o;
+            while (layer->Parent() && layer->Parent()->Parent())
+                layer = layer->Parent();
+            const bool controls = layer->name == "HUD" || layer->name == "FpsCounter" ||
+                                  layer->name.rfind("RideHud", 0) == 0;
+            if (!controls) continue;
+            if (d.graphic->color.a <= 0.01f) continue;
+            EXPECT_FALSE(Overlap(map->screenRect, d.screenRect))
+                << where << ": the map lies over " << o.Path();
         }
     }
 
@@ -476,6 +503,12 @@ const Page kCases[] = {
          t.Run(1.5);
      },
      14},
+    {"HUD with the map of the last level, touch tilt", kInGameSceneIndex,
+     [](PageLayoutTest& t) {
+         Touch(t, 1);
+         EXPECT_TRUE(t.Find("MapPanel").ActiveInHierarchy()) << "the map shows";
+     },
+     22},
     {"SaveMePanel", kInGameSceneIndex,
      [](PageLayoutTest& t) {
          t.Gm().levelTime = 1;

@@ -107,6 +107,11 @@ TEST_F(SettingsPageLevel, EveryEntryIsStoredAndTakesEffectAtOnce) {
              EXPECT_EQ(Prefs::GetInt("tp.settings.ghost", -1), 0);
              EXPECT_FALSE(GS::Ghost());
          }},
+        {"Map", "OptMap",
+         [&] {
+             EXPECT_EQ(Prefs::GetInt("tp.settings.map", -1), 0);
+             EXPECT_FALSE(engine.FindObject("MapPanel", true)->ActiveInHierarchy());
+         }},
         {"Music", "OptMusicLess",
          [&] {
              EXPECT_EQ(Text("tp.settings.musicVolume"), "0.9");

@@ -167,6 +167,13 @@ const SpriteLook& UiRenderer::Look(const std::string& sprite) {
     return it->second;
 }
 
+bool UiRenderer::Unseen(const Item& item, Vec2 lo, Vec2 hi) const {
+    const Vec2 clipLo = glm::max(Vec2(0), Vec2(item.clip.x, item.clip.y));
+    const Vec2 clipHi = glm::min(Vec2(static_cast<float>(width_), static_cast<float>(height_)),
+                                 Vec2(item.clip.z, item.clip.w));
+    return hi.x <= clipLo.x || hi.y <= clipLo.y || lo.x >= clipHi.x || lo.y >= clipHi.y;
+}
+
 void UiRenderer::Quad(const Item& item, Rect r, Vec2 uv0, Vec2 uv1, Color color, Vec2 local0,
                       Vec2 local1, Vec2 half, const float (&params)[4]) {
     const Vec2 pts[4] = {r.min, {r.Max().x, r.min.y}, r.Max(), {r.min.x, r.Max().y}};
@@ -188,10 +195,7 @@ void UiRenderer::Quad(const Item& item, Rect r, Vec2 uv0, Vec2 uv1, Color color,
     }
     // Off the screen or outside its scroll view's viewport (a page parked beside the screen, a
     // list's far rows): nothing to draw, and it would part batches that could be one draw.
-    const Vec2 clipLo = glm::max(Vec2(0), Vec2(item.clip.x, item.clip.y));
-    const Vec2 clipHi = glm::min(Vec2(static_cast<float>(width_), static_cast<float>(height_)),
-                                 Vec2(item.clip.z, item.clip.w));
-    if (hi.x <= clipLo.x || hi.y <= clipLo.y || lo.x >= clipHi.x || lo.y >= clipHi.y) return;
+    if (Unseen(item, lo, hi)) return;
     const std::uint32_t rgba = Pack(color);
     for (int i = 0; i < 4; ++i) {
         const Vec2 p = corners[i];
@@ -277,6 +281,8 @@ void UiRenderer::AddRoundedRect(const SpriteLook& look, Color tint, const Item& 
 
 void UiRenderer::AddPicture(const SpriteLook& look, Color tint, const Image* img, const Item& item,
                             Rect r, const Fill& fill) {
+    // Not painted while unseen: the far cards of a list paint theirs as they come into view.
+    if (item.angle == 0 && Unseen(item, r.min, r.Max())) return;
     const IconLibrary::Entry& e = icons_.Get(look.picture);
     if (!e.found) return;
     Rect box = r;

@@ -80,6 +80,8 @@ class UiRenderer {
     void AddText(const Text& text, const ui::DrawItem& d, const Item& item);
     void Quad(const Item& item, Rect r, Vec2 uv0, Vec2 uv1, Color color, Vec2 local0, Vec2 local1,
               Vec2 half, const float (&params)[4]);
+    // Wholly off the screen or outside the item's clip, for a box from lo to hi.
+    bool Unseen(const Item& item, Vec2 lo, Vec2 hi) const;
     const SpriteLook& Look(const std::string& sprite);
     void Upload();
     void CreateIconAtlas();

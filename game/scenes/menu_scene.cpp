@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 
+#include "content/art/level_pictures.h"
 #include "content/level_data.h"
 #include "content/vehicle_catalogue.h"
 #include "engine/anim/animator.h"
@@ -66,6 +67,7 @@ std::string ShippedLevelsText() {
     return std::to_string(LevelLibrary::Get().All().size()) + " LEVELS";
 }
 constexpr float kCardSpacing = 230;
+constexpr Vec2 kCardSize{210, 500};
 constexpr float kContentPadding = 60;
 const Vec3 kTurntableSpot{0.2f, 1.48f, 0.69f};
 
@@ -377,11 +379,11 @@ Object& BuildSettings(Object& canvas, Menu& menu) {
     return p;
 }
 
-// The level's best time, between its number and its stars, once it has one.
+// The level's best time, between its name and its stars, once it has one.
 void AddLevelRecordCaption(Object& open, int level) {
     auto& caption = open.AddComponent<LevelRecordCaption>();
     caption.levelNo = level;
-    Object& chip = kit::Widget(open, "RecordTime", {0, -30}, {150, 36});
+    Object& chip = kit::Widget(open, "RecordTime", {0, -62}, {150, 36});
     kit::Picture(chip, "Clock", {-48, 0}, {32, 32}, "icon_clock", pal::deepBlue).raycastTarget =
         false;
     caption.timeText =
@@ -401,7 +403,7 @@ void StarSlots(Object& open, LevelButtons& lb, int slots) {
         const int inRow = row == 0 ? perRow : slots - perRow;
         const float x =
             (static_cast<float>(s % perRow) - static_cast<float>(inRow - 1) * 0.5f) * spacing;
-        const Vec2 at{x, rows == 1 ? -80.0f : -72.0f - 42.0f * static_cast<float>(row)};
+        const Vec2 at{x, rows == 1 ? -110.0f : -104.0f - 42.0f * static_cast<float>(row)};
         kit::Picture(open, "StarSlot" + std::to_string(s + 1), at, {size, size}, "icon_star",
                      pal::dark.WithAlpha(0.25f));
         engine::Image& star = kit::Picture(open, "Star" + std::to_string(s + 1), at, {size, size},
@@ -410,37 +412,43 @@ void StarSlots(Object& open, LevelButtons& lb, int slots) {
     }
 }
 
-void BuildLevelCard(Object& content, int level, int starSlots) {
-    const float x = kContentPadding + static_cast<float>(level - 1) * kCardSpacing + 105;
-    engine::Button& card = kit::MakeButton(content, "Level" + std::to_string(level), {x, 0},
-                                           {210, 440}, "card_level", pal::white, {}, 40, {0, 0.5f});
+// A card, from the top: the level's caption, a picture of its plan (under the locked shade while
+// it is locked), and on the open card its name on a line of its own, the best time, the stars
+// and the best score.
+void BuildLevelCard(Object& content, const LevelData& level, int starSlots) {
+    const int n = level.number;
+    const float x = kContentPadding + static_cast<float>(n - 1) * kCardSpacing + 105;
+    engine::Button& card = kit::MakeButton(content, "Level" + std::to_string(n), {x, 0}, kCardSize,
+                                           "card_level", pal::white, {}, 40, {0, 0.5f});
     Object& c = card.GetObject();
     auto& lb = c.AddComponent<LevelButtons>();
-    lb.levelNo = level;
+    lb.levelNo = n;
     lb.playBtn = &card;
+    kit::Picture(c, "Plan", {0, 75}, {150, 150}, LevelPlanPicture(n), pal::white).raycastTarget =
+        false;
 
     Object& open = kit::Fill(c, "Unlock");
     lb.unlockObj = &open;
-    kit::Label(open, "Number", {0, 40}, {190, 150}, std::to_string(level), 120, pal::deepBlue);
+    kit::Label(open, "Name", {0, -22}, {196, 36}, level.title, 26, pal::deepBlue);
     StarSlots(open, lb, starSlots);
-    const float bestY = starSlots > 4 ? -150.0f : -140.0f;
-    kit::Label(open, "BestLabel", {0, bestY}, {190, 36}, "BEST", 26, pal::dark);
-    lb.levelBest = &kit::Label(open, "Best", {0, bestY - 38}, {190, 44}, "0", 34, pal::orange);
-    AddLevelRecordCaption(open, level);
+    const float bestY = starSlots > 4 ? -190.0f : -168.0f;
+    kit::Label(open, "BestLabel", {0, bestY}, {190, 30}, "BEST", 24, pal::dark);
+    lb.levelBest = &kit::Label(open, "Best", {0, bestY - 36}, {190, 40}, "0", 32, pal::orange);
+    AddLevelRecordCaption(open, n);
 
     Object& locked = kit::Fill(c, "Lock");
     locked.AddComponent<engine::Image>().color = pal::dark.WithAlpha(0.55f);
     lb.lockObj = &locked;
-    kit::Picture(locked, "LockIcon", {0, 40}, {130, 130}, "icon_lock", pal::white);
-    engine::Button& watch = kit::MakeButton(locked, "Level" + std::to_string(level) + "Watch",
-                                            {0, -140}, {180, 90}, "button_yellow", pal::orange);
+    kit::Picture(locked, "LockIcon", {0, 75}, {84, 84}, "icon_lock", pal::white);
+    engine::Button& watch = kit::MakeButton(locked, "Level" + std::to_string(n) + "Watch",
+                                            {0, -150}, {180, 90}, "button_yellow", pal::orange);
     lb.watchbtn = &watch;
     kit::Picture(watch.GetObject(), "Video", {-55, 0}, {50, 50}, "icon_video", pal::white);
     lb.watchText = &kit::Label(watch.GetObject(), "WatchText", {20, 0}, {130, 80}, "", 28);
 
     // The caption goes over the locked shade, so that it reads as well on a locked card.
     engine::Image& head =
-        kit::Picture(c, "Head", {0, 170}, {190, 80}, "panel_round", pal::deepBlue);
+        kit::Picture(c, "Head", {0, 200}, {190, 80}, "panel_round", pal::deepBlue);
     lb.levelText = &kit::Label(head.GetObject(), "LevelText", {0, 0}, {190, 70}, "", 38);
 }
 
@@ -450,7 +458,7 @@ void BuildUnavailableCard(Object& content, int level, const std::string& problem
     engine::Log::Error("Menu: level " + std::to_string(level) + " is not available: " + problem);
     const float x = kContentPadding + static_cast<float>(level - 1) * kCardSpacing + 105;
     engine::Image& card =
-        kit::Picture(content, "Level" + std::to_string(level) + "Unavailable", {x, 0}, {210, 440},
+        kit::Picture(content, "Level" + std::to_string(level) + "Unavailable", {x, 0}, kCardSize,
                      "card_level", pal::white.WithAlpha(0.5f), {0, 0.5f});
     card.raycastTarget = false;
     kit::Label(card.GetObject(), "Number", {0, 60}, {190, 150}, std::to_string(level), 100,
@@ -477,20 +485,20 @@ Object& BuildLevelPage(Object& canvas, Menu& menu) {
               menu, &Menu::OnShop);
     menu.coinsTxt.push_back(&CoinsCounter(top, "LevelCoins", {-220, -75}, {1, 1}));
 
-    Object& view = kit::Widget(page, "Scroll", {0, -10}, {0, 520}, {0, 0.5f});
+    Object& view = kit::Widget(page, "Scroll", {0, -10}, {0, 580}, {0, 0.5f});
     kit::Rect(view).SetAnchors({0, 0.5f}, {1, 0.5f});
     view.AddComponent<engine::Image>().color = engine::Color::clear;  // catches drags
     auto& scroll = view.AddComponent<engine::ScrollRect>();
     scroll.vertical = false;
     const float width = 2 * kContentPadding + kLevelSlots * kCardSpacing;
-    Object& content = kit::Widget(view, "Content", {0, 0}, {width, 500}, {0, 0.5f});
+    Object& content = kit::Widget(view, "Content", {0, 0}, {width, 560}, {0, 0.5f});
     kit::Rect(content).pivot = {0, 0.5f};
     scroll.content = &content;
     menu.contentLevelSelection = &kit::Rect(content);
     const LevelLibrary& levels = LevelLibrary::Get();
     for (int level = 1; level <= kLevelSlots; ++level) {
         if (const LevelData* data = levels.Level(level)) {
-            BuildLevelCard(content, level, 3 + static_cast<int>(data->stars.size()));
+            BuildLevelCard(content, *data, 3 + static_cast<int>(data->stars.size()));
         } else {
             BuildUnavailableCard(content, level, levels.Problem(level));
         }

@@ -3,8 +3,10 @@
 // loading routine.
 #include <algorithm>
 
+#include "content/art/level_pictures.h"
 #include "content/level_data.h"
 #include "engine/core/log.h"
+#include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "tests/game/menu/menu_fixture.h"
@@ -46,10 +48,14 @@ TEST_F(MenuLevelsTest, EveryCardIsAShippedLevelOrShownAsNotAvailable) {
         const std::string n = std::to_string(level);
         engine::Object* card = engine_->FindObject("Level" + n, true);
         engine::Object* unavailable = engine_->FindObject("Level" + n + "Unavailable", true);
-        if (levels.Level(level)) {
+        if (const LevelData* data = levels.Level(level)) {
             ASSERT_NE(card, nullptr);
             EXPECT_NE(card->GetComponent<LevelButtons>(), nullptr);
             EXPECT_EQ(unavailable, nullptr);
+            // Its plan's picture and, on a line of its own, its name.
+            EXPECT_EQ(card->Find("Plan")->GetComponent<engine::Image>()->sprite,
+                      LevelPlanPicture(level));
+            EXPECT_EQ(card->Find("Unlock/Name")->GetComponent<engine::Text>()->text, data->title);
         } else {
             EXPECT_EQ(card, nullptr);
             EXPECT_NE(unavailable, nullptr);

@@ -203,7 +203,7 @@ void BuildBayArrow(Object& hud, Object& timer) {
     pointer.arrow = &arrow.GetObject();
     pointer.shownWith = &timer;
     // It keeps clear of the panels at the edges and of every control of the HUD.
-    for (const char* name : {"TimerPanel", "StarsPanel", "CoinsPanel", "GearLever"}) {
+    for (const char* name : {"TimerPanel", "StarsPanel", "CoinsPanel", "GearLever", "MapPanel"}) {
         if (Object* o = hud.Find(name)) pointer.keepClear.emplace_back(o);
     }
     for (engine::Selectable* s : hud.GetComponentsInChildren<engine::Selectable>(true))

@@ -206,8 +206,7 @@ class PageLayoutTest : public ::testing::Test {
 
     // The HUD's map, where it shows, lies over nothing else of the in-level controls (the HUD, a
     // ride's panel, the frame counter): it keeps to a corner that every driving panel, ride panel
-    // and reminder leaves free. Only the bay arrow, which runs round the screen's edge, passes
-    // over it; the pages come over all of them.
+    // and reminder leaves free, and the bay arrow slides off it. The pages come over all of them.
     void CheckTheMapIsClear(const std::string& where,
                             const std::vector<engine::ui::DrawItem>& drawn) {
         const auto map = std::find_if(drawn.begin(), drawn.end(), [](const auto& d) {
@@ -217,7 +216,7 @@ class PageLayoutTest : public ::testing::Test {
         const Object& panel = map->graphic->GetObject();
         for (const engine::ui::DrawItem& d : drawn) {
             const Object& o = d.graphic->GetObject();
-            if (&o == &panel || o.IsChildOf(panel) || o.name == "BayArrow") continue;
+            if (&o == &panel || o.IsChildOf(panel)) continue;
             const Object* layer = &o;
             while (layer->Parent() && layer->Parent()->Parent())
                 layer = layer->Parent();
@@ -503,9 +502,9 @@ const Page kCases[] = {
          t.Run(1.5);
      },
      14},
-    {"HUD with the map of the last level, touch tilt", kInGameSceneIndex,
+    {"HUD with the map of the last level", kInGameSceneIndex,
      [](PageLayoutTest& t) {
-         Touch(t, 1);
+         Touch(t, 0);
          EXPECT_TRUE(t.Find("MapPanel").ActiveInHierarchy()) << "the map shows";
      },
      22},

@@ -17,6 +17,7 @@
 #include "content/vehicle_catalogue.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/core/time.h"
 #include "game/ads/ad_controller.h"
 #include "game/play/game_manager.h"
 #include "game/play/play_random.h"
@@ -24,9 +25,41 @@
 #include "game/scenes/scenes.h"
 #include "game/vehicle/controller_choice.h"
 #include "game/vehicle/gear_manager.h"
+#include "sdk/adnet/runtime.h"
 #include "sdk/drive/drive_settings.h"
 
 namespace app {
+namespace {
+
+// Whether a direct start into a level waits for the consent form: while it is up, and while the
+// network that asks for one (the player's first start, in a region that needs it) has not yet
+// answered whether it is required, for at most the boot screen's three seconds.
+bool ConsentComesFirst() {
+    sdk::adnet::Runtime& network = sdk::adnet::Runtime::Get();
+    if (network.ConsentFormView()) return true;
+    const bool asked = network.settings.consentRequired && !network.consentGiven;
+    return asked && network.consentStatus == sdk::adnet::ConsentStatus::Unknown &&
+           engine::Time::UnscaledTime() < 3;
+}
+
+// The boot scene still runs its first frame (the ad objects start and survive); then, instead
+// of the menu three seconds later, the level. A consent form that this start asks for comes
+// first, over the boot screen: the level's countdown would run under it.
+void StartInTheLevel(GameSession& session) {
+    auto done = std::make_shared<bool>(false);
+    session.Engine().AddHook(engine::FramePhase::MainThreadQueue, [done] {
+        if (*done) return;
+        if (game::AdController* ads = game::AdController::instance.Get()) {
+            ads->CancelInvoke("LoadSceneWithDelay");
+        }
+        if (ConsentComesFirst()) return;
+        *done = true;
+        engine::Game().LoadScene(game::kInGameSceneIndex);
+    });
+}
+
+}  // namespace
+
 namespace play_detail {
 namespace {
 
@@ -158,17 +191,7 @@ void RegisterPlayOptions() {
         if (mode) game::GameData::SetCarMode(carMode);
         if (!level) return;
         game::GameData::SetLevel(static_cast<int>(*level));
-        // The boot scene still runs its first frame (the ad objects start and survive); then,
-        // instead of the menu three seconds later, the level.
-        auto done = std::make_shared<bool>(false);
-        session.Engine().AddHook(engine::FramePhase::MainThreadQueue, [done] {
-            if (*done) return;
-            *done = true;
-            if (game::AdController* ads = game::AdController::instance.Get()) {
-                ads->CancelInvoke("LoadSceneWithDelay");
-            }
-            engine::Game().LoadScene(game::kInGameSceneIndex);
-        });
+        StartInTheLevel(session);
     });
 }
 

@@ -12,7 +12,9 @@ void UseGameConsentLook() {
     look.titleBandSprite = "ribbon";
     look.acceptSprite = "button_green";
     look.rejectSprite = "button_blue";
-    look.shade = pal::dim;
+    // A light shade, and the panel low on the screen, under the boot screen's title: the game
+    // that asks stays in sight.
+    look.shade = pal::dark.WithAlpha(0.3f);
     look.panel = pal::panel;
     look.titleBand = pal::deepBlue;
     look.title = pal::white;
@@ -21,7 +23,9 @@ void UseGameConsentLook() {
     look.acceptText = pal::white;
     look.reject = pal::blue;
     look.rejectText = pal::white;
-    look.panelSize = {640, 340};
+    look.panelSize = {640, 270};
+    look.panelAnchor = {0.5f, 0};
+    look.panelOffset = {0, 10};
     look.titleSize = 28;
     look.textSize = 18;
     look.buttonTextSize = 20;

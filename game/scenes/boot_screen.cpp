@@ -42,7 +42,7 @@ void BuildBootScreen() {
     ground.AddComponent<engine::Image>().color = pal::green;
 
     engine::Image& title =
-        kit::Picture(page, "BootTitle", {0, 170}, {1100, 320}, "panel_round", pal::orange);
+        kit::Picture(page, "BootTitle", {0, 250}, {1100, 320}, "panel_round", pal::orange);
     kit::Label(title.GetObject(), "BootTitleText", {0, 40}, {1060, 160}, "TRAIL PARK", 130,
                pal::white);
     kit::Label(title.GetObject(), "BootSubtitle", {0, -90}, {1000, 70}, "OFF-ROAD PARKING", 52,

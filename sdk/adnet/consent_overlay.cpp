@@ -46,7 +46,7 @@ ConsentOverlay::ConsentOverlay(std::function<void(const FormError*)> dismissed, 
     root_ = &root;
     FullPanel(root, "ConsentBackground", look.shade);
     engine::Image& panel =
-        Panel(root, "ConsentPanel", {0.5f, 0.5f}, {0, 0}, look.panelSize, look.panel);
+        Panel(root, "ConsentPanel", look.panelAnchor, look.panelOffset, look.panelSize, look.panel);
     panel.sprite = look.panelSprite;
     engine::Object& p = panel.GetObject();
     if (look.titleBand.a > 0) {

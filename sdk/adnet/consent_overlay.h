@@ -29,6 +29,10 @@ struct ConsentLook {
     engine::Color reject{0.85f, 0.85f, 0.85f, 1};
     engine::Color rejectText{0.1f, 0.1f, 0.1f, 1};
     engine::Vec2 panelSize{620, 320};
+    // Where the panel stands on the layer: its anchor (and pivot), fractions of the layer, and
+    // its offset from there, in layer units.
+    engine::Vec2 panelAnchor{0.5f, 0.5f};
+    engine::Vec2 panelOffset{0, 0};
     int titleSize = 26, textSize = 16, buttonTextSize = 18;
     bool bold = false;
 };

@@ -116,11 +116,17 @@ class BrowserGame(unittest.TestCase):
     def test_touches_press_the_gas_pedal_and_steer(self):
         with Browser(*(PHONE_VIEW["width"], PHONE_VIEW["height"])) as b:
             page = open_game(b, "?level=1", PHONE_VIEW, touch=True)
+            # A new player is asked for consent first, over the boot screen (the level waits for
+            # the answer), and shown the controls.
+            page.wait("tp.state().scene === 'InGame' || "
+                      "tp.state().pad.reachable.includes('ConsentAccept')", 30,
+                      "the level or the consent form")
+            if "ConsentAccept" in state(page)["pad"]["reachable"]:
+                tap(page, "ConsentAccept")
             wait_scene(page, "InGame", 30)
             page.wait("tp.state().panel.controls === 'touch'", 10, "the touch panel")
             page.wait("tp.state().game.timerText !== ''", 10)
-            # A new player is asked for consent first, and shown the controls.
-            for name in ("ConsentAccept", "HintSkip"):
+            for name in ("HintSkip",):
                 if name in state(page)["pad"]["reachable"]:
                     tap(page, name)
                     page.wait(f"!tp.state().pad.reachable.includes('{name}')", 5, f"{name} gone")
@@ -229,11 +235,12 @@ class BrowserGame(unittest.TestCase):
             desktop_png = os.path.join(work, "desktop.png")
             subprocess.run(["xvfb-run", "-a", "-s", "-screen 0 1280x720x24", DESKTOP,
                             "--level", "1", "--controls", "touch", "--window-size", "1280x720",
+                            "--ad-consent", "not-required",
                             "--seconds", "4", "--mute", "--data-dir", os.path.join(work, "d"),
                             "--screenshot", desktop_png], check=True, timeout=300,
                            stdout=subprocess.DEVNULL)
             with Browser() as b:
-                page = open_game(b, "?level=1&controls=touch")
+                page = open_game(b, "?level=1&controls=touch&ad-consent=not-required")
                 page.wait("tp.gameTime() >= 4", 60, "four seconds of level 1")
                 browser_png = os.path.join(work, "browser.png")
                 page.screenshot(browser_png)
@@ -254,7 +261,7 @@ class BrowserGame(unittest.TestCase):
 
     def test_a_hidden_page_stops_game_time(self):
         with Browser() as b:
-            page = open_game(b, "?level=1")
+            page = open_game(b, "?level=1&ad-consent=not-required")
             wait_scene(page, "InGame", 30)
             page.wait("tp.gameTime() > 1", 30)
             hide = ("Object.defineProperty(document, 'hidden', {value: %s, configurable: true});"

@@ -438,7 +438,14 @@ void Reach(PageLayoutTest& t, int scene, const std::string& root) {
 // the states of a page beside its plain one. Every page a button opens, and what is up when a
 // scene starts, is checked from the page tables without a case here.
 const Page kCases[] = {
-    {"boot screen with the consent form", kBootSceneIndex, [](PageLayoutTest& t) { t.Run(0.5); }},
+    // The form asks under the boot screen's title, which stays in sight.
+    {"boot screen with the consent form", kBootSceneIndex,
+     [](PageLayoutTest& t) {
+         t.Run(0.7);
+         EXPECT_FALSE(Overlap(engine::ui::ScreenRect(t.Find("ConsentPanel")),
+                              engine::ui::ScreenRect(t.Find("BootTitle"))))
+             << "the consent form hides the boot screen's title";
+     }},
     {"vehicle page, retro set", kMenuSceneIndex,
      [](PageLayoutTest& t) {
          OpenVehiclePage(t);

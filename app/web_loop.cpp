@@ -56,8 +56,10 @@ void AnimationFrame(void*) {
     Loop& loop = TheLoop();
     if (loop.over) return;
     if (!loop.skipper.Due(emscripten_get_now(), loop.run.frameCap())) return;
-    if (loop.pagePaused && loop.session->Running())
-        loop.session->Engine().SetApplicationPaused(true);
+    // Held upright behind the "turn your phone" page the game waits, running no frame. This is
+    // no application pause: turning the phone is not leaving the game, and coming back from one
+    // would bring up the app-open ad.
+    if (loop.pagePaused) return;
     if (!loop.run.step()) Finish(loop);
 }
 
@@ -91,10 +93,7 @@ EMSCRIPTEN_KEEPALIVE void tp_web_motion(double x, double y, double z, int angle)
 
 // The page's own pause: the phone held upright behind the "turn your phone" page.
 EMSCRIPTEN_KEEPALIVE void tp_web_pause(int paused) {
-    app::Loop& loop = app::TheLoop();
-    const bool was = std::exchange(loop.pagePaused, paused != 0);
-    if (was && !loop.pagePaused && loop.session && loop.session->Running())
-        loop.session->Engine().SetApplicationPaused(false);
+    app::TheLoop().pagePaused = paused != 0;
 }
 
 // The game's state as the state dump gives it (JSON), for the page's tests.
@@ -129,6 +128,21 @@ EMSCRIPTEN_KEEPALIVE const char* tp_web_rect(const char* name) {
     char buf[160];
     std::snprintf(buf, sizeof buf, "%.1f %.1f %.1f %.1f %d %d", r.min.x, r.min.y, r.size.x,
                   r.size.y, engine::Screen::Width(), engine::Screen::Height());
+    text = buf;
+    return text.c_str();
+}
+
+// The pad's axes as the game reads them, for the page's tests: "leftX leftY leftTrigger
+// rightTrigger".
+EMSCRIPTEN_KEEPALIVE const char* tp_web_pad_axes() {
+    using engine::GamepadAxis;
+    using engine::Input;
+    static std::string text;
+    char buf[96];
+    std::snprintf(buf, sizeof buf, "%.3f %.3f %.3f %.3f", Input::GetGamepadAxis(GamepadAxis::LeftX),
+                  Input::GetGamepadAxis(GamepadAxis::LeftY),
+                  Input::GetGamepadAxis(GamepadAxis::LeftTrigger),
+                  Input::GetGamepadAxis(GamepadAxis::RightTrigger));
     text = buf;
     return text.c_str();
 }

@@ -262,6 +262,9 @@ bool PollEvents(WindowRun& run) {
         if (run.window->HandleEvent(e)) continue;
         run.input.HandleEvent(e, engine::Input::State());
     }
+#ifdef __EMSCRIPTEN__
+    run.input.PollBrowserTriggers(engine::Input::State());
+#endif
     return !run.window->CloseRequested();
 }
 

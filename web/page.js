@@ -125,6 +125,39 @@
     });
   }
 
+  // ---- the pads ----
+  // SDL reads the browser's pads itself but for two things it has no browser form of: how far a
+  // trigger is pulled (the standard pad's triggers, buttons 6 and 7, are only pressed or not to
+  // SDL) and rumble. The game asks the page for these.
+  const connectedPads = () =>
+    Array.from(navigator.getGamepads ? navigator.getGamepads() : []).filter((p) => p && p.connected);
+
+  // How far the left (0) or right (1) trigger is pulled, from 0 to 1: the furthest of all pads.
+  function padTrigger(side) {
+    let most = 0;
+    for (const pad of connectedPads()) {
+      const b = pad.buttons[6 + side];
+      const v = typeof b === "object" && b ? b.value : Number(b);
+      if (v > most) most = Math.min(v, 1);
+    }
+    return most;
+  }
+
+  // A rumble of ms milliseconds, the strong and weak motors from 0 to 1, on every pad that has
+  // motors.
+  function padRumble(ms, strong, weak) {
+    for (const pad of connectedPads()) {
+      const motors = pad.vibrationActuator;
+      if (!motors || !motors.playEffect) continue;
+      try {
+        Promise.resolve(motors.playEffect(motors.type || "dual-rumble",
+          { duration: ms, strongMagnitude: strong, weakMagnitude: weak })).catch(() => {});
+      } catch (e) {
+        // a pad that refuses the effect stays still
+      }
+    }
+  }
+
   // ---- a phone's habits ----
   let wakeLock = null;
   const audioContexts = [];
@@ -233,6 +266,8 @@
     frameStarts,
     state: () => JSON.parse(Module.ccall("tp_web_state", "string", [], [])),
     gameTime: () => Module._tp_web_game_time(),
+    // The pad's axes as the game reads them: [leftX, leftY, leftTrigger, rightTrigger].
+    padAxes: () => Module.ccall("tp_web_pad_axes", "string", [], []).split(" ").map(Number),
     flush,
   };
   window.tp = tp;
@@ -246,6 +281,8 @@
     print: (t) => { remember(t); console.log(t); },
     printErr: (t) => { remember(t); console.warn(t); },
     setStatus,
+    tpPadTrigger: padTrigger,
+    tpPadRumble: padRumble,
     onGameExit: (status) => {
       tp.exitStatus = status;
       flush();

@@ -1,6 +1,9 @@
 #include "engine/platform/sdl_input.h"
 
 #include <SDL2/SDL.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -105,6 +108,17 @@ void SdlInput::Rumble(float low, float high, double seconds) {
         return static_cast<Uint16>(std::clamp(v, 0.0f, 1.0f) * 65535.0f);
     };
     const auto ms = static_cast<Uint32>(std::clamp(seconds, 0.0, 2.0) * 1000.0);
+#ifdef __EMSCRIPTEN__
+    // SDL has no rumble in the browser: the page plays it on its pads' own actuators.
+    if (!controllers_.empty()) {
+        EM_ASM(
+            {
+                if (Module.tpPadRumble) Module.tpPadRumble($0, $1, $2);
+            },
+            ms, std::clamp(low, 0.0f, 1.0f), std::clamp(high, 0.0f, 1.0f));
+    }
+    return;
+#endif
     for (const auto& [id, c] : controllers_) {
         SDL_GameControllerRumble(static_cast<SDL_GameController*>(c), motor(low), motor(high), ms);
     }
@@ -114,6 +128,22 @@ SdlInput::TiltSource SdlInput::Tilt() const {
     if (accelerometer_) return TiltSource::Device;
     return padAccelerometers_ > 0 ? TiltSource::Gamepad : TiltSource::Keys;
 }
+
+#ifdef __EMSCRIPTEN__
+// The page answers with the furthest pulled of its pads' triggers.
+void SdlInput::PollBrowserTriggers(InputState& state) {
+    if (controllers_.empty()) return;
+    for (int side = 0; side < 2; ++side) {
+        const double travel =
+            EM_ASM_DOUBLE({ return Module.tpPadTrigger ? Module.tpPadTrigger($0) : 0; }, side);
+        const float v =
+            std::isfinite(travel) ? static_cast<float>(std::clamp(travel, 0.0, 1.0)) : 0.0f;
+        if (v == browserTriggers_[side]) continue;
+        browserTriggers_[side] = v;
+        state.GamepadAxisEvent(side == 0 ? GamepadAxis::LeftTrigger : GamepadAxis::RightTrigger, v);
+    }
+}
+#endif
 
 void SdlInput::Poll(InputState& state) {
     const std::uint64_t now = SDL_GetTicks64();
@@ -270,7 +300,7 @@ void SdlInput::OnFinger(const SDL_Event& e, InputState& state) {
 
 void SdlInput::OnPadAxis(const SDL_Event& e, InputState& state) {
     const auto raw = e.caxis.value;
-    const float trigger = std::max(0.0f, static_cast<float>(raw) / 32767.0f);
+    [[maybe_unused]] const float trigger = std::max(0.0f, static_cast<float>(raw) / 32767.0f);
     switch (e.caxis.axis) {
         case SDL_CONTROLLER_AXIS_LEFTX:
             state.GamepadAxisEvent(GamepadAxis::LeftX, StickValue(raw));
@@ -278,12 +308,14 @@ void SdlInput::OnPadAxis(const SDL_Event& e, InputState& state) {
         case SDL_CONTROLLER_AXIS_LEFTY:  // SDL's y points down
             state.GamepadAxisEvent(GamepadAxis::LeftY, -StickValue(raw));
             break;
+#ifndef __EMSCRIPTEN__  // read by PollBrowserTriggers
         case SDL_CONTROLLER_AXIS_TRIGGERLEFT:
             state.GamepadAxisEvent(GamepadAxis::LeftTrigger, trigger);
             break;
         case SDL_CONTROLLER_AXIS_TRIGGERRIGHT:
             state.GamepadAxisEvent(GamepadAxis::RightTrigger, trigger);
             break;
+#endif
         default:
             break;
     }

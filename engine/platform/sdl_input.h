@@ -43,7 +43,16 @@ class SdlInput : public InputBackend {
     // A stick value from SDL's range, with a small dead zone; y is flipped by the caller.
     static float StickValue(std::int16_t raw);
 
-    int OpenControllers() const { return static_cast<int>(controllers_.size()); }
+#ifdef __EMSCRIPTEN__
+    // The browser's standard pad has its triggers among its buttons, which SDL reads only as
+    // pressed or not: the window asks the page how far they are pulled once a frame, and SDL's
+    // own trigger events are left out.
+    void PollBrowserTriggers(InputState& state);
+#endif
+
+    int OpenControllers() const {
+        return static_cast<int>(controllers_.size());
+    }
 
     // Puts a finger event on SDL's own event queue, as a touch screen would (tests and scenarios):
     // phase 0 down, 1 move, 2 up; x and y from 0 to 1, from the window's top-left. False when
@@ -67,6 +76,9 @@ class SdlInput : public InputBackend {
     void OnPadAxis(const SDL_Event& e, InputState& state);
     void OnPadButton(const SDL_Event& e, InputState& state);
     void OnAccelerometer(const SDL_Event& e, InputState& state);
+#ifdef __EMSCRIPTEN__
+    float browserTriggers_[2] = {0, 0};  // left, right: the travel last handed to the state
+#endif
 
     int width_ = 1;
     int height_ = 1;

@@ -2,7 +2,9 @@
 """The browser build in Debian's headless chromium, driven through the DevTools protocol: a
 level played to its end by a scenario named in the address, the touch panel driven by touches,
 the save kept across a reload and a killed browser, the picture beside the desktop's, and a
-hidden page holding the game's time.
+hidden page holding the game's time. The files beside this one add a gamepad (web_pad_test.py),
+a damaged stored save (web_save_test.py) and a phone's shape (web_phone_test.py); they use the
+helpers here and run with these tests.
 
     /usr/bin/python3 tests/web/web_test.py BUILD_WEB [DESKTOP_TRAILPARK [TEST...]]
 
@@ -47,12 +49,15 @@ def start_server():
     ADDRESS = m.group(1)
 
 
-def open_game(browser, query="", view=DESKTOP_VIEW, touch=False):
+def open_game(browser, query="", view=DESKTOP_VIEW, touch=False, scripts=()):
+    """The game's page; each of scripts runs in every document the page opens, before its own."""
     page = browser.page()
     page.send("Page.enable")
     page.send("Emulation.setDeviceMetricsOverride", **view)
     if touch:
         page.send("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=5)
+    for source in scripts:
+        page.send("Page.addScriptToEvaluateOnNewDocument", source=source)
     url = f"{ADDRESS}/{query}"
     page.navigate(url)
     wait_first_frame(page, url)
@@ -103,7 +108,31 @@ def player(page):
     return (p["x"], p["z"])
 
 
-class BrowserGame(unittest.TestCase):
+def heading(a, b):
+    """The direction of travel from point a to point b (x, z), in radians."""
+    return math.atan2(b[0] - a[0], b[1] - a[1])
+
+
+def turned_degrees(h0, h1):
+    return abs(math.degrees(math.atan2(math.sin(h1 - h0), math.cos(h1 - h0))))
+
+
+class Driving:
+    def assert_moves_and_turns(self, page, hold):
+        """With the gas and the right steering held, the vehicle goes some metres on a curve."""
+        start = player(page)
+        track = []
+        for _ in range(4):
+            time.sleep(0.8)
+            track.append(player(page))
+            hold()
+        moved = ((track[-1][0] - start[0]) ** 2 + (track[-1][1] - start[1]) ** 2) ** 0.5
+        self.assertGreater(moved, 2.0, f"the vehicle moved {moved:.2f} m: {track}")
+        turned = turned_degrees(heading(track[0], track[1]), heading(track[2], track[3]))
+        self.assertGreater(turned, 5.0, f"the heading changed {turned:.1f} degrees: {track}")
+
+
+class BrowserGame(Driving, unittest.TestCase):
     def test_a_scenario_in_the_address_plays_level_1_to_its_completion_page(self):
         with Browser() as b:
             page = open_game(b, "?script=play_park_level1")
@@ -160,21 +189,6 @@ class BrowserGame(unittest.TestCase):
             self.assert_moves_and_turns(page, lambda: None)
             page.key("keyUp", "w", "KeyW", 87)
             page.key("keyUp", "d", "KeyD", 68)
-
-    def assert_moves_and_turns(self, page, hold):
-        """With the gas and the right steering held, the vehicle goes some metres on a curve."""
-        start = player(page)
-        track = []
-        for _ in range(4):
-            time.sleep(0.8)
-            track.append(player(page))
-            hold()
-        moved = ((track[-1][0] - start[0]) ** 2 + (track[-1][1] - start[1]) ** 2) ** 0.5
-        self.assertGreater(moved, 2.0, f"the vehicle moved {moved:.2f} m: {track}")
-        h0 = math.atan2(track[1][0] - track[0][0], track[1][1] - track[0][1])
-        h1 = math.atan2(track[3][0] - track[2][0], track[3][1] - track[2][1])
-        turned = abs(math.degrees(math.atan2(math.sin(h1 - h0), math.cos(h1 - h0))))
-        self.assertGreater(turned, 5.0, f"the heading changed {turned:.1f} degrees: {track}")
 
     def test_progress_survives_a_reload_and_a_killed_browser(self):
         profile = tempfile.mkdtemp(prefix="tp-profile-")
@@ -288,6 +302,13 @@ class BrowserGame(unittest.TestCase):
                 with open(path, "rb") as f:
                     total += len(gzip.compress(f.read(), compresslevel=6))
         self.assertLessEqual(total, 12 * 1000 * 1000, f"{total} bytes compressed")
+
+
+# The other test files take their helpers from this one, run as a program or imported.
+sys.modules.setdefault("web_test", sys.modules[__name__])
+from web_pad_test import PadInTheBrowser  # noqa: E402,F401
+from web_phone_test import PhoneShape  # noqa: E402,F401
+from web_save_test import DamagedSave  # noqa: E402,F401
 
 
 def main():

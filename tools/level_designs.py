@@ -7,6 +7,7 @@ each function lays out one level with tools/levelkit.py.
     python3 tools/level_designs.py --estimate # prints path lengths and rough drive times
 """
 
+import math
 import sys
 
 from levelkit import (BARREL, CONE, CRATE, HAYBALE, ROCK, SNOWBANK, THEMES, Level, r3,
@@ -191,132 +192,192 @@ def fish_dock():
 
 
 @design(6)
-def meadow_long_run():
-    # A long run over open meadow: wide sweeping bends, hay bales marking the bends, a bay at
-    # the far end between two rows of bales. Stars lie just off the ideal line in the bends.
-    L = Level(6, "Meadow Long Run", "meadow", (-90, -20, 90, 320), speed=8)
-    line = rounded([(0, 0), (0, 50), (55, 80), (60, 140), (20, 150), (-20, 120), (-60, 130),
-                    (-65, 190), (-20, 215), (-60, 250), (-55, 295), (0, 305), (60, 295),
-                    (65, 230), (25, 205, 6), (0, 215, 5), (0, 240, 4), (0, 256, 3)], 13)
-    L.track(line[:-2], 11)
-    L.track([(0, 215), (0, 240, 4), (0, 256, 3)], 8, name="Bay Lane", solution=False)
-    L.solution += [[0, 240, 4], [0, 256, 3]]
-    L.start_line(10)
-    L.edge_markers([(57, 95), (59, 125)], 7, 6, HAYBALE, "Bale")
-    L.edge_markers([(-62, 145), (-64, 175)], 7, 6, HAYBALE, "Bale")
-    L.edge_markers([(63, 250), (64, 280)], 7, 6, HAYBALE, "Bale")
-    L.bay((0, 256), 0)
-    L.star(62, 112)
-    L.star(-67, 160)
-    L.star(-4, 309)
-    for a, b in [((0, 10), (0, 45)), ((57, 90), (60, 135)), ((-60, 255), (-56, 290))]:
+def vineyard_terraces():
+    # From the winery on the valley floor the road climbs the vineyard's slope in hairpins,
+    # terrace by terrace, to the bay beside the farmhouse on the top terrace, 14 m up.
+    terrain = dict(seed=6, amplitude=0.7, wavelength=45, octaves=3,
+                   hills=[dict(at=[-120, 175], to=[120, 175], radius=140, height=15)],
+                   course=dict(width=12, blend=7))
+    L = Level(6, "Vineyard Terraces", "vineyard", (-80, -25, 80, 200), start=(-40, 0),
+              start_yaw=90, speed=6, terrain=terrain, light=dict(preset="day", sunTurn=140))
+    line = rounded([(-40, 0), (30, 0), (55, 22), (40, 42), (-45, 52), (-60, 72), (-45, 92),
+                    (45, 100), (60, 120), (45, 140), (-20, 146, 6), (-46, 160, 5),
+                    (-46, 172, 4), (-46, 182, 3)], 13)
+    L.track(line[:-1], 8.5)
+    L.solution.append([-46, 182, 3])
+    L.start_line(8)
+    L.house("Winery", (-46, -13), (16, 6, 9), wall="#E6D3A3", roof="#8D3B2B")
+    for k in range(4):
+        L.obstacle(dict(BARREL, size=[1.1, 1.3, 1.1], color="#6D4C2F", second="#4E342E"),
+                   f"Wine Barrel {k + 1}", (-30 + 1.4 * k, 0.65, -7.5))
+    L.house("Farmhouse", (-32, 184), (10, 6, 12), wall="#F3E5AB", roof="#A1442F")
+    L.bay((-46, 182), 0, walls="back", wall_color="#D7CCC8")
+    for k, (a, b) in enumerate([((-30, 50), (25, 44)), ((-25, 96), (30, 99)),
+                                ((30, 140), (-10, 145))]):
+        L.edge_markers([a, b], 6.2, 8, dict(shape="box", size=[0.8, 1.1, 2.6], color="#5D7A2B",
+                                            pattern="grass", patternScale=0.5),
+                       f"Vine Post {k + 1}")
+    L.star(58, 20)
+    L.star(-62, 72)
+    L.star(62, 120)
+    for a, b in [((-30, 0), (20, 0)), ((30, 45), (-30, 51)), ((-30, 94), (30, 99))]:
         L.coins_along(a, b, 4)
-    L.direction(0, 8, 0)
-    L.direction(0, 232, 4)
-    L.save_point(-62, 200, yaw=0, width=11)
-    L.decorate(40)
+    L.direction(-32, 0, 0, yaw=90)
+    L.direction(50, 34, 1, yaw=-45)
+    L.direction(-46, 166, 4)
+    L.save_point(-56, 80, yaw=-30)
+    L.save_point(54, 128, yaw=30)
+    L.decorate(60, margin=6)
     return L
 
 
 @design(7)
-def pine_forest_trail():
-    # A narrower trail through a pine forest: the trees stand close to the track, logs mark
-    # the tight bends, and a chicane of barrels asks for a clean line before the bay.
-    L = Level(7, "Pine Forest Trail", "forest", (-80, -20, 80, 300), speed=8)
-    line = rounded([(0, 0), (0, 40), (-40, 60), (-55, 100), (-20, 120), (30, 110), (60, 140),
-                    (55, 185), (10, 195), (-40, 185), (-60, 220), (-45, 260), (-5, 275),
-                    (35, 262), (40, 235, 6), (20, 222, 5), (2, 232, 5), (0, 250, 4),
-                    (0, 262, 3)], 12)
-    L.track(line[:-2], 9)
-    L.track([(0, 240), (0, 262)], 7, name="Bay Lane", solution=False)
-    L.solution.append([0, 262, 3])
+def old_town_kerb():
+    # Out of an alley between tall houses and inwards round the old town's blocks, a square
+    # spiral, to the high street: past the gap in the cars at the kerb, stop beyond it and
+    # reverse in alongside the kerb.
+    L = Level(7, "Old Town Kerb", "town", (-72, -28, 72, 190), start=(-50, -10), start_yaw=0,
+              speed=8, light=dict(preset="day", sunTurn=70))
+    xk, lane = 8, 4.4  # the kerb line of the parking lane, and the driving lane beside it
+    gap = 110  # the middle of the gap at the kerb
+    line = rounded([(-50, -10), (-50, 172), (56, 172), (56, 8), (lane, 8), (lane, 110, 6),
+                    (lane, 126, 3)], 11)
+    L.track(line, 9)
     L.start_line(8)
-    log = dict(shape="cylinder", axis="x", size=[0.8, 2.2, 0.8], color="#6D4C2F",
-               pattern="wood", patternScale=0.6)
-    L.edge_markers([(-50, 75), (-54, 95)], 6.2, 5, log, "Log")
-    L.edge_markers([(58, 150), (57, 175)], 6.2, 5, log, "Log")
-    L.edge_markers([(-58, 200), (-56, 240)], 6.2, 6, log, "Log")
-    L.bay((0, 262), 0, wall_color="#D7CCC8")
-    L.star(-59, 100)
-    L.star(64, 165)
-    L.star(-64, 222)
-    for a, b in [((0, 8), (0, 38)), ((-20, 121), (28, 111)), ((8, 196), (-36, 186))]:
+    back = [(lane, 126, -2), (lane, 124, -2)]
+    for k in range(1, 15):  # a smooth S of 14 m into the gap
+        t = k / 14
+        back.append((lane + (xk - lane) * (1 - math.cos(math.pi * t)) / 2, 124 - 14 * t,
+                     -1.5 if t < 0.8 else -1.2))
+    L.solution += [[r3(p[0]), r3(p[1]), p[2]] for p in back[1:]]
+    L.pad("Parking Lane", (xk, 110), (3.2, 96), pattern="asphalt")
+    L.kerb("Pavement", (11.1, 58), (11.1, 164))
+    for k, z in enumerate([70.5, 76, 81.5, 87, 92.5, 97.5, 122.5, 128, 133.5, 139, 144.5]):
+        L.parked(f"Kerb Car {k + 1}", (xk, z), 0, size=(2.0, 1.5, 4.4))
+    L.bay((xk, gap), 0, walls="")
+    # Blocks of tall houses between the streets.
+    for k, (cx, cz, w, d) in enumerate([(-24, 90, 34, 140), (32, 90, 30, 140),
+                                        (-63, 80, 10, 120), (63, 80, 10, 120)]):
+        L.house(f"Block {k + 1}", (cx, cz), (w, 12 + 3 * (k % 2), d),
+                wall=["#E8DCC8", "#FFE0B2", "#D7CCC8", "#CFD8DC"][k],
+                roof=["#6D4C41", "#455A64", "#8D6E63", "#9C3D2E"][k])
+    L.house("Alley West", (-62, -6), (10, 12, 24), wall="#BCAAA4", roof="#5D4037")
+    L.house("Alley East", (-38, -6), (10, 10, 24), wall="#E6C9A8", roof="#6D4C41")
+    L.star(-50, 60)
+    L.star(56, 120)
+    L.star(30, 8)
+    for a, b in [((-50, 100), (-50, 150)), ((-20, 172), (40, 172)), ((56, 60), (56, 20))]:
         L.coins_along(a, b, 4)
-    L.save_point(55, 170, width=9)
-    L.direction(0, 6, 0)
-    L.direction(-30, 122, 2, width=9)
-    L.direction(1, 245, 4, width=7)
-    L.decorate(110, margin=4)
+    L.direction(-50, 160, 2)
+    L.direction(lane, 122, 3, width=7)
+    L.save_point(56, 90, width=8)
     return L
 
 
 @design(8)
-def desert_dunes():
-    # Open desert with dunes to climb: three ramps on the way, cacti and barrels along the
-    # lanes, and a bay behind a row of crates.
-    L = Level(8, "Desert Dunes", "desert", (-80, -20, 80, 280), speed=7)
-    line = rounded([(0, 0), (0, 70), (50, 95), (55, 150), (10, 170), (-50, 160), (-60, 210),
-                    (-20, 245), (20, 232, 6), (28, 212, 5), (10, 200, 5), (0, 215, 4),
-                    (0, 228, 3)], 12)
-    L.track(line[:-2], 9)
-    L.track([(0, 205), (0, 228)], 7, name="Bay Lane", solution=False)
-    L.solution.append([0, 228, 3])
-    L.start_line(8)
-    L.ramp("Dune 1", (0, 45), 0, 7, 1.2, 8, top=6)
-    for near in [(0, 45), (55, 125), (-58, 190)]:
-        L.slow_near(near, 16, 5)
-    L.ramp_on_path("Dune 2", (55, 125), 7, 1.4, 9, top=4)
-    L.ramp_on_path("Dune 3", (-58, 190), 7, 1.2, 8, top=6)
-    cactus = dict(shape="capsule", size=[0.7, 2.6, 0.7], color="#3E8E41")
-    L.edge_markers([(0, 10), (0, 65)], 5.8, 9, cactus, "Cactus")
-    L.edge_markers([(53, 105), (55, 145)], 5.8, 7, BARREL, "Barrel")
-    L.edge_markers([(-55, 170), (-60, 205)], 5.8, 7, BARREL, "Barrel")
-    L.bay((0, 228), 0, wall_color="#D7B98E")
-    L.star(4, 45)
-    L.star(51, 125)
-    L.star(-20, 170)
-    for a, b in [((45, 94), (55, 118)), ((-52, 163), (-58, 184)), ((-22, 243), (15, 234))]:
-        L.coins_along(a, b, 3)
-    L.save_point(10, 170, yaw=90, width=9)
-    L.direction(0, 6, 0)
-    L.direction(22, 228, 2, yaw=180, width=9)
-    L.direction(0, 212, 4, width=7)
-    L.decorate(45)
+def stadium_deck():
+    # Round the stadium on its ring road at dusk, then up the long ramp onto the car park's upper
+    # deck, across it and into a bay between the cars parked along its far rail.
+    deck_h = 2.6
+    L = Level(8, "Stadium Deck", "stadium", (-95, -30, 95, 170), start=(0, -15), start_yaw=90,
+              speed=8)
+    L.house("Stadium", (0, 85), (90, 16, 70), wall="#B0BEC5", roof="#37474F")
+    ring = rounded([(0, -15), (70, -15), (70, 155), (-70, 155), (-70, 14), (-36, 14, 6)], 18)
+    L.track(ring, 10)
+    L.start_line(9)
+    # The ramp runs east up to the deck, whose top is deck_h above the ground.
+    L.piece(dict(shape="wedge", size=[7.5, deck_h, 22], color="#8D949B", pattern="stripes",
+                 second="#FFD54F", patternScale=1.5), "Deck Ramp", (-21, deck_h / 2, 14),
+            yaw=-90)
+    deck_c, deck_size = (14, 25), (48, 32)
+    L.deck("Upper Deck", deck_c, deck_size, deck_h)
+    on_deck = rounded([(-32, 14, 4), (-10, 14, 4), (20, 14, 4), (20, 34, 3)], 12)
+    L.solution += [[r3(p[0]), r3(p[1]), p[2]] for p in on_deck]
+    # Rails round the deck's edge, open where the ramp comes up.
+    x0, z0 = deck_c[0] - deck_size[0] / 2, deck_c[1] - deck_size[1] / 2
+    x1, z1 = deck_c[0] + deck_size[0] / 2, deck_c[1] + deck_size[1] / 2
+    rail = dict(height=1.0, thick=0.4, color="#FFD54F", pattern="stripes")
+    for name, a, b in [("N", (x0, z1), (x1, z1)), ("S", (x0, z0), (x1, z0)),
+                       ("E", (x1, z0), (x1, z1)), ("W1", (x0, z0), (x0, 9.6)),
+                       ("W2", (x0, 18.4), (x0, z1))]:
+        L.wall(f"Deck Rail {name}", a, b, **rail)
+    for g in L.obstacles[-5:]:
+        g["position"][1] = r3(g["position"][1] + deck_h)
+    bay = (20, 34)
+    for k, x in enumerate([4.4, 8.3, 12.2, 16.1, 23.9, 27.8, 31.7]):
+        L.parked(f"Deck Car {k + 1}", (x, 34), 0, size=(2.0, 1.5, 4.6), base=deck_h)
+    L.bay(bay, 0, walls="", base=deck_h)
+    L.star(70, 40)
+    L.star(0, 155)
+    L.star(-70, 90)
+    for a, b in [((10, -15), (60, -15)), ((70, 60), (70, 120)), ((-60, 155), (-70, 120))]:
+        L.coins_along(a, b, 4)
+    L.coin(-4, 14, base=deck_h)
+    L.coin(4, 14, base=deck_h)
+    L.direction(60, -15, 1, yaw=90)
+    L.direction(-45, 14, 0, yaw=90)
+    L.save_point(-70, 60)
+    L.decorate(26, margin=8)
     return L
+
+
+def spiral(centre, r0, r1, a0, turns, step=8.0, speed=None):
+    """Points of a spiral round centre from radius r0 to r1, starting at angle a0 (degrees,
+    0 along +x, counter-clockwise seen from above) and turning counter-clockwise."""
+    pts = []
+    length = 2 * math.pi * (r0 + r1) / 2 * turns
+    n = max(8, int(length / step))
+    for k in range(n + 1):
+        t = k / n
+        a = math.radians(a0 + 360 * turns * t)
+        r = r0 + (r1 - r0) * t
+        p = (centre[0] + r * math.cos(a), centre[1] + r * math.sin(a))
+        pts.append(p if speed is None else p + (speed,))
+    return pts
 
 
 @design(9)
-def harbour_parallel():
-    # A harbour quay between container stacks; the bay is a gap in a row of parked trucks
-    # along the quay, entered from the lane beside it.
-    L = Level(9, "Quay Side Parking", "harbour", (-90, -20, 90, 300), speed=8)
-    line = rounded([(0, 0), (0, 50), (60, 70), (70, 120), (20, 140), (-60, 130), (-70, 180),
-                    (-30, 200), (40, 190), (70, 215), (65, 260), (30, 276), (-40, 276, 6),
-                    (-62, 262, 5), (-60, 240, 5), (-42, 228, 5), (-30, 228, 4)], 12)
-    L.track(line, 9)
-    L.pad("Quay Lane", (-6, 232.5), (58, 15))
-    L.solution += [[-18, 228, 4], [-8, 230, 3], [-1, 233.8, 3], [4, 235, 3]]
-    L.start_line(8)
-    # The row of parked trucks along the quay's north edge, with the bay's gap between two:
-    # twice the length of the long truck, entered forwards from the lane beside the row.
-    for k, x in enumerate([-20, -8.75, 16.75, 28]):
-        L.parked(f"Parked Truck {k + 1}", (x, 235), 90, size=(2.3, 2.4, 7.5))
-    L.bay((4, 235), 90, width=3.6, length=10, walls="")
-    L.edge_markers([(62, 80), (69, 112)], 5.8, 6, BARREL, "Bollard")
-    L.edge_markers([(-64, 140), (-69, 172)], 5.8, 6, BARREL, "Bollard")
-    L.edge_markers([(69, 225), (67, 250)], 5.8, 6, BARREL, "Bollard")
-    L.star(75, 100)
-    L.star(-75, 155)
-    L.star(0, 282)
-    for a, b in [((0, 8), (0, 45)), ((15, 140), (-50, 132)), ((-25, 199), (35, 191))]:
-        L.coins_along(a, b, 4)
-    L.save_point(-68, 165, width=9)
-    L.save_point(70, 235, width=9)
-    L.direction(0, 6, 0)
-    L.direction(-50, 276, 1, yaw=90, width=9)
-    L.direction(-30, 226, 4, yaw=90, width=9)
-    L.decorate(30, margin=6)
+def clay_pit():
+    # Round and round the clay pit's muddy rim road, down a turn and a half of the spiral to
+    # the bay on its floor, 12 m below the start.
+    c = (0, 110)
+    terrain = dict(seed=9, amplitude=0.6, wavelength=40, octaves=2,
+                   hills=[dict(at=list(c), radius=125, height=-16)],
+                   course=dict(width=12, blend=8))
+    L = Level(9, "Clay Pit", "claypit", (-120, -25, 120, 240), start=(0, 0), start_yaw=90,
+              speed=6, terrain=terrain, light=dict(preset="overcast", sunTurn=250))
+    line = [(0, 0)] + spiral(c, 104, 34, -90, 1.45)[1:]
+    end = line[-1]
+    a_end = math.radians(-90 + 360 * 1.45)
+    ahead = (-math.sin(a_end), math.cos(a_end))  # the way round at the spiral's end
+    bay = (end[0] + ahead[0] * 24, end[1] + ahead[1] * 24)
+    line = [tuple(p) for p in line] + [(end[0] + ahead[0] * 12, end[1] + ahead[1] * 12, 4)]
+    L.track(line, 10)
+    L.solution.append([r3(bay[0]), r3(bay[1]), 3])
+    L.pad("Pit Floor", ((end[0] + bay[0]) / 2, (end[1] + bay[1]) / 2), (16, 30),
+          yaw=math.degrees(math.atan2(ahead[0], ahead[1])))
+    L.start_line(9)
+    yaw = math.degrees(math.atan2(ahead[0], ahead[1]))
+    L.bay(bay, yaw, wall_color="#A1887F")
+    for k in range(5):
+        x, z = c[0] + 20 * math.cos(k * 1.3), c[1] + 20 * math.sin(k * 1.3)
+        L.water(f"Puddle {k + 1}", (x, z), (6, 4), yaw=k * 37, color="#6B4A2E")
+    L.star(*on_spiral(c, 104, 34, -90, 1.45, 0.2))
+    L.star(*on_spiral(c, 104, 34, -90, 1.45, 0.55))
+    L.star(*on_spiral(c, 104, 34, -90, 1.45, 0.9))
+    for t in (0.1, 0.3, 0.45, 0.65, 0.75, 0.85):
+        L.coin(*on_spiral(c, 104, 34, -90, 1.45, t))
+    L.direction(8, 0, 0, yaw=90)
+    L.direction(bay[0] - ahead[0] * 8, bay[1] - ahead[1] * 8, 4, yaw=yaw)
+    L.save_point(*on_spiral(c, 104, 34, -90, 1.45, 0.5), yaw=0, width=11)
+    L.decorate(36, margin=8)
     return L
+
+
+def on_spiral(centre, r0, r1, a0, turns, t):
+    a = math.radians(a0 + 360 * turns * t)
+    r = r0 + (r1 - r0) * t
+    return centre[0] + r * math.cos(a), centre[1] + r * math.sin(a)
 
 
 @design(10)

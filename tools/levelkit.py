@@ -396,21 +396,23 @@ class Level:
                               (centre[0] + side * c * off, self._lift(shape),
                                centre[1] - side * s * off))
 
-    def parked(self, name, pos, yaw, size=(2.0, 1.6, 4.6), color=None):
-        """A parked vehicle (an obstacle): a body box and a cabin."""
+    def parked(self, name, pos, yaw, size=(2.0, 1.6, 4.6), color=None, base=0):
+        """A parked vehicle (an obstacle): a body box and a cabin, on ground `base` high."""
         col = color or self.rng.choice(PARKED_COLOURS)
         self.obstacle(dict(shape="box", size=list(size), color=col), name,
-                      (pos[0], size[1] / 2 + 0.25, pos[1]), yaw=yaw)
+                      (pos[0], base + size[1] / 2 + 0.25, pos[1]), yaw=yaw)
         self.piece(dict(shape="box", size=[size[0] * 0.9, 0.7, size[2] * 0.5], color="#263238",
-                        solid=False), name + " Cabin", (pos[0], size[1] + 0.6, pos[1]), yaw=yaw)
+                        solid=False), name + " Cabin", (pos[0], base + size[1] + 0.6, pos[1]),
+                   yaw=yaw)
 
     # --- parking ------------------------------------------------------------------------------
 
     def bay(self, centre, yaw, width=WIDEST + 2 * SPARE + 0.4, length=10,
-            walls="sides+back", wall_color="#E8E8E8", reversed_in=False):
+            walls="sides+back", wall_color="#E8E8E8", reversed_in=False, base=0):
         """The parking spot, facing yaw, with walls (obstacles) on its sides and back: the
-        end ahead of a parked vehicle's nose, or behind its tail when it is reversed in."""
-        self.parking = dict(position=[r3(centre[0]), 0, r3(centre[1])], yaw=r3(yaw),
+        end ahead of a parked vehicle's nose, or behind its tail when it is reversed in. `base`
+        is the height of the ground it lies on (a deck's)."""
+        self.parking = dict(position=[r3(centre[0]), r3(base), r3(centre[1])], yaw=r3(yaw),
                             size=[r3(width), r3(length)])
         c, s = math.cos(math.radians(yaw)), math.sin(math.radians(yaw))
 
@@ -423,19 +425,20 @@ class Level:
             for side in (-1, 1):
                 x, z = at(side * (width / 2 + 0.3), 0)
                 self.obstacle(dict(look, size=[0.5, 1, length + 0.6]),
-                              f"Bay Wall {'L' if side < 0 else 'R'}", (x, 0.5, z), yaw=r3(yaw))
+                              f"Bay Wall {'L' if side < 0 else 'R'}", (x, base + 0.5, z),
+                              yaw=r3(yaw))
         if "back" in walls:
             x, z = at(0, (-1 if reversed_in else 1) * (length / 2 + 0.7))
-            self.obstacle(dict(look, size=[width + 1.1, 1, 0.5]), "Bay Wall Back", (x, 0.5, z),
-                          yaw=r3(yaw))
+            self.obstacle(dict(look, size=[width + 1.1, 1, 0.5]), "Bay Wall Back",
+                          (x, base + 0.5, z), yaw=r3(yaw))
 
     # --- pickups and helpers ------------------------------------------------------------------
 
-    def star(self, x, z):
-        self.stars.append([r3(x), 1.2, r3(z)])
+    def star(self, x, z, base=0):
+        self.stars.append([r3(x), r3(base + 1.2), r3(z)])
 
-    def coin(self, x, z):
-        self.coins.append([r3(x), 1.0, r3(z)])
+    def coin(self, x, z, base=0):
+        self.coins.append([r3(x), r3(base + 1.0), r3(z)])
 
     def coins_along(self, a, b, count):
         for k in range(count):

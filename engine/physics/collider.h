@@ -71,6 +71,7 @@ class Collider : public Component {
     enum class Kind { None, BodyPart, BodyTrigger, Static, StaticTrigger };
 
     std::uint64_t creationId_;
+    std::size_t slot_ = 0;  // in the world's list of colliders, while registered
     bool registered_ = false;
     bool bindingDirty_ = true;
     Kind kind_ = Kind::None;

@@ -29,7 +29,7 @@ bool Less(std::uint64_t a0, std::uint64_t b0, std::uint64_t a1, std::uint64_t b1
 }  // namespace
 
 void PhysicsWorld::DropPairs(const Collider& c) {
-    std::erase_if(pairs_, [&](const Pair& p) { return p.a == &c || p.b == &c; });
+    if (!pairs_.empty()) droppedPairs_.push_back(c.CreationId());
 }
 
 void PhysicsWorld::GatherPairs(std::vector<Pair>& out) const {
@@ -78,6 +78,14 @@ void PhysicsWorld::Dispatch(std::vector<Pair>& now) {
         int type;
         Pair pair;
     };
+    if (!droppedPairs_.empty()) {
+        std::sort(droppedPairs_.begin(), droppedPairs_.end());
+        const auto dropped = [&](std::uint64_t id) {
+            return std::binary_search(droppedPairs_.begin(), droppedPairs_.end(), id);
+        };
+        std::erase_if(pairs_, [&](const Pair& p) { return dropped(p.idA) || dropped(p.idB); });
+        droppedPairs_.clear();
+    }
     // Both lists are sorted; walk them together.
     std::vector<Event> enters, stays, exits, begins;
     std::size_t i = 0, j = 0;

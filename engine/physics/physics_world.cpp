@@ -108,6 +108,7 @@ PhysicsWorld::~PhysicsWorld() {
     // Components unregister when they are disabled, which the engine does before freeing them;
     // anything still here is detached so that nothing points into the dying world.
     for (Collider* c : colliders_) {
+        if (!c) continue;
         if (c->object_) world_->removeCollisionObject(c->object_.get());
         c->registered_ = false;
         c->world_ = nullptr;
@@ -193,6 +194,7 @@ void PhysicsWorld::Register(Collider& c) {
     c.registered_ = true;
     c.world_ = this;
     c.bindingDirty_ = true;
+    c.slot_ = colliders_.size();
     colliders_.push_back(&c);
     dirty_ = true;
 }
@@ -200,7 +202,8 @@ void PhysicsWorld::Register(Collider& c) {
 void PhysicsWorld::Unregister(Collider& c) {
     if (!c.registered_) return;
     Unbind(c);
-    EraseFromBack(colliders_, &c);
+    colliders_[c.slot_] = nullptr;
+    ++colliderHoles_;
     c.registered_ = false;
     c.world_ = nullptr;
     dirty_ = true;
@@ -267,9 +270,18 @@ void PhysicsWorld::Unbind(Collider& c) {
     SetBody(c, nullptr);
 }
 
+void PhysicsWorld::CloseColliderHoles() {
+    if (colliderHoles_ == 0) return;
+    std::erase(colliders_, nullptr);
+    for (std::size_t i = 0; i < colliders_.size(); ++i)
+        colliders_[i]->slot_ = i;
+    colliderHoles_ = 0;
+}
+
 void PhysicsWorld::ApplyChanges() {
     if (!dirty_) return;
     dirty_ = false;
+    CloseColliderHoles();
     using Kind = Collider::Kind;
     for (Collider* c : colliders_) {
         Rigidbody* rb = FindBody(*c);
@@ -642,7 +654,8 @@ void PhysicsWorld::SyncMoved() {
         PlaceBodyTriggers(*rb);
     }
     for (Collider* c : colliders_) {
-        if (!c->object_ || (c->kind_ != Kind::Static && c->kind_ != Kind::StaticTrigger)) continue;
+        if (!c || !c->object_ || (c->kind_ != Kind::Static && c->kind_ != Kind::StaticTrigger))
+            continue;
         Object& o = c->GetObject();
         const std::uint64_t v = ChainVersion(o);
         if (v == c->syncedVersion_) continue;

@@ -86,7 +86,7 @@ class PhysicsWorld {
 
     std::int64_t StepCount() const { return steps_; }
     std::size_t BodyCount() const { return bodies_.size(); }
-    std::size_t ColliderCount() const { return colliders_.size(); }
+    std::size_t ColliderCount() const { return colliders_.size() - colliderHoles_; }
     btDiscreteDynamicsWorld& BulletWorld() { return *world_; }
 
     // For the components.
@@ -154,9 +154,17 @@ class PhysicsWorld {
     std::unique_ptr<btOverlapFilterCallback> filter_;
     std::unique_ptr<btDiscreteDynamicsWorld> world_;
 
+    // In registration order; a collider that leaves leaves a hole (null), closed up at the next
+    // change applied: thousands of burst pieces leave in one frame, each search and erase in
+    // the list cost them all the others.
     std::vector<Collider*> colliders_;
+    std::size_t colliderHoles_ = 0;
+    void CloseColliderHoles();
     std::vector<Rigidbody*> bodies_;
     std::vector<Pair> pairs_;  // touching after the last step, sorted by ids
+    // The colliders whose pairs are dropped from pairs_ before it is next looked at (by id: the
+    // colliders may be gone by then), in one pass for all that left since.
+    std::vector<std::uint64_t> droppedPairs_;
     std::vector<Pair> scratch_;
     bool dirty_ = false;
     bool refilterPairs_ = false;  // a body rebuilt in place may no longer touch something

@@ -95,6 +95,22 @@ bool MeshRenderer::IsVisible() const {
     return false;
 }
 
+bool MeshRenderer::IsVisibleIn(const std::vector<Frustum>& frusta) const {
+    if (frusta.empty() || !IsActiveAndEnabled()) return false;
+    const Bounds bounds = WorldBounds();
+    return std::any_of(frusta.begin(), frusta.end(),
+                       [&](const Frustum& f) { return f.Intersects(bounds); });
+}
+
+std::vector<Frustum> MeshRenderer::CameraFrusta() {
+    std::vector<Frustum> frusta;
+    for (const Camera* c : Camera::AllCameras()) {
+        if (c->IsActiveAndEnabled())
+            frusta.push_back(Frustum::FromMatrix(c->ProjectionMatrix() * c->ViewMatrix()));
+    }
+    return frusta;
+}
+
 std::shared_ptr<const ModelMesh> ModelMesh::Fit(MeshData mesh) {
     if (mesh.indices.empty() || mesh.vertices.empty()) return nullptr;
     if (!mesh.paint.empty() && mesh.paint.size() != mesh.vertices.size()) return nullptr;

@@ -13,6 +13,7 @@
 namespace engine {
 
 class Camera;
+struct Frustum;
 
 // The shapes the renderer draws. Each is centred on the object's origin (moved by `offset`) and
 // sized by `size` before the object's own scale:
@@ -106,6 +107,10 @@ class MeshRenderer : public Component {
     // renderer is disabled or its object inactive.
     bool IsVisible() const;
     bool IsVisibleFrom(const Camera& camera) const;
+    // The same against frusta worked out once for many renderers (CameraFrusta).
+    bool IsVisibleIn(const std::vector<Frustum>& frusta) const;
+    // The view frustum of every enabled camera, as they stand now.
+    static std::vector<Frustum> CameraFrusta();
 
     // The object-space matrix of the unit shape: offset, then size (and the axis turn).
     Mat4 ShapeMatrix() const;

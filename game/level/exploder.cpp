@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "engine/audio/audio_clip_library.h"
 #include "engine/audio/audio_source.h"
@@ -12,6 +13,7 @@
 #include "engine/physics/colliders.h"
 #include "engine/physics/collision.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/render/frustum.h"
 #include "engine/render/instanced_meshes.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
@@ -52,11 +54,13 @@ std::vector<Vec3> HullOf(const Object& piece) {
     return pts;
 }
 
-// A piece is seen while any enabled camera sees one of its renderers; a piece that draws
-// nothing counts as unseen.
-bool SeenByAnyCamera(const Object& piece) {
+// A piece is seen while any enabled camera (its frustum among these) sees one of its renderers;
+// a piece that draws nothing counts as unseen.
+bool SeenByAnyCamera(const Object& piece, const std::vector<engine::Frustum>& cameras) {
+    if (const auto* r = piece.GetComponent<engine::MeshRenderer>(); r && r->IsVisibleIn(cameras))
+        return true;
     for (const engine::MeshRenderer* r : piece.GetComponentsInChildren<engine::MeshRenderer>()) {
-        if (r->IsVisible()) return true;
+        if (r->IsVisibleIn(cameras)) return true;
     }
     return false;
 }
@@ -164,6 +168,10 @@ void exploder::Update() {
 
 void exploder::CleanUp() {
     const float t = std::clamp(engine::Time::DeltaTime() * kShrinkRate, 0.0f, 1.0f);
+    // The cameras stand still during the pass: their frusta are worked out once for it, not
+    // for each of the thousands of pieces a burst may leave.
+    std::vector<engine::Frustum> cameras;
+    if (deleteOutOfViewDebris) cameras = engine::MeshRenderer::CameraFrusta();
     for (std::size_t i = debrisList.size(); i-- > 0;) {
         Object* piece = debrisList[i].Get();
         if (!piece) {
@@ -181,7 +189,7 @@ void exploder::CleanUp() {
                     hull->SetEnabled(false);
             }
         }
-        const bool outOfView = deleteOutOfViewDebris && !SeenByAnyCamera(*piece);
+        const bool outOfView = deleteOutOfViewDebris && !SeenByAnyCamera(*piece, cameras);
         if (shrink) {
             const float s = piece->LocalScale().x;
             if (s <= kGoneScale) {

@@ -227,6 +227,37 @@ TEST_F(PhysicsTest, DeactivatingTheObstacleInsideContactBeginIsSafe) {
     EXPECT_GT(car.Position().z, 5.0f) << "the car drives on where the wall stood";
 }
 
+// A trigger switched off while a body stands in it lets go of the body without an exit, and
+// hears it enter again once it is switched back on, whether that is before the next step or a
+// step later; the other colliders switched off at the same time go the same way.
+TEST_F(PhysicsTest, ATriggerSwitchedOffAndOnAgainHearsTheBodyEnterAnew) {
+    for (const int stepsOff : {0, 1}) {
+        SCOPED_TRACE(stepsOff);
+        engine.reset();
+        engine = std::make_unique<Engine>();
+        lines.clear();
+        Object& zone = StaticBox("Zone", Vec3(0), Vec3(2), /*trigger=*/true);
+        Listen(zone);
+        std::vector<Collider*> others;
+        for (int i = 0; i < 3; ++i)
+            others.push_back(StaticBox("Other", Vec3(0), Vec3(2), true).GetComponent<Collider>());
+        Mover("Car", Vec3(0));
+        Steps(2);
+        ASSERT_EQ(Count("Zone enter Car"), 1u);
+        Collider* trigger = zone.GetComponent<Collider>();
+        trigger->SetEnabled(false);
+        for (Collider* c : others)
+            c->SetEnabled(false);
+        EXPECT_EQ(World().ColliderCount(), 1u);  // the car's
+        Steps(stepsOff);
+        trigger->SetEnabled(true);
+        Steps(2);
+        EXPECT_EQ(Count("Zone enter Car"), 2u);
+        EXPECT_EQ(Count("Zone exit Car"), 0u);
+        EXPECT_EQ(World().ColliderCount(), 2u);
+    }
+}
+
 TEST_F(PhysicsTest, DestroyingEitherSideInsideCallbacksIsSafe) {
     Ground();
     Object& crate = BodyBox("Crate", Vec3(0, 1, 0));

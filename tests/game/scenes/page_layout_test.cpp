@@ -398,6 +398,15 @@ void PickLucky(PageLayoutTest& t, int box, double settle) {
     t.ExpectLuckyPanelApart();
 }
 
+// A press of a pad button, which makes the pad the device used last, and half a second.
+void PressPad(PageLayoutTest& t, engine::GamepadButton b) {
+    engine::ScriptedInput pad;
+    pad.PressGamepadButton(b);
+    t.Run(0.1);
+    pad.ReleaseGamepadButton(b);
+    t.Run(0.5);
+}
+
 // A row of either scene's page table, as the test reaches it.
 struct Row {
     const char* root;
@@ -477,20 +486,12 @@ const Page kCases[] = {
     // The buttons' prompts name the pad's buttons once it is used.
     {"HUD with the pad's prompts", kInGameSceneIndex,
      [](PageLayoutTest& t) {
-         engine::ScriptedInput pad;
-         pad.PressGamepadButton(engine::GamepadButton::X);
-         t.Run(0.1);
-         pad.ReleaseGamepadButton(engine::GamepadButton::X);
-         t.Run(0.1);
+         PressPad(t, engine::GamepadButton::X);
          ASSERT_EQ(t.Find("GearR").Find("Prompt")->GetComponent<engine::Text>()->text, "Down");
      }},
     {"PausePanel with the pad's prompts", kInGameSceneIndex,
      [](PageLayoutTest& t) {
-         engine::ScriptedInput pad;
-         pad.PressGamepadButton(engine::GamepadButton::Start);
-         t.Run(0.1);
-         pad.ReleaseGamepadButton(engine::GamepadButton::Start);
-         t.Run(0.5);
+         PressPad(t, engine::GamepadButton::Start);
          ASSERT_TRUE(t.Find("PausePanel").ActiveInHierarchy());
      }},
     {"HUD, touch buttons", kInGameSceneIndex, [](PageLayoutTest& t) { Touch(t, 0); }},

@@ -380,151 +380,197 @@ def on_spiral(centre, r0, r1, a0, turns, t):
     return centre[0] + r * math.cos(a), centre[1] + r * math.sin(a)
 
 
+def reverse_into(L, past, corner, bay, radius=12, speeds=(-2.5, -2, -1.5)):
+    """The path backwards from `past` (where the forward leg stopped) round `corner` into the
+    bay's centre."""
+    back = rounded([tuple(past) + (speeds[0],), tuple(corner) + (speeds[1],),
+                    tuple(bay) + (speeds[2],)], radius)
+    L.solution += [[r3(p[0]), r3(p[1]), p[2]] for p in back[1:]]
+
+
+def aircraft(L, name, nose, yaw=0, length=16, span=18, colour="#ECEFF1"):
+    """A parked aircraft: fuselage, wings, tailplane and fin (all obstacles), nose at `nose`."""
+    c = L.at_local(nose, yaw, 0, -length / 2)
+    L.obstacle(dict(shape="box", size=[2.6, 2.8, length], color=colour), f"{name} Fuselage",
+               (c[0], 1.9, c[1]), yaw=yaw)
+    w = L.at_local(nose, yaw, 0, -length * 0.45)
+    L.obstacle(dict(shape="box", size=[span, 0.35, 3.2], color=colour), f"{name} Wing",
+               (w[0], 2.2, w[1]), yaw=yaw)
+    t = L.at_local(nose, yaw, 0, -length + 1.2)
+    L.obstacle(dict(shape="box", size=[6.5, 0.3, 2.0], color=colour), f"{name} Tailplane",
+               (t[0], 3.4, t[1]), yaw=yaw)
+    L.piece(dict(shape="box", size=[0.3, 3.0, 2.4], color="#C62828", solid=False),
+            f"{name} Fin", (t[0], 4.8, t[1]), yaw=yaw)
+
+
 @design(10)
-def canyon_ramps():
-    # The long canyon: two high ramps over rock shelves, narrow passes between boulders, two
-    # save points on the way and the bay in a dead-end gorge.
-    L = Level(10, "Canyon Ramps", "canyon", (-100, -20, 100, 380), speed=7)
-    line = rounded([(0, 0), (0, 60), (60, 90), (70, 150), (20, 170), (-40, 160), (-80, 190),
-                    (-75, 250), (-20, 265), (40, 250), (80, 280), (70, 340), (20, 360),
-                    (-40, 350), (-70, 320, 6), (-50, 300, 5), (-20, 305, 5), (-4, 318, 4),
-                    (0, 332, 3), (0, 345, 3)], 13)
-    L.track(line[:-2], 9)
-    L.track([(0, 322), (0, 345)], 7, name="Gorge Lane", solution=False)
-    L.solution.append([0, 345, 3])
-    L.start_line(8)
-    L.ramp("Shelf 1", (0, 35), 0, 7, 1.6, 10, top=8)
-    L.ramp_on_path("Shelf 2", (-78, 220), 7, 1.8, 11, top=10)
-    for near in [(0, 35), (-78, 220), (69, 130), (-52, 265), (76, 310)]:
-        L.slow_near(near, 15, 5)
-    L.gap_on_path("Pass 1", (69, 130), 3.8, ROCK)
-    L.gap_on_path("Pass 2", (-52, 265), 3.8, ROCK)
-    L.gap_on_path("Pass 3", (76, 310), 3.8, ROCK)
-    L.edge_markers([(62, 95), (68, 118)], 5.8, 6, ROCK, "Boulder")
-    L.edge_markers([(-78, 195), (-77, 205)], 5.8, 5, ROCK, "Boulder")
-    L.bay((0, 345), 0, wall_color="#C9A27E")
-    L.star(4, 35)
-    L.star(-82, 220)
-    L.star(20, 366)
-    for a, b in [((60, 92), (70, 125)), ((-20, 266), (35, 252)), ((15, 358), (-35, 351))]:
-        L.coins_along(a, b, 4)
-    L.save_point(-30, 163, yaw=90, width=9)
-    L.save_point(76, 295, width=9)
-    L.direction(0, 6, 0)
-    L.direction(55, 250, 1, yaw=90, width=9)
-    L.direction(-60, 305, 2, yaw=90, width=9)
-    L.direction(0, 328, 4, width=7)
-    L.decorate(30, margin=18)
+def airfield_stands():
+    # From the control tower all the way round the airfield's perimeter road, past the runway
+    # and the hangars, onto the apron: past the free stand between two parked aircraft, stop,
+    # and reverse in under their wing tips.
+    L = Level(10, "Airfield Stands", "airfield", (-175, -35, 175, 275), start=(0, 0),
+              start_yaw=90, speed=8.5, light=dict(preset="day", sunTurn=330))
+    line = rounded([(0, 0), (150, 0), (155, 245), (-150, 250), (-155, 62), (-80, 62),
+                    (30, 62, 6), (46, 62, 3)], 26)
+    L.track(line, 11)
+    L.start_line(10)
+    stand = (30, 84)
+    reverse_into(L, (46, 62), (30, 62), stand)
+    L.pad("Apron", (0, 78), (140, 42), pattern="asphalt")
+    L.bay(stand, 180, walls="", reversed_in=True)
+    for k, x in enumerate([stand[0] - 22, stand[0] + 22]):
+        aircraft(L, f"Aircraft {k + 1}", (x, 80), colour=["#ECEFF1", "#FFF8E1"][k])
+    for k, x in enumerate([-40, -90]):
+        aircraft(L, f"Aircraft {k + 3}", (x, 80), colour="#E3F2FD")
+    L.ground.append(dict(name="Runway", shape="plane", position=[0, L._y(), 160],
+                         size=[240, 0.02, 34], color="#4A5058", pattern="stripes",
+                         second="#F5F5F5", patternScale=6, solid=False))
+    L.centre_lines.append(([(-130, 160), (130, 160)], 40))
+    L.house("Control Tower", (34, 14), (7, 18, 7), wall="#CFD8DC", roof="#37474F")
+    L.piece(dict(shape="box", size=[9, 3, 9], color="#80DEEA", emissive="#B2EBF230",
+                 solid=False), "Tower Glass", (34, 19.5, 14))
+    for k, x in enumerate([-60, 0, 60]):
+        L.house(f"Hangar {k + 1}", (x, 116), (40, 14, 22), wall="#90A4AE", roof="#546E7A")
+    L.mover("Fuel Bowser", dict(shape="box", size=[2.6, 3.0, 8], color="#F57C00"), (125, 120),
+            (185, 120), 6, trigger=(155, 60), trigger_size=(12, 3, 3), yaw=90)
+    L.star(150, 120)
+    L.star(0, 250)
+    L.star(-155, 150)
+    for a, b in [((20, 0), (120, 0)), ((152, 50), (155, 200)), ((100, 248), (-100, 250)),
+                 ((-155, 200), (-155, 100)), ((-120, 62), (-20, 62))]:
+        L.coins_along(a, b, 3)
+    L.direction(130, 0, 1, yaw=90)
+    L.direction(40, 62, 3, yaw=90)
+    L.save_point(153, 180, width=12)
+    L.save_point(-155, 110, width=12)
+    L.decorate(30, margin=12)
     return L
 
 
+def figure_eight(centre, w, h, n=64):
+    """A figure of eight through centre, lobes w across and h up and down from it: from the
+    bottom, heading west, round the lower lobe, through the crossing, round the upper one and
+    back through the crossing to the bottom."""
+    pts = []
+    for k in range(n + 1):
+        t = -math.pi / 2 + 2 * math.pi * k / n
+        pts.append((centre[0] + w * math.sin(2 * t), centre[1] + h * math.sin(t)))
+    return pts
+
+
 @design(11)
-def quarry_gates():
-    # A working quarry: two boom gates lift only while a vehicle stands on their plates, a
-    # dump truck crosses the haul road once you pass the weighbridge, and the lanes narrow.
-    L = Level(11, "Quarry Gates", "quarry", (-90, -20, 90, 340), speed=7.5)
-    line = rounded([(0, 0), (0, 60), (50, 80), (60, 130), (60, 150), (20, 175), (-50, 170),
-                    (-65, 210), (-60, 240), (-20, 262), (30, 255), (60, 280), (50, 318),
-                    (10, 326, 6), (-25, 318, 5), (-35, 300, 5), (-28, 278, 5), (-8, 270, 4),
-                    (0, 282, 4), (0, 304, 3)], 10)
-    L.track(line, 8)
-    L.start_line(7)
-    # Gate 1 on the straight east lane, gate 2 on the west lane: each plate reaches from the
-    # approach through the gate, so the boom is up while you roll through.
-    for name, near in [("Boom 1", (60, 140)), ("Boom 2", (-64, 225))]:
-        centre, yaw = L.nearest_on_path(near)
-        L.barrier_gate(name, centre, yaw, 6.4, (7, 3, 22))
-        L.slow_near(centre, 14, 4)
-    L.mover("Dump Truck", dict(shape="box", size=[3, 3, 6.5], color="#F9A825"), (-84, 200),
-            (60, 200), 7, trigger=(-12, 171), trigger_size=(3, 3, 10), yaw=90)
-    rock = dict(ROCK, size=[1.6, 1.2, 1.8])
-    L.edge_markers([(52, 85), (59, 120)], 5.2, 6, rock, "Boulder")
-    L.edge_markers([(-63, 245), (-30, 260)], 5.2, 6, rock, "Boulder")
-    L.edge_markers([(55, 285), (52, 310)], 5.2, 6, rock, "Boulder")
-    L.bay((0, 304), 0, wall_color="#BCAAA4")
-    L.star(66, 100)
-    L.star(-70, 195)
-    L.star(64, 300)
-    for a, b in [((0, 8), (0, 55)), ((15, 176), (-45, 171)), ((-15, 262), (25, 256))]:
-        L.coins_along(a, b, 4)
-    L.save_point(20, 176, yaw=90, width=8)
-    L.save_point(55, 290, width=8)
-    L.direction(0, 6, 0)
-    L.direction(60, 128, 0, width=8)
-    L.direction(-20, 284, 2, yaw=90, width=8)
-    L.decorate(40, margin=8)
+def quarry_weighbridge():
+    # The quarry's haul roads cross in a figure of eight: round both pits, over the crossing
+    # twice, then out under the weighbridge's boom, past the dump truck that pulls out and into
+    # the loading bay between two rock walls.
+    L = Level(11, "Quarry Weighbridge", "quarry", (-105, -30, 100, 235), start=(70, 25),
+              start_yaw=-90, speed=7.5, light=dict(preset="day", sunTurn=100))
+    eight = figure_eight((0, 110), 55, 85)
+    line = rounded([(70, 25)] + eight[1:] + [(-20, 14), (-40, 8, 6), (-70, 8, 5),
+                                             (-82, 20, 4), (-82, 34, 3)], 12)
+    L.track(line[:-1], 9)
+    L.solution.append([-82, 34, 3])
+    L.start_line(8)
+    centre, yaw = L.nearest_on_path((-52, 8))
+    L.barrier_gate("Weighbridge Boom", centre, yaw, 6.6, (7, 3, 20))
+    L.piece(dict(shape="plane", size=[5, 0.02, 12], color="#5D6D7E", pattern="stripes",
+                 second="#2C3E50", patternScale=1, solid=False), "Weighbridge",
+            (centre[0] + 6, L._y(), centre[1]), yaw=90)
+    L.slow_near(centre, 12, 4)
+    L.mover("Dump Truck", dict(shape="box", size=[3, 3, 6.5], color="#F9A825"), (-64, -26),
+            (-64, 36), 6, trigger=(-28, 9), trigger_size=(3, 3, 9))
+    L.bay((-82, 34), 0, wall_color="#BCAAA4")
+    for k, (x, z) in enumerate([(-22, 62), (22, 62), (-22, 158), (22, 158)]):
+        L.obstacle(dict(ROCK, size=[6, 4, 6]), f"Pit Spoil {k + 1}", (x, 2, z))
+    for k, (a, b) in enumerate([((-56, 85), (-55, 135)), ((56, 85), (55, 135))]):
+        L.edge_markers([a, b], 6.5, 9, dict(ROCK, size=[1.6, 1.2, 1.8]), f"Boulder {k + 1}")
+    L.star(*eight[16])
+    L.star(*eight[40])
+    L.star(*eight[56])
+    for k in (6, 12, 22, 28, 36, 46, 52, 60):
+        L.coin(*eight[k])
+    L.direction(62, 25, 0, yaw=90)
+    L.direction(-30, 8, 0, yaw=70)
+    L.save_point(*eight[32], yaw=45, width=10)
+    L.decorate(30, margin=8)
     return L
 
 
 @design(12)
-def snowy_pass():
-    # A mountain pass in the snow: hairpins between snowbanks on a narrow road, a slow climb
-    # over two snow ridges, and a bay cut into the bank at the top that is entered backwards:
-    # drive past it, stop, and reverse in.
-    L = Level(12, "Snowy Pass", "snow", (-90, -20, 90, 340), speed=7)
-    line = rounded([(0, 0), (0, 40), (60, 55), (65, 80), (-50, 95), (-60, 125), (55, 140),
-                    (60, 170), (-55, 185), (-62, 215), (50, 230), (58, 260), (-40, 275),
-                    (-55, 300, 5), (-35, 318, 4), (0, 318, 3), (16, 318, 2.5)], 11)
+def high_pass_refuge():
+    # Up the pass in one long question mark: a straight climb, a sweep round the shoulder of
+    # the mountain and a curl back over it to the refuge, 18 m up, where the bay is cut into
+    # the snow bank: drive past it, stop and reverse in.
+    terrain = dict(seed=12, amplitude=1.0, wavelength=60, octaves=3,
+                   hills=[dict(at=[70, 150], radius=170, height=22)],
+                   course=dict(width=11, blend=8))
+    L = Level(12, "High Pass Refuge", "snow", (-70, -30, 160, 260), start=(0, 0), start_yaw=0,
+              speed=6, terrain=terrain, light=dict(preset="snow", sunTurn=200))
+    line = rounded([(0, 0), (0, 90), (15, 170), (60, 225), (120, 225), (140, 170),
+                    (115, 120), (75, 115), (60, 140, 5), (60, 165, 3)], 20)
     L.track(line, 8)
-    L.track([(16, 318), (24, 318)], 8, name="Lay-by", solution=False)
-    back = rounded([(16, 318, -2), (0, 318, -2), (0, 300, -1.5), (0, 285, -1.5)], 10)
-    L.track([(0, 318), (0, 281)], 7, name="Bay Cut", solution=False)
-    L.solution += [[r3(p[0]), r3(p[1]), p[2]] for p in back[1:]]
-    L.ramp_on_path("Ridge 1", (0, 128), 6.5, 1.2, 9, top=5)
-    L.ramp_on_path("Ridge 2", (0, 222), 6.5, 1.2, 9, top=5)
-    for near in [(0, 128), (0, 222)]:
-        L.slow_near(near, 14, 4.5)
-    for k, (a, b) in enumerate([((10, 42), (55, 53)), ((40, 84), (-40, 97)),
-                                ((-40, 128), (45, 139)), ((40, 174), (-45, 187)),
-                                ((-45, 218), (40, 231)), ((40, 263), (-30, 275))]):
-        L.edge_markers([a, b], 5.3, 7, SNOWBANK, f"Snowbank {k + 1}")
-    L.bay((0, 285), 0, wall_color="#CFD8DC", reversed_in=True)
-    L.star(-66, 110)
-    L.star(66, 155)
-    L.star(-68, 200)
-    for a, b in [((0, 8), (0, 36)), ((50, 232), (55, 255)), ((-50, 280), (-35, 310))]:
+    L.start_line(7)
+    bay = (34, 150)
+    reverse_into(L, (60, 165), (60, 150), bay, radius=11)
+    L.track([(60, 150), (28, 150)], 8, name="Bay Cut", solution=False)
+    L.bay(bay, 90, wall_color="#CFD8DC", reversed_in=True)
+    L.house("Refuge", (34, 136), (12, 6, 8), wall="#8D6E63", roof="#ECEFF1")
+    for k, (a, b) in enumerate([((0, 20), (0, 85)), ((20, 180), (55, 222)),
+                                ((125, 215), (138, 178))]):
+        L.edge_markers([a, b], 6, 9, SNOWBANK, f"Snowbank {k + 1}")
+    L.star(-6, 60)
+    L.star(90, 228)
+    L.star(128, 140)
+    for a, b in [((0, 10), (0, 50)), ((60, 225), (110, 225)), ((110, 118), (80, 115))]:
         L.coins_along(a, b, 3)
-    L.save_point(-60, 110, width=8)
-    L.save_point(60, 245, width=8)
-    L.direction(55, 62, 1, yaw=90, width=8)
-    L.direction(-52, 118, 2, yaw=90, width=8)
-    L.direction(-20, 318, 0, yaw=90, width=8)
-    L.direction(10, 318, 3, yaw=90, width=6)
-    L.decorate(60, margin=5)
+    L.direction(0, 100, 2)
+    L.direction(60, 158, 3, width=7)
+    L.save_point(30, 195, yaw=-40)
+    L.save_point(135, 160, yaw=10)
+    L.decorate(70, margin=6)
     return L
 
 
 @design(13)
-def night_depot():
-    # A freight depot at night: lamps light the lanes, rows of parked vans line the yard, and
-    # the bay lies between two of them at the far end.
-    L = Level(13, "Night Depot", "night", (-90, -20, 90, 320), speed=7.5)
-    line = rounded([(0, 0), (0, 50), (-60, 60), (-65, 110), (60, 120), (65, 165), (-55, 175),
-                    (-62, 225), (40, 235), (62, 270), (30, 292, 6), (-30, 290, 5),
-                    (-48, 270, 5), (-30, 258, 4), (-8, 262, 4), (0, 274, 3), (0, 280, 3)], 11)
-    L.track(line, 8)
-    L.start_line(7)
-    L.lamps_along(line, 6.2, 24)
-    for k, x in enumerate(range(-40, 45, 8)):
-        if abs(x) > 4:
-            L.parked(f"Van Row A {k + 1}", (x, 142), 0, size=(2.0, 2.0, 4.8))
-    for k, z in enumerate([277.4, 283]):
-        L.parked(f"Bay Van {2 * k + 1}", (-5.4, z), 0, size=(2.0, 2.0, 4.8))
-        L.parked(f"Bay Van {2 * k + 2}", (5.4, z), 0, size=(2.0, 2.0, 4.8))
-    L.bay((0, 280), 0, walls="back", wall_color="#90A4AE")
-    L.edge_markers([(-62, 70), (-64, 100)], 5.3, 6, BARREL, "Drum")
-    L.edge_markers([(63, 130), (64, 160)], 5.3, 6, BARREL, "Drum")
-    L.star(-70, 85)
-    L.star(70, 145)
-    L.star(-68, 200)
-    for a, b in [((0, 8), (0, 45)), ((40, 121), (-40, 113)), ((-40, 176), (35, 172))]:
-        L.coins_along(a, b, 4)
-    L.save_point(-62, 200, width=8)
-    L.save_point(62, 255, width=8)
-    L.direction(-10, 52, 1, yaw=90, width=8)
-    L.direction(-38, 258, 2, yaw=90, width=8)
-    L.direction(0, 268, 4, width=8)
-    L.decorate(25, margin=6)
+def lamp_lit_depot():
+    # Out of the depot gate at night, down the lamp-lit access road, round the roundabout at its
+    # end and back up the other carriageway into the yard: past the gap between two vans, stop
+    # and reverse in between them.
+    L = Level(13, "Lamp-lit Depot", "night", (-60, -260, 60, 60), start=(-6, 0),
+              start_yaw=180, speed=7)
+    ring = [(30 * math.cos(math.radians(a)), -225 + 30 * math.sin(math.radians(a)))
+            for a in range(100, 440, 20)]
+    line = rounded([(-6, 0), (-6, -180)] + ring + [(6, -180), (6, 20), (6, 38, 5),
+                                                    (20, 40, 3)], 12)
+    L.track(line, 9)
+    L.start_line(8)
+    L.obstacle(dict(shape="cylinder", size=[30, 1.0, 30], color="#2E7D32", pattern="grass"),
+               "Roundabout Island", (0, 0.5, -225))
+    for k in range(16):  # the central reservation between the carriageways
+        L.obstacle(dict(shape="box", size=[1.2, 0.6, 6], color="#FFD54F", pattern="stripes",
+                        second="#212121", patternScale=0.6), f"Reservation {k + 1}",
+                   (0, 0.3, -10 - 11 * k))
+    L.lamps_along([(-12, -5), (-12, -185)], 0.01, 30)
+    L.lamps_along([(12, -5), (12, -185)], 0.01, 30)
+    bay = (-8, 44)
+    reverse_into(L, (20, 40), (-8 + 12, 40), (-8, 44 - 0.0), radius=8)
+    L.solution[-1] = [-8, 44, -1.2]
+    L.pad("Yard", (0, 40), (50, 26))
+    L.bay(bay, 90, walls="", reversed_in=True)
+    for k, z in enumerate([44 - 4.2, 44 + 4.2]):
+        L.parked(f"Yard Van {k + 1}", (-8, z), 90, size=(2.2, 2.2, 5.0))
+    L.wall("Yard Fence", (-26, 32), (-26, 54), height=2)
+    for k, x in enumerate([-18, -6]):
+        L.house(f"Warehouse {k + 1}", (x * 2.5, 57), (22, 8, 6), wall="#546E7A",
+                roof="#263238")
+    L.star(-6, -100)
+    L.star(30, -225)
+    L.star(6, -60)
+    for a, b in [((-6, -20), (-6, -80)), ((-6, -120), (-6, -170)), ((6, -160), (6, -90))]:
+        L.coins_along(a, b, 3)
+    L.direction(-6, -170, 1, width=8)
+    L.direction(14, 40, 3, yaw=90, width=8)
+    L.save_point(6, -150, width=8)
     return L
 
 

@@ -29,10 +29,20 @@ ShapeData ReadShape(const JsonReader& r, bool solidByDefault) {
         s.rotation = {0, r.Number("yaw", 0, kAngleRange), 0};
     }
     s.size = r.Vector("size", kSizeRange);
-    s.color = r.Colour("color");
-    s.secondColor = r.Colour("second", s.color);
-    s.pattern = static_cast<engine::Pattern>(r.Choice("pattern", SurfacePatternNames(), 0));
-    s.patternScale = r.Number("patternScale", 1, Range{0.001, 1000});
+    s.material = ReadPieceMaterial(r);
+    if (s.material) {
+        // The ground pattern: its colour, and its detail's weights in the second colour.
+        const GroundLook& look = LookOf(*s.material);
+        s.color = r.Colour("color", GroundColourAt(*s.material, s.position.x, s.position.z));
+        s.secondColor = {look.detail.x, look.detail.y, look.detail.z, look.detail.w};
+        s.pattern = engine::Pattern::Ground;
+        s.patternScale = r.Number("patternScale", kGroundDetailMetres, Range{0.001, 1000});
+    } else {
+        s.color = r.Colour("color");
+        s.secondColor = r.Colour("second", s.color);
+        s.pattern = static_cast<engine::Pattern>(r.Choice("pattern", SurfacePatternNames(), 0));
+        s.patternScale = r.Number("patternScale", 1, Range{0.001, 1000});
+    }
     s.emissive = r.Colour("emissive", engine::Color::clear);
     s.solid = r.Flag("solid", solidByDefault);
     return s;
@@ -175,7 +185,10 @@ LevelData ReadLevel(const JsonReader& r) {
     // ---- ride ----
     if (auto ride = r.OptionalObject("ride")) l.ride = ReadRide(*ride);
     l.rideSteps = ReadRideSteps(solution, l.ride ? &*l.ride : nullptr, l.solution.size());
-    if (terrain) LayOnTerrain(l, *terrain);
+    if (terrain) {
+        LayOnTerrain(l, *terrain);
+        l.terrain->materialGrid = MakeMaterialGrid(l);
+    }
     return l;
 }
 
@@ -195,8 +208,8 @@ int NumberFromName(const std::string& name) {
 }  // namespace
 
 const std::vector<std::string>& SurfacePatternNames() {
-    static const std::vector<std::string> names{"plain",   "checker", "grass", "dirt", "asphalt",
-                                                "stripes", "parking", "wood",  "tiles"};
+    static const std::vector<std::string> names{"plain",   "checker", "grass", "dirt",  "asphalt",
+                                                "stripes", "parking", "wood",  "tiles", "ground"};
     return names;
 }
 

@@ -33,6 +33,9 @@ struct ShapeData {
     engine::Pattern pattern = engine::Pattern::Plain;
     float patternScale = 1;
     engine::Color emissive = engine::Color::clear;
+    // Natural ground (content/ground_material.h): drawn as its material, and laid on a terrain's
+    // own around it when it is a course surface there.
+    std::optional<GroundMaterial> material;
     bool solid = true;
     // A course surface laid on a level's terrain (a track, a pad): drawn following the ground,
     // `position` its middle.

@@ -334,6 +334,7 @@ TerrainData ReadTerrain(const JsonReader& r) {
     t.pattern = static_cast<engine::Pattern>(
         r.Choice("pattern", SurfacePatternNames(), static_cast<int>(t.pattern)));
     t.patternScale = r.Number("patternScale", t.patternScale, Range{0.001, 1000});
+    ReadTerrainMaterials(r, t);
     return t;
 }
 

@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+#include "content/ground_material.h"
 #include "engine/core/height_grid.h"
 #include "engine/core/math.h"
 #include "engine/render/mesh_renderer.h"
@@ -71,9 +72,14 @@ struct TerrainData {
     engine::Color secondColor{0.43f, 0.67f, 0.27f, 1};
     engine::Pattern pattern = engine::Pattern::Grass;
     float patternScale = 6;
+    // What the ground is made of (content/ground_material.h), in place of its colour and
+    // pattern: its own material, patches of others, and the course surfaces' laid on it.
+    std::optional<GroundMaterial> material;
+    std::vector<MaterialPatchData> materials;
 
     // Made when the level is read.
     std::shared_ptr<const engine::HeightGrid> heights;
+    std::shared_ptr<const MaterialGrid> materialGrid;  // with a material of its own
 };
 
 // What a terrain may ask for, so that a level loads in a moment: points along each side of the

@@ -22,6 +22,15 @@ def colour(text, default=(200, 200, 200)):
     return tuple(int(text[i:i + 2], 16) for i in (1, 3, 5))
 
 
+# The colours of the ground materials (content/ground_material.cpp), for pieces given by one.
+MATERIAL_COLOURS = {"dirt": "#9A7550", "gravel": "#9C968C", "grass": "#5E9A3C", "sand": "#D9BE8A",
+                    "snow": "#EEF2F6", "mud": "#5B4632", "tarmac": "#4A4D52"}
+
+
+def look_of(piece):
+    return piece.get("color") or MATERIAL_COLOURS.get(piece.get("material"))
+
+
 class Canvas:
     def __init__(self, bounds, scale):
         self.x0, self.z0, x1, z1 = bounds
@@ -116,7 +125,7 @@ def footprint(canvas, piece, c, outline=False):
 
 def relief(canvas, level, grid):
     """The terrain's colour on every pixel, shaded by its slope, with contour lines."""
-    base = colour(level["terrain"].get("color"), (110, 170, 70))
+    base = colour(look_of(level["terrain"]), (110, 170, 70))
     light = (-0.5, 0.7, 0.5)  # from the north-west, above
     norm = math.sqrt(sum(v * v for v in light))
     light = tuple(v / norm for v in light)
@@ -154,7 +163,7 @@ def draw(level, out, scale=3.0):
         relief(cv, level, grid)
     # Ground from the lowest piece up, so that tracks lie over the field.
     for g in sorted(level["ground"], key=lambda g: g["position"][1] + g["size"][1] / 2):
-        footprint(cv, g, colour(g.get("color")))
+        footprint(cv, g, colour(look_of(g)))
     for o in level.get("obstacles", []):
         footprint(cv, o, colour(o.get("color")))
         footprint(cv, o, (230, 20, 20), outline=True)

@@ -102,6 +102,28 @@ THEMES.update({
                   border="#D8CDB0", fence="#4E3B24", fencePattern="wood", deco="reeds"),
 })
 
+# The ground materials (content/ground_material.h) a theme's field, tracks and their borders are
+# made of in a level laid out with `materials=True`; a theme without them keeps its colours.
+MATERIALS = {
+    "meadow": dict(field="grass", track="dirt", border="gravel"),
+    "forest": dict(field="grass", track="dirt", border="gravel"),
+    "canyon": dict(field="dirt", track="gravel", border="sand"),
+    "desert": dict(field="sand", track="dirt", border="gravel"),
+    "quarry": dict(field="gravel", track="dirt", border="sand"),
+    "snow": dict(field="snow", track="gravel", border="tarmac"),
+    "night": dict(field="grass", track="tarmac", border="gravel"),
+    "lake": dict(field="grass", track="dirt", border="gravel"),
+    "vineyard": dict(field="grass", track="dirt", border="gravel"),
+    "stadium": dict(field="grass", track="tarmac", border="gravel"),
+    "claypit": dict(field="dirt", track="dirt", border="gravel"),
+    "airfield": dict(field="grass", track="tarmac", border="gravel"),
+    "autumn": dict(field="grass", track="dirt", border="gravel"),
+    "savanna": dict(field="sand", track="dirt", border="gravel"),
+    "glacier": dict(field="snow", track="tarmac", border="gravel"),
+    "badlands": dict(field="dirt", track="gravel", border="sand"),
+    "marsh": dict(field="grass", track="mud", border="dirt"),
+}
+
 CONE = dict(shape="cone", size=[0.7, 0.95, 0.7], color="#FF6A13", pattern="stripes",
             second="#FFFFFF", patternScale=0.4)
 BARREL = dict(shape="cylinder", size=[0.9, 1.2, 0.9], color="#C62828", pattern="stripes",
@@ -133,7 +155,7 @@ def point_segment_distance(p, a, b):
 
 class Level:
     def __init__(self, number, title, theme, bounds, start=(0, 0), start_yaw=0, speed=8,
-                 seed=None, terrain=None, light=None):
+                 seed=None, terrain=None, light=None, materials=False):
         self.number = number
         self.title = title
         self.theme = THEMES[theme]
@@ -161,6 +183,10 @@ class Level:
         # The level's "light" (content/level_light.h): the theme's unless given; the sky itself
         # is the one the level number picks.
         self.light = dict(light) if light is not None else self.theme.get("light")
+        # The field, tracks and borders of natural ground (the theme's MATERIALS), and patches of
+        # other materials on a terrain (`patch()`).
+        self.materials = MATERIALS.get(theme) if materials else None
+        self.patches = []
         self._field()
 
     # --- ground -------------------------------------------------------------------------------
@@ -173,10 +199,11 @@ class Level:
         if self.terrain is not None:
             self._fence_on_relief(fence, h)
             return
+        look = (dict(material=self.materials["field"]) if self.materials else
+                dict(color=t["field"], pattern=t["fieldPattern"], patternScale=6))
         self.ground.append(dict(name="Field", shape="box", position=[r3((x0 + x1) / 2), -0.5,
                                                                      r3((z0 + z1) / 2)],
-                                size=[r3(x1 - x0 + 20), 1, r3(z1 - z0 + 20)], color=t["field"],
-                                pattern=t["fieldPattern"], patternScale=6))
+                                size=[r3(x1 - x0 + 20), 1, r3(z1 - z0 + 20)], **look))
         for name, pos, size in [
             ("Boundary W", [x0, h / 2, (z0 + z1) / 2], [0.6, h, z1 - z0 + 0.6]),
             ("Boundary E", [x1, h / 2, (z0 + z1) / 2], [0.6, h, z1 - z0 + 0.6]),
@@ -225,7 +252,13 @@ class Level:
             turn[i] = min(width, width / 2 * math.tan(min(d, math.radians(150)) / 2))
         return [(turn[i] + 0.1, turn[i + 1] + 0.1) for i in range(len(pts) - 1)]
 
-    def plate(self, name, a, b, width, color, pattern, scale=3, ends=(0.1, 0.1)):
+    def _look(self, color, pattern, scale, material):
+        """A surface's look: its material when the level has materials, else its colours."""
+        if material and self.materials:
+            return dict(material=material)
+        return dict(color=color, pattern=pattern, patternScale=scale)
+
+    def plate(self, name, a, b, width, color, pattern, scale=3, ends=(0.1, 0.1), material=None):
         length = math.hypot(b[0] - a[0], b[1] - a[1])
         ux, uz = (b[0] - a[0]) / length, (b[1] - a[1]) / length
         # The plate runs from `ends[0]` before a to `ends[1]` past b.
@@ -233,14 +266,15 @@ class Level:
         mz = (a[1] + b[1]) / 2 + uz * (ends[1] - ends[0]) / 2
         length += ends[0] + ends[1]
         self.ground.append(dict(name=name, shape="plane", position=[r3(mx), self._y(), r3(mz)],
-                                size=[r3(width), 0.02, r3(length)], color=color, pattern=pattern,
-                                patternScale=scale, solid=False, yaw=r3(seg_yaw(a, b))))
+                                size=[r3(width), 0.02, r3(length)],
+                                **self._look(color, pattern, scale, material), solid=False,
+                                yaw=r3(seg_yaw(a, b))))
 
-    def disc(self, name, p, width, color, pattern):
+    def disc(self, name, p, width, color, pattern, material=None):
         self.ground.append(dict(name=name, shape="cylinder", position=[r3(p[0]), self._y(),
                                                                        r3(p[1])],
-                                size=[r3(width), 0.02, r3(width)], color=color, pattern=pattern,
-                                patternScale=3, solid=False))
+                                size=[r3(width), 0.02, r3(width)],
+                                **self._look(color, pattern, 3, material), solid=False))
 
     def track(self, points, width, name="Track", solution=True):
         """Lays a track along points (x, z[, speed]) and adds them to the solution path."""
@@ -249,13 +283,14 @@ class Level:
         self.centre_lines.append((pts, width))
         border = width + 0.9
         ext = self._joint_extensions(pts, border)
+        m = self.materials or {}
         for i in range(len(pts) - 1):
             self.plate(f"{name} Edge {i + 1}", pts[i], pts[i + 1], border, t["border"], "plain",
-                       ends=ext[i])
+                       ends=ext[i], material=m.get("border"))
         ext = self._joint_extensions(pts, width)
         for i in range(len(pts) - 1):
             self.plate(f"{name} {i + 1}", pts[i], pts[i + 1], width, t["track"],
-                       t["trackPattern"], ends=ext[i])
+                       t["trackPattern"], ends=ext[i], material=m.get("track"))
         if solution:
             for p in points:
                 row = [r3(p[0]), r3(p[1])] + ([r3(p[2])] if len(p) > 2 else [])
@@ -267,15 +302,20 @@ class Level:
     def pad(self, name, centre, size, yaw=0, color=None, pattern=None):
         """A paved area (a yard or a parking lot) flush with the track."""
         t = self.theme
+        m = self.materials or {}
+        edge = (dict(material=m["border"]) if m else dict(color=t["border"]))
         self.ground.append(dict(name=name + " Edge", shape="plane",
                                 position=[r3(centre[0]), self._y(), r3(centre[1])],
                                 size=[r3(size[0] + 0.9), 0.02, r3(size[1] + 0.9)],
-                                color=t["border"], solid=False, yaw=yaw))
+                                **edge, solid=False, yaw=yaw))
+        # A pad given its own colour keeps it.
+        look = (dict(material=m["track"]) if m and color is None and pattern is None else
+                dict(color=color or t["track"], pattern=pattern or t["trackPattern"],
+                     patternScale=3))
         self.ground.append(dict(name=name, shape="plane",
                                 position=[r3(centre[0]), self._y(), r3(centre[1])],
-                                size=[r3(size[0]), 0.02, r3(size[1])],
-                                color=color or t["track"], pattern=pattern or t["trackPattern"],
-                                patternScale=3, solid=False, yaw=yaw))
+                                size=[r3(size[0]), 0.02, r3(size[1])], **look, solid=False,
+                                yaw=yaw))
 
     def piece(self, shape, name, pos, **kw):
         d = dict(shape)
@@ -767,9 +807,19 @@ class Level:
             total += math.hypot(b[0] - a[0], b[1] - a[1]) / v
         return total * 1.12 + 4
 
+    def patch(self, material, **where):
+        """A patch of another material on the terrain: `at` and `radius`, or `cover` and `size`
+        (scattered by a noise, with `seed`), or `steeper` (degrees); `blend` metres."""
+        self.patches.append(dict(material=material, **where))
+
     def _terrain_data(self):
         t = self.theme
-        look = dict(color=t["field"], pattern=t["fieldPattern"], patternScale=6)
+        if self.materials:
+            look = dict(material=self.materials["field"])
+            if self.patches:
+                look["materials"] = self.patches
+        else:
+            look = dict(color=t["field"], pattern=t["fieldPattern"], patternScale=6)
         return {**look, **self.terrain}
 
     def check_relief(self):

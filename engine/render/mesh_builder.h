@@ -29,6 +29,9 @@ struct MeshData {
     std::vector<MeshVertex> vertices;
     std::vector<std::uint32_t> indices;
     std::vector<VertexPaint> paint;  // empty, or one per vertex
+    // Empty, or one per vertex: how strongly the ground pattern's detail channels show there
+    // (Pattern::Ground), so that the ground's materials blend from vertex to vertex.
+    std::vector<Vec4> detail;
 
     std::size_t TriangleCount() const { return indices.size() / 3; }
 };

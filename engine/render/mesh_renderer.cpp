@@ -114,6 +114,7 @@ std::vector<Frustum> MeshRenderer::CameraFrusta() {
 std::shared_ptr<const ModelMesh> ModelMesh::Fit(MeshData mesh) {
     if (mesh.indices.empty() || mesh.vertices.empty()) return nullptr;
     if (!mesh.paint.empty() && mesh.paint.size() != mesh.vertices.size()) return nullptr;
+    if (!mesh.detail.empty() && mesh.detail.size() != mesh.vertices.size()) return nullptr;
     Bounds b{Vec3(std::numeric_limits<float>::max()), Vec3(-std::numeric_limits<float>::max())};
     for (const MeshVertex& v : mesh.vertices) {
         if (!std::isfinite(v.position.x) || !std::isfinite(v.position.y) ||
@@ -142,6 +143,8 @@ std::shared_ptr<const ModelMesh> ModelMesh::Fit(MeshData mesh) {
     h = HashBytes(h, mesh.indices.data(), mesh.indices.size() * sizeof(std::uint32_t));
     if (!mesh.paint.empty())
         h = HashBytes(h, mesh.paint.data(), mesh.paint.size() * sizeof(VertexPaint));
+    if (!mesh.detail.empty())
+        h = HashBytes(h, mesh.detail.data(), mesh.detail.size() * sizeof(Vec4));
     h = HashBytes(h, &b, sizeof b);
     model->unit = std::move(mesh);
     model->bounds = b;

@@ -42,7 +42,21 @@ enum class Axis { X, Y, Z };
 //   ParkingSpot  painted bay markings: a border of secondColor around the rectangle with a P
 //   Wood         planks
 //   Tiles        square pavement tiles with grout lines in secondColor
-enum class Pattern { Plain, Checker, Grass, Dirt, Asphalt, Stripes, ParkingSpot, Wood, Tiles };
+//   Ground       natural ground: the colour with the ground detail texture's four channels
+//                (blades, pebbles, ripples and clods, grain) as strong as secondColor's r, g, b,
+//                a say, or as a mesh's own detail by the vertex says (its materials blended)
+enum class Pattern {
+    Plain,
+    Checker,
+    Grass,
+    Dirt,
+    Asphalt,
+    Stripes,
+    ParkingSpot,
+    Wood,
+    Tiles,
+    Ground
+};
 
 // Axis-aligned bounds in world space.
 struct Bounds {

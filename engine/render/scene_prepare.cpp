@@ -87,7 +87,7 @@ struct SceneRenderer::Sorting {
     using GroupKey = std::tuple<bool, int, std::uint64_t>;
     struct Group {
         std::vector<std::pair<float, const MeshInstance*>> items;  // distance, instance
-        float top = -1e30f;                                        // highest point, for the ground
+        float bottom = 1e30f;                                      // lowest point, for the ground
     };
     std::map<GroupKey, Group> groups;
     std::vector<std::pair<float, const MeshInstance*>> transparent;
@@ -226,14 +226,15 @@ SceneRenderer::Sorting SceneRenderer::GroupVisible(const Plan& plan) const {
             continue;
         }
         if (visible) {
-            // The ground (flat shapes and anything very wide) goes last, highest first, so that
-            // what stands on it and the tracks painted over it hide it before it is shaded.
+            // The ground (flat shapes and anything very wide) goes last, what lies on other
+            // ground first, so that what stands on it and the tracks laid over it hide it before
+            // it is shaded.
             const bool ground = IsGroundShape(m, b.max - b.min);
             Sorting::Group& g =
                 sorting
                     .groups[Sorting::GroupKey{ground, static_cast<int>(m.pattern), MeshKeyOf(m)}];
             g.items.emplace_back(glm::length(b.Center() - camPos), &m);
-            g.top = std::max(g.top, b.max.y);
+            g.bottom = std::min(g.bottom, b.min.y);
         } else if (m.castShadows &&
                    std::abs(b.Center().x - plan.shadowFocus.x) < plan.shadowHalf * 1.5f &&
                    std::abs(b.Center().z - plan.shadowFocus.z) < plan.shadowHalf * 1.5f) {
@@ -270,11 +271,11 @@ void SceneRenderer::PackOpaque(Sorting& sorting, Plan& plan) {
     std::vector<Entry> order;
     for (auto& [key, g] : sorting.groups)
         order.emplace_back(&key, &g);
-    // What stands on the ground first; the ground highest first.
+    // What stands on the ground first; the ground laid on other ground (higher bottom) first.
     std::stable_sort(order.begin(), order.end(), [](const Entry& a, const Entry& b) {
         const bool ga = std::get<0>(*a.first), gb = std::get<0>(*b.first);
         if (ga != gb) return !ga;
-        return ga && a.second->top > b.second->top;
+        return ga && a.second->bottom > b.second->bottom;
     });
     for (auto& [key, g] : order) {
         // Shadow casters first (the shadow pass draws only those), each part near to far.

@@ -24,6 +24,7 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/render/frustum.h"
 #include "engine/render/gl_util.h"
+#include "engine/render/ground_detail.h"
 #include "engine/render/mesh_builder.h"
 #include "engine/render/mipmaps.h"
 #include "engine/render/noise_texture.h"
@@ -134,6 +135,7 @@ SceneRenderer::~SceneRenderer() {
     glDeleteVertexArrays(3, vaos);
     if (shadowTex_) glDeleteTextures(1, &shadowTex_);
     if (noiseTex_) glDeleteTextures(1, &noiseTex_);
+    if (detailTex_) glDeleteTextures(1, &detailTex_);
     if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
 }
 
@@ -200,6 +202,38 @@ GLuint SceneRenderer::NoiseTexture() {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
     glActiveTexture(static_cast<GLenum>(unit));
     return noiseTex_;
+}
+
+// Made when a frame first draws the ground pattern: levels without it never hold it, nor does
+// the lite renderer, which works its detail out.
+GLuint SceneRenderer::GroundDetailTexture() {
+    if (detailTex_) return detailTex_;
+    GLint unit = GL_TEXTURE0;
+    glGetIntegerv(GL_ACTIVE_TEXTURE, &unit);
+    glActiveTexture(GL_TEXTURE5);
+    glGenTextures(1, &detailTex_);
+    glBindTexture(GL_TEXTURE_2D, detailTex_);
+    glTexStorage2D(GL_TEXTURE_2D, kNoiseLevels, GL_RGBA8, kGroundDetailSize, kGroundDetailSize);
+    UploadWithMipmaps(MakeGroundDetailTexture(), kGroundDetailSize, kGroundDetailSize, 4, 0,
+                      kGroundDetailSize - 1, kNoiseLevels - 1);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
+                    options_.lite ? GL_LINEAR_MIPMAP_NEAREST : GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    glActiveTexture(static_cast<GLenum>(unit));
+    return detailTex_;
+}
+
+bool SceneRenderer::DrawsGround(const Plan& plan) const {
+    constexpr int ground = static_cast<int>(Pattern::Ground);
+    for (const Batch& b : plan.batches)
+        if (b.pattern == ground) return true;
+    if (statics_) {
+        for (const StaticBatches::Group& g : statics_->Groups())
+            if (g.pattern == ground) return true;
+    }
+    return false;
 }
 
 void SceneRenderer::EnsureShadowMap() {
@@ -333,6 +367,7 @@ GLuint SceneRenderer::SceneProgram(int pattern) {
         glUseProgram(p);
         glUniform1i(gl::Uniform(p, "uShadowMap"), 2);
         glUniform1i(gl::Uniform(p, "uNoise"), 3);
+        glUniform1i(gl::Uniform(p, "uDetail"), 5);
         lightingSet_[pattern] = false;
     }
     glUseProgram(p);
@@ -529,6 +564,11 @@ void SceneRenderer::DrawOpaque(const Plan& plan) {
     const GLuint noise = NoiseTexture();
     glActiveTexture(GL_TEXTURE3);
     glBindTexture(GL_TEXTURE_2D, noise);
+    if (!options_.lite && DrawsGround(plan)) {  // the lite detail is worked out
+        const GLuint detail = GroundDetailTexture();
+        glActiveTexture(GL_TEXTURE5);
+        glBindTexture(GL_TEXTURE_2D, detail);
+    }
     glActiveTexture(GL_TEXTURE0);
     // What stands on the ground first, then the ground: it is hidden before it is shaded.
     // A software rasteriser gets the whole frame in one hand-over, after the widgets: each

@@ -184,7 +184,7 @@ class SceneRenderer {
 
     Options options_;
     static constexpr int kInstanceFloats = 41;  // model 16, normal 9, colours 12, params 4
-    static constexpr int kPatterns = 9;
+    static constexpr int kPatterns = 10;
     GLuint scenePrograms_[kPatterns] = {};
     bool lightingSet_[kPatterns] = {};
     // A new scene hands back the patterned programs of the one before (each costs a software
@@ -209,6 +209,9 @@ class SceneRenderer {
     GLuint noiseTex_ = 0;
     void EnsureShadowMap();
     GLuint NoiseTexture();  // the patterns' noise, made on first use
+    GLuint detailTex_ = 0;
+    GLuint GroundDetailTexture();  // the ground pattern's detail, made on first use
+    bool DrawsGround(const Plan& plan) const;
     std::map<std::uint64_t, GpuMesh> meshes_;
     GLuint contactVao_ = 0, contactVbo_ = 0;
     std::vector<float> contactVertices_;

@@ -12,6 +12,13 @@ namespace engine::shaders {
 
 // The per-vertex and per-instance inputs both scene vertex programs read (SceneAttrib).
 const char* const kSceneInputs = R"(
+// The ground's colours change from vertex to vertex (its materials blended); every other
+// surface's are its instance's own.
+#if PATTERN == 9
+#define SURFACE_COLOURS smooth
+#else
+#define SURFACE_COLOURS flat
+#endif
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
@@ -40,8 +47,8 @@ out vec3 vWorld;
 out vec2 vUv;
 out vec4 vShadow;
 out vec3 vNormal;
-flat out vec4 vColor;
-flat out vec4 vColor2;
+SURFACE_COLOURS out vec4 vColor;
+SURFACE_COLOURS out vec4 vColor2;
 flat out vec4 vEmissive;
 flat out vec4 vParams;
 flat out vec2 vSize;
@@ -81,10 +88,20 @@ vec3 finish(vec3 c, vec3 world) {
 )";
 
 const char* const kScenePatterns = R"(
+#if PATTERN == 9
+#define SURFACE_COLOURS smooth
+#else
+#define SURFACE_COLOURS flat
+#endif
 in vec3 vWorld;
 in vec2 vUv;
+#if defined(LITE)
 flat in vec4 vColor;
 flat in vec4 vColor2;
+#else
+SURFACE_COLOURS in vec4 vColor;
+SURFACE_COLOURS in vec4 vColor2;
+#endif
 flat in vec4 vParams;
 flat in vec2 vSize;
 uniform sampler2D uNoise;
@@ -95,6 +112,27 @@ flat in vec3 vMean;  // the lite grass's and dirt's colour
 // channel is another noise, the fourth a fine grain.
 float noise(vec2 p) { return texture(uNoise, p * (1.0 / 64.0)).r; }
 float noise2(vec2 p) { return texture(uNoise, p * (1.0 / 64.0)).g; }
+#if PATTERN == 9
+#ifdef LITE
+// A software rasteriser fetches a texel lane by lane, at a cost near a third of the rest of the
+// frame over the whole ground: the lite detail is a grain worked out from a hash of 4 cm cells,
+// as strong as the vertices say (their materials' detail, faded with the distance, where it
+// would shimmer).
+in float vGrain;
+float groundDetail(vec2 w) {
+    ivec2 c = ivec2(floor(w * 160.0));
+    uint h = uint(c.x * 73856093 ^ c.y * 19349663);
+    h = (h ^ (h >> 13u)) * 0x5bd1e995u;
+    h ^= h >> 15u;
+    return 1.0 + (float(h & 1023u) * (1.0 / 1023.0) - 0.5) * vGrain;
+}
+#else
+uniform sampler2D uDetail;
+// The ground's detail at w (texture repeats), as strong as the vertex's weights say: blades,
+// pebbles, ripples and clods, grain. One lookup, whatever the materials blended there.
+float groundDetail(vec2 w) { return 1.0 + 2.0 * dot(texture(uDetail, w) - 0.5, vColor2); }
+#endif
+#endif
 #ifdef LITE
 // The texel itself: a software rasteriser's filtered lookup, which finds the same value at a
 // texel's centre, costs it several times as much.
@@ -173,6 +211,11 @@ vec3 albedo(out float gloss) {
         float tone = 0.92 + 0.16 * hash(floor(w));
         return mix(a * tone, b, grout);
     }
+#if PATTERN == 9
+    else if (pattern == 9) {  // natural ground
+        return a * groundDetail(w);
+    }
+#endif
     return a;
 }
 
@@ -243,6 +286,9 @@ flat out vec2 vSize;
 // The grass's and the dirt track's mean colour (its pattern number in iParams.x): one program
 // draws both. Unused by the other patterns' pixels, it is left out of their programs.
 flat out vec3 vMean;
+#if PATTERN == 9
+out float vGrain;  // the ground's grain
+#endif
 void main() {
     mat4 model = mat4(iM0, iM1, iM2, iM3);
     vec4 world = model * vec4(aPos, 1.0);
@@ -267,6 +313,11 @@ void main() {
     vMul = finish(toLinear(ref) * light + add, world.xyz) / ref;
     vColor = iColor;
     vColor2 = iColor2;
+#if PATTERN == 9
+    // The worked-out grain, as strong as the materials' detail, fading out from 10 to 35 m.
+    vGrain = dot(iColor2, vec4(0.7, 0.8, 0.6, 1.0)) *
+             (1.0 - smoothstep(10.0, 35.0, length(uCameraPos - world.xyz)));
+#endif
     vParams = iParams;
     vSize = vec2(length(iM0.xyz), length(iM2.xyz));
     gl_Position = inPart(uViewProj * world);
@@ -280,6 +331,9 @@ out vec4 outColor;
 void main() {
 #if PATTERN == 0
     outColor = vec4(vShade, vColor.a);
+#elif PATTERN == 9
+    // The ground: its finished colour from the vertices, the detail on it.
+    outColor = vec4(vShade * groundDetail(vWorld.xz / max(vParams.y, 0.01)), vColor.a);
 #else
     float gloss;
     outColor = vec4(albedo(gloss) * vMul, vColor.a);

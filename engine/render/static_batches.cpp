@@ -190,6 +190,7 @@ void AddShape(Building& b, const MeshInstance& m, const MeshData& mesh) {
     const auto base = static_cast<std::uint32_t>(b.vertices.size());
     const glm::mat3 normalMatrix = glm::inverseTranspose(glm::mat3(m.world));
     const bool painted = mesh.paint.size() == mesh.vertices.size();
+    const bool detailed = mesh.detail.size() == mesh.vertices.size();
     for (std::size_t i = 0; i < mesh.vertices.size(); ++i) {
         const MeshVertex& v = mesh.vertices[i];
         Vertex out{};
@@ -215,6 +216,7 @@ void AddShape(Building& b, const MeshInstance& m, const MeshData& mesh) {
             if (p.gloss >= 0) out.params[2] = p.gloss;
             if (p.glow > 0 && m.emissive.a <= 0) Put(out.emissive, Color{c.r, c.g, c.b, p.glow});
         }
+        if (detailed) std::memcpy(out.color2, &mesh.detail[i], sizeof out.color2);
         b.vertices.push_back(out);
     }
     for (std::size_t t = 0; t + 2 < mesh.indices.size(); t += 3) {
@@ -295,17 +297,18 @@ void StaticBatches::Rebuild(const std::vector<MeshInstance>& instances,
         g.ground = std::get<2>(key);
         g.pattern = std::get<3>(key);
         g.casters = std::get<4>(key);
-        g.top = b.bounds.max.y;
+        g.bottom = b.bounds.min.y;
         g.bounds = b.bounds;
         g.instances = b.instances;
         g.indices = static_cast<GLsizei>(b.indices.size());
         Upload(b, g);
         groups_.push_back(g);
     }
-    // The ground highest first, after everything else.
+    // The ground after everything else, what lies on other ground first: the lowest point of a
+    // track laid on a field, flat or with hills and dips, is above the field's.
     std::stable_sort(groups_.begin(), groups_.end(), [](const Group& a, const Group& b) {
         if (a.ground != b.ground) return !a.ground;
-        return a.ground && a.top > b.top;
+        return a.ground && a.bottom > b.bottom;
     });
 }
 

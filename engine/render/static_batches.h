@@ -26,7 +26,7 @@ class StaticBatches {
         int pattern = 0;
         bool ground = false;
         bool casters = false;
-        float top = 0;      // highest point, for drawing the ground highest first
+        float bottom = 0;   // lowest point, for drawing the ground laid on other ground first
         int instances = 0;  // shapes merged into it
     };
 

@@ -1,5 +1,6 @@
 // The relief of a level: the ground as one drawn mesh on its height-field collider, and the
 // course surfaces laid on it, one mesh for each look they share.
+#include <array>
 #include <cmath>
 #include <map>
 #include <string>
@@ -63,10 +64,50 @@ Look LookOf(const ShapeData& s) {
             s.emissive.b,    s.emissive.a};
 }
 
+// The ground's materials painted on a mesh by the vertex: each vertex's colour and gloss and the
+// detail its materials show, blended as the shares there say (one material where `shares` is
+// null).
+void PaintMaterials(engine::MeshData& mesh, const MaterialGrid* shares, GroundMaterial only) {
+    mesh.paint.resize(mesh.vertices.size());
+    mesh.detail.resize(mesh.vertices.size());
+    for (std::size_t k = 0; k < mesh.vertices.size(); ++k) {
+        const engine::Vec3 p = mesh.vertices[k].position;
+        std::array<float, kGroundMaterials> share{};
+        if (shares) {
+            share = shares->SharesAt(p.x, p.z);
+        } else {
+            share[static_cast<std::size_t>(only)] = 1;
+        }
+        engine::Vec3 colour(0);
+        engine::Vec4 detail(0);
+        float gloss = 0;
+        for (int m = 0; m < kGroundMaterials; ++m) {
+            const float w = share[static_cast<std::size_t>(m)];
+            if (w <= 0) continue;
+            const auto material = static_cast<GroundMaterial>(m);
+            const engine::Color c = GroundColourAt(material, p.x, p.z);
+            colour += engine::Vec3(c.r, c.g, c.b) * w;
+            detail += LookOf(material).detail * w;
+            gloss += LookOf(material).gloss * w;
+        }
+        mesh.paint[k].color = colour;
+        mesh.paint[k].gloss = gloss;
+        mesh.detail[k] = detail;
+    }
+}
+
+engine::Color DetailColour(GroundMaterial m) {
+    const engine::Vec4 d = LookOf(m).detail;
+    return {d.x, d.y, d.z, d.w};
+}
+
 // The drawn ground; when its outline lies at one height all round (the rim brings it down to
 // 0) it is the floor the lite sky's skirt starts from.
-std::shared_ptr<const engine::ModelMesh> TerrainModel(const engine::HeightGrid& grid) {
-    auto fitted = engine::ModelMesh::Fit(engine::TerrainMesh(grid));
+std::shared_ptr<const engine::ModelMesh> TerrainModel(const TerrainData& t) {
+    const engine::HeightGrid& grid = *t.heights;
+    engine::MeshData mesh = engine::TerrainMesh(grid);
+    if (t.materialGrid) PaintMaterials(mesh, t.materialGrid.get(), *t.material);
+    auto fitted = engine::ModelMesh::Fit(std::move(mesh));
     if (!fitted) return nullptr;
     const float edge = grid.Node(0, 0);
     bool level = true;
@@ -77,9 +118,9 @@ std::shared_ptr<const engine::ModelMesh> TerrainModel(const engine::HeightGrid& 
         level = std::abs(grid.Node(0, j) - edge) < 1e-4f &&
                 std::abs(grid.Node(grid.columns - 1, j) - edge) < 1e-4f;
     if (!level) return fitted;
-    auto mesh = std::make_shared<engine::ModelMesh>(*fitted);
-    mesh->edgeHeight = edge;
-    return mesh;
+    auto model = std::make_shared<engine::ModelMesh>(*fitted);
+    model->edgeHeight = edge;
+    return model;
 }
 
 }  // namespace
@@ -89,32 +130,49 @@ void BuildTerrain(const LevelData& level, engine::Object& ground) {
     const TerrainData& t = *level.terrain;
     const engine::HeightGrid& grid = *t.heights;
 
-    engine::Object& land = engine::Object::Create("Terrain", &ground);
-    land.AddComponent<engine::HeightFieldCollider>().grid = t.heights;
-    DrawModel(land, TerrainModel(grid), t.color, t.secondColor, t.pattern, t.patternScale);
-
     // The surfaces in the order of the file, so that the later of two looks lies higher where
-    // they overlap (each keeps its own height above the ground).
+    // they overlap (each keeps its own height above the ground). Those of a material are one
+    // mesh a material, painted by the vertex as the terrain is, so that their edges meet it in
+    // one colour.
     std::map<Look, std::size_t> groupOf;
+    std::map<GroundMaterial, std::size_t> materialGroupOf;
     std::vector<std::pair<const ShapeData*, engine::MeshData>> groups;
     for (const ShapeData& s : level.ground) {
         if (!s.draped) continue;
-        const Look look = LookOf(s);
-        auto it = groupOf.find(look);
-        if (it == groupOf.end()) {
-            it = groupOf.emplace(look, groups.size()).first;
-            groups.emplace_back(&s, engine::MeshData{});
+        std::size_t group = groups.size();
+        if (s.material) {
+            group = materialGroupOf.emplace(*s.material, groups.size()).first->second;
+        } else {
+            group = groupOf.emplace(LookOf(s), groups.size()).first->second;
         }
+        if (group == groups.size()) groups.emplace_back(&s, engine::MeshData{});
         const float lift = s.position.y - grid.HeightAt(s.position.x, s.position.z);
-        engine::AddDrapedPatch(grid, Outline(s), lift, groups[it->second].second);
+        engine::AddDrapedPatch(grid, Outline(s), lift, groups[group].second);
     }
     for (std::size_t k = 0; k < groups.size(); ++k) {
         const ShapeData& s = *groups[k].first;
-        auto mesh = engine::ModelMesh::Fit(std::move(groups[k].second));
-        if (!mesh) continue;
+        engine::MeshData& mesh = groups[k].second;
+        if (s.material) PaintMaterials(mesh, nullptr, *s.material);
+        auto model = engine::ModelMesh::Fit(std::move(mesh));
+        if (!model) continue;
         engine::Object& o = engine::Object::Create("Surface " + std::to_string(k + 1), &ground);
-        DrawModel(o, std::move(mesh), s.color, s.secondColor, s.pattern, s.patternScale).emissive =
-            s.emissive;
+        if (s.material) {
+            DrawModel(o, std::move(model), engine::Color::white, s.secondColor,
+                      engine::Pattern::Ground, s.patternScale);
+        } else {
+            DrawModel(o, std::move(model), s.color, s.secondColor, s.pattern, s.patternScale)
+                .emissive = s.emissive;
+        }
+    }
+    // The ground after what lies on it: merged into one buffer with them, it is drawn after
+    // them and hidden where they are.
+    engine::Object& land = engine::Object::Create("Terrain", &ground);
+    land.AddComponent<engine::HeightFieldCollider>().grid = t.heights;
+    if (t.materialGrid) {
+        DrawModel(land, TerrainModel(t), engine::Color::white, DetailColour(*t.material),
+                  engine::Pattern::Ground, kGroundDetailMetres);
+    } else {
+        DrawModel(land, TerrainModel(t), t.color, t.secondColor, t.pattern, t.patternScale);
     }
 }
 

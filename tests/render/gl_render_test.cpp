@@ -23,6 +23,7 @@
 #include "engine/render/renderer.h"
 #include "engine/render/sky.h"
 #include "engine/render/static_batches.h"
+#include "engine/render/terrain_mesh.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/layout.h"
@@ -409,6 +410,63 @@ TEST_F(GlRenderTest, AModelIsDrawnInItsVertexColours) {
             const std::uint8_t* green = Px(px, kW / 2, kH / 2 - 30);
             EXPECT_GT(green[1], green[0] + 40);
         }
+    }
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+// The ground pattern on a mesh painted by the vertex: its west half earth with no detail, its
+// east half grass with a strong one, blended between. Both renderers show the colours where
+// they are painted, blended across, and the detail only where the weights ask for it.
+TEST_F(GlRenderTest, TheGroundShowsItsVertexColoursBlendedAndItsDetailWhereAsked) {
+    Camera& cam = MakeCamera();
+    cam.GetObject().SetPosition({0, 5, 0});
+    cam.GetObject().SetEulerAngles({90, 0, 0});
+    Sky::Set(SkyMaterial::Day());
+    // Wider than 40 m, so drawn as the ground: merged with the still geometry when first seen,
+    // which is how the vertices' detail reaches the pixels.
+    MeshData mesh = TerrainMesh(HeightGrid::Flat(45, 45, 1, {-22, -22}));
+    for (const MeshVertex& v : mesh.vertices) {
+        const float east = std::clamp(v.position.x * 0.5f + 0.5f, 0.0f, 1.0f);
+        mesh.paint.push_back({glm::mix(Vec3(0.6f, 0.35f, 0.2f), Vec3(0.2f, 0.6f, 0.2f), east)});
+        mesh.detail.push_back(Vec4(0, 0, 0, 0.5f) * east);
+    }
+    Object& ground = Object::Create("Ground");
+    auto& r = ground.AddComponent<MeshRenderer>();
+    r.SetModel(ModelMesh::Fit(std::move(mesh)));
+    r.pattern = Pattern::Ground;
+    r.patternScale = 6;
+    r.castShadows = false;
+    // How much the green channel steps from pixel to pixel over a square of the picture (the
+    // detail, not the light's slow change), and its mean colour.
+    struct Patch {
+        double roughness;
+        double red, green;
+    };
+    const auto patch = [](const std::vector<std::uint8_t>& px, int x0) {
+        double steps = 0, red = 0, green = 0;
+        int n = 0;
+        for (int y = kH / 2 - 20; y < kH / 2 + 20; ++y)
+            for (int x = x0; x < x0 + 40; ++x, ++n) {
+                steps += std::abs(Px(px, x + 1, y)[1] - Px(px, x, y)[1]);
+                red += Px(px, x, y)[0];
+                green += Px(px, x, y)[1];
+            }
+        return Patch{steps / n, red / n, green / n};
+    };
+    for (Renderer* renderer : {renderer_, liteRenderer_}) {
+        SCOPED_TRACE(renderer == renderer_ ? "full" : "lite");
+        DrawWith(*renderer);  // the second frame draws the lite sky and all
+        const auto px = DrawWith(*renderer);
+        // The camera looks down with +z up the picture: west is on its left.
+        const Patch west = patch(px, 20), east = patch(px, kW - 60);
+        EXPECT_GT(west.red, west.green + 20);
+        EXPECT_GT(east.green, east.red + 40);
+        EXPECT_LT(west.roughness, 1.0);
+        EXPECT_GT(east.roughness, 4.0);
+        // Between them the colours blend, with no step at the middle.
+        const std::uint8_t* a = Px(px, kW / 2 - 2, kH / 2);
+        const std::uint8_t* b = Px(px, kW / 2 + 2, kH / 2);
+        EXPECT_LT(std::abs(a[0] - b[0]), 30);
     }
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }

@@ -41,13 +41,19 @@ void PhysicsWorld::GatherPairs(std::vector<Pair>& out) const {
         if (points == 0) continue;
         const btCollisionObject* o0 = m->getBody0();
         const btCollisionObject* o1 = m->getBody1();
+        // The pair of the point taken last from this manifold: its later points (a box on the
+        // ground has four) would only be dropped after the sort.
+        const Collider* taken0 = nullptr;
+        const Collider* taken1 = nullptr;
         for (int j = 0; j < points; ++j) {
             const btManifoldPoint& pt = m->getContactPoint(j);
             Collider* c0 = ColliderOf(o0, pt.m_index0);
             Collider* c1 = ColliderOf(o1, pt.m_index1);
-            if (!c0 || !c1 || c0 == c1) continue;
+            if (!c0 || !c1 || c0 == c1 || (c0 == taken0 && c1 == taken1)) continue;
             const bool trigger = c0->isTrigger || c1->isTrigger;
             if (pt.getDistance() > (trigger ? kInside : kTouching)) continue;
+            taken0 = c0;
+            taken1 = c1;
             // Bullet's normal points from object 1 towards object 0.
             Pair p;
             const bool swap = c0->CreationId() > c1->CreationId();

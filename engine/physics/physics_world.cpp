@@ -705,8 +705,17 @@ void PhysicsWorld::Step(float dt) {
     ApplyChanges();  // a slot may have added parts
     for (Rigidbody* rb : bodies_) {
         if (!rb->inWorld_) continue;
-        rb->stepVelocity_ = bt::FromBt(rb->body_->getLinearVelocity());
-        rb->stepAngularVelocity_ = bt::FromBt(rb->body_->getAngularVelocity());
+        btRigidBody* body = rb->body_.get();
+        rb->stepVelocity_ = bt::FromBt(body->getLinearVelocity());
+        rb->stepAngularVelocity_ = bt::FromBt(body->getAngularVelocity());
+        // A body that sleeps sooner than the world's bodies: once it has lain still that long,
+        // its time at rest is put forward to the world's, so that this step puts it to sleep
+        // if it still lies still (the world's own rule then decides, island by island).
+        if (rb->sleepAfter_ < Rigidbody::kWorldSleepAfter &&
+            body->getActivationState() == ACTIVE_TAG &&
+            body->getDeactivationTime() >= rb->sleepAfter_ &&
+            body->getDeactivationTime() < gDeactivationTime)
+            body->setDeactivationTime(gDeactivationTime);
     }
     world_->stepSimulation(dt, 0);
     ++steps_;

@@ -45,6 +45,12 @@ void Rigidbody::SetKinematic(bool kinematic) {
     Changed();
 }
 
+void Rigidbody::SetSleepAfter(float seconds) {
+    // Not a change the world rebuilds the body for: it reads the time before each step.
+    sleepAfter_ =
+        std::isfinite(seconds) ? std::clamp(seconds, 0.0f, kWorldSleepAfter) : kWorldSleepAfter;
+}
+
 void Rigidbody::SetUseGravity(bool use) {
     useGravity_ = use;
     Changed();

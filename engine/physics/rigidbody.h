@@ -28,6 +28,8 @@ enum class ForceMode { Force, Acceleration, Impulse, VelocityChange };
 // bodies out of its way.
 class Rigidbody : public Component {
   public:
+    static constexpr float kWorldSleepAfter = 2;  // the physics engine's own rest time
+
     Rigidbody();
     ~Rigidbody() override;
 
@@ -47,6 +49,10 @@ class Rigidbody : public Component {
     // burst prop); they still meet everything else.
     int CollisionGroup() const { return group_; }
     void SetCollisionGroup(int group);
+    // How long the body must lie still (under 0.1 m/s and 0.1 rad/s) before it sleeps, in
+    // seconds; at most the world's own time (2 s), which holds until it is set.
+    float SleepAfter() const { return sleepAfter_; }
+    void SetSleepAfter(float seconds);
     // Rotation about the frozen world axes is locked.
     void SetFreezeRotation(bool x, bool y, bool z);
     void SetFreezeRotation(bool all) { SetFreezeRotation(all, all, all); }
@@ -110,6 +116,7 @@ class Rigidbody : public Component {
     float angularDrag_ = 0.05f;
     bool freeze_[3] = {false, false, false};
     int group_ = 0;
+    float sleepAfter_ = kWorldSleepAfter;
     bool comSet_ = false;
     Vec3 com_{0};
 

@@ -32,6 +32,30 @@ constexpr float kRestSpeed = 0.01f;  // metres per second
 constexpr float kGoneScale = 0.01f;  // a piece this small is removed
 constexpr float kShrinkRate = 0.8f;  // of the size, per second of frame time
 constexpr const char* kExplodeSound = "ExplodeSound";
+// A piece that has lain still this long sleeps: thousands of pieces of a burst settle on the
+// ground without the physics working out their contacts for the two seconds a body waits.
+constexpr float kPieceSleepAfter = 0.5f;
+// The pieces set free in one frame, by all the props together: a burst of many props at once
+// is spread over a few frames, each paying for this many new bodies and their first contacts.
+constexpr int kReleasesPerFrame = 600;
+
+// The releases left in a frame, kept by the engine.
+struct ReleaseBudget {
+    std::int64_t frame = -1;
+    int left = 0;
+};
+
+// Takes up to `wanted` of this frame's releases; how many it got.
+int TakeReleases(int wanted) {
+    ReleaseBudget& b = engine::Game().Service<ReleaseBudget>();
+    if (engine::Time::FrameCount() != b.frame) {
+        b.frame = engine::Time::FrameCount();
+        b.left = kReleasesPerFrame;
+    }
+    const int n = std::min(wanted, b.left);
+    b.left -= n;
+    return n;
+}
 
 // The hull of the piece's drawn shape, in its object's space: the convex points of its renderer
 // when it has them, else the corners of its box.
@@ -90,6 +114,7 @@ void exploder::Awake() {
         body->SetMass(kPieceMass);
         body->SetKinematic(true);
         body->SetCollisionGroup(kDebrisGroup);
+        body->SetSleepAfter(kPieceSleepAfter);
         if (!piece.GetComponent<engine::Collider>()) {
             auto& hull = piece.AddComponent<engine::MeshCollider>();
             hull.points = HullOf(piece);
@@ -136,17 +161,9 @@ void exploder::explode(const Vec3& position) {
         if (engine::MeshRenderer* renderer = r.Get()) renderer->SetEnabled(true);
     }
     hiddenPieces_.clear();
-    for (auto it = debrisList.rbegin(); it != debrisList.rend(); ++it) {
-        Object* piece = it->Get();
-        if (!piece) continue;
-        if (auto* body = piece->GetComponent<engine::Rigidbody>()) {
-            body->SetKinematic(false);
-            body->AddExplosionForce(debrisForce / 50, position, debrisForceRadius, 0,
-                                    engine::ForceMode::Force);
-        }
-        if (auto* hull = piece->GetComponent<engine::MeshCollider>()) hull->SetEnabled(true);
-        piece->SetParent(nullptr, true);
-    }
+    burstAt_ = position;
+    unreleased_ = debrisList.size();
+    Release();
     if (particlesEmitter) {
         Object& self = GetObject();
         if (Object* fx = engine::Game().Instantiate(
@@ -158,12 +175,29 @@ void exploder::explode(const Vec3& position) {
     Invoke("startCleanup", waitBeforeCleanup);
 }
 
+void exploder::Release() {
+    // From the last piece to the first, as many as this frame has room for.
+    const auto n = static_cast<std::size_t>(TakeReleases(static_cast<int>(unreleased_)));
+    for (std::size_t k = 0; k < n; ++k) {
+        Object* piece = debrisList[--unreleased_].Get();
+        if (!piece) continue;
+        if (auto* body = piece->GetComponent<engine::Rigidbody>()) {
+            body->SetKinematic(false);
+            body->AddExplosionForce(debrisForce / 50, burstAt_, debrisForceRadius, 0,
+                                    engine::ForceMode::Force);
+        }
+        if (auto* hull = piece->GetComponent<engine::MeshCollider>()) hull->SetEnabled(true);
+        piece->SetParent(nullptr, true);
+    }
+}
+
 void exploder::startCleanup() {
     cleanup = true;
 }
 
 void exploder::Update() {
-    if (cleanup) CleanUp();
+    if (unreleased_ > 0) Release();
+    if (cleanup && unreleased_ == 0) CleanUp();
 }
 
 void exploder::CleanUp() {

@@ -77,10 +77,15 @@ class exploder : public engine::Component, public engine::ITapHandler {
 
   private:
     void PlaySound();
+    // Sets free the pieces not yet free, as many as this frame allows.
+    void Release();
     void CleanUp();
     // The intact look and the pieces' renderers it stands in for, shown at the burst.
     engine::Ref<engine::InstancedMeshes> intactLook_;
     std::vector<engine::Ref<engine::MeshRenderer>> hiddenPieces_;
+    // The burst's centre, and the pieces at the front of debrisList not yet set free.
+    engine::Vec3 burstAt_{0};
+    std::size_t unreleased_ = 0;
 };
 
 // The one-shot sound resource "ExplodeSound" (a short crash of noise); registering again does

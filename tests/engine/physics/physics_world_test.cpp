@@ -39,6 +39,32 @@ TEST_P(RestTest, FallsAndRestsOnStaticGround) {
     EXPECT_TRUE(rb.IsSleeping()) << "a resting body goes to sleep";
 }
 
+// A body lying still sleeps after the time it is given, or the world's two seconds.
+TEST_F(PhysicsTest, ABodySleepsAfterItsOwnTimeAtRest) {
+    struct Case {
+        float sleepAfter;
+        double asleepBy, awakeAt;
+    };
+    Ground();
+    for (const Case c :
+         {Case{Rigidbody::kWorldSleepAfter, 2.3, 1.5}, Case{0.3f, 0.6, 0.2}, Case{-1, 0.1, -1}}) {
+        SCOPED_TRACE(c.sleepAfter);
+        Object& box = BodyBox("Box", Vec3(0, 0.5f, 0));
+        auto& rb = *box.GetComponent<Rigidbody>();
+        rb.SetSleepAfter(c.sleepAfter);
+        EXPECT_GE(rb.SleepAfter(), 0.0f);
+        double t = 0;
+        if (c.awakeAt > 0) {
+            Seconds(c.awakeAt);
+            t = c.awakeAt;
+            EXPECT_FALSE(rb.IsSleeping());
+        }
+        Seconds(c.asleepBy - t);
+        EXPECT_TRUE(rb.IsSleeping());
+        engine->DestroyImmediate(box);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Shapes, RestTest,
     ::testing::Values(

@@ -164,6 +164,33 @@ TEST_F(ExploderTest, TheBurstFreesThePiecesAndThrowsThemOut) {
     EXPECT_GT(pieces[2]->Position().x, 0.6f) << "the right piece flies right";
 }
 
+// Props bursting together set free at most 600 pieces a frame, the rest in the frames after,
+// each thrown from its own prop's burst; the pieces sleep half a second after they come to rest.
+TEST_F(ExploderTest, ManyPropsBurstingAtOnceFreeTheirPiecesOverAFewFrames) {
+    std::vector<exploder*> props;
+    for (int i = 0; i < 45; ++i)
+        props.push_back(
+            &Prop({2.0f * static_cast<float>(i % 9), 0, 3.0f * static_cast<float>(i / 9)}, 20));
+    const auto freed = [&] {
+        int n = 0;
+        for (exploder* p : props) {
+            for (const auto& piece : p->debrisList)
+                n += piece && !BodyOf(piece)->IsKinematic() && !piece->Parent();
+        }
+        return n;
+    };
+    for (exploder* p : props)
+        p->ExplodeNow();
+    EXPECT_EQ(freed(), 600);
+    EXPECT_TRUE(props.front()->hit && props.back()->hit) << "every prop bursts at once";
+    Frames(1);
+    EXPECT_EQ(freed(), 900);
+    const engine::Ref<Object> last = props.back()->debrisList.front();
+    EXPECT_FLOAT_EQ(BodyOf(last)->SleepAfter(), 0.5f);
+    Seconds(3);
+    EXPECT_TRUE(BodyOf(last)->IsSleeping()) << "at rest on the ground";
+}
+
 // A prop with an intact look draws that while it stands and its pieces from the burst on; a
 // piece hidden on purpose stays hidden.
 TEST_F(ExploderTest, AnIntactLookStandsInForThePiecesUntilTheBurst) {

@@ -345,9 +345,9 @@ void PaintPlan(const LevelData& level, const PlanFrame& frame, PlanLook look, P&
     PaintRoute(level, c, clip, painter);
     PaintBay(level, c, look, painter);
     if (look == PlanLook::Card) PaintStart(level, c, painter);
-    // A thin dark rim keeps the picture apart from a card or the view behind it.
-    painter.Fill(P::Subtract(clip, P::Grow(clip, -1.5f * c.texel)),
-                 Color{0.05f, 0.07f, 0.12f, 0.5f});
+    // A dark rim keeps the picture apart from a card or the view behind it.
+    const float rim = (look == PlanLook::Map ? 3.0f : 1.5f) * c.texel;
+    painter.Fill(P::Subtract(clip, P::Grow(clip, -rim)), Color{0.05f, 0.07f, 0.12f, 0.8f});
 }
 
 }  // namespace game

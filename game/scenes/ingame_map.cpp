@@ -14,10 +14,8 @@ namespace {
 using engine::Object;
 using engine::Vec2;
 
-constexpr engine::Color kMapBack{0.06f, 0.1f, 0.22f, 0.72f};
-constexpr Vec2 kMapPos{-640, -140};  // the middle, from the top right
-constexpr float kMapSize = 240;
-constexpr float kPictureSize = 224;
+constexpr Vec2 kMapPos{-640, -130};  // the middle, from the top right
+constexpr float kMapSize = 220;
 
 engine::Image& Mark(Object& picture, const char* name, const char* sprite, float size) {
     engine::Image& m =
@@ -32,20 +30,19 @@ void BuildCourseMap(Object& hud, Object& timer) {
     Object& holder = kit::Widget(hud, "CourseMap", kMapPos, {kMapSize, kMapSize}, {1, 1});
     auto& map = holder.AddComponent<CourseMap>();
     map.shownWith = &timer;
-    engine::Image& panel =
-        kit::Picture(holder, "MapPanel", {0, 0}, {kMapSize, kMapSize}, "panel_round", kMapBack);
-    panel.raycastTarget = false;  // the view under it stays free for the orbit drag
-    map.panel = &panel.GetObject();
-    engine::Image& picture =
-        kit::Picture(panel.GetObject(), "MapPicture", {0, 0}, {kPictureSize, kPictureSize},
-                     kCourseMapPicture, engine::Color::white.WithAlpha(0.92f));
-    picture.raycastTarget = false;
+    // No backing: the picture brings its own rim, and every pixel of the HUD costs a software
+    // rasteriser.
+    Object& panel = kit::Widget(holder, "MapPanel", {0, 0}, {kMapSize, kMapSize});
+    map.panel = &panel;
+    engine::Image& picture = kit::Picture(panel, "MapPicture", {0, 0}, {kMapSize, kMapSize},
+                                          kCourseMapPicture, engine::Color::white);
+    picture.raycastTarget = false;  // the view under it stays free for the orbit drag
     Object& p = picture.GetObject();
     map.picture = &p;
     map.bayMark = &Mark(p, "MapBay", "map_bay", 40).GetObject();
     map.wayMark = &Mark(p, "MapWay", "map_way", 30).GetObject();
     map.vehicleMark = &Mark(p, "MapVehicle", "map_vehicle", 36).GetObject();
-    panel.GetObject().SetActive(false);  // until the level shows its controls
+    panel.SetActive(false);  // until the level shows its controls
 }
 
 }  // namespace game

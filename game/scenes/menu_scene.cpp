@@ -424,8 +424,8 @@ void BuildLevelCard(Object& content, const LevelData& level, int starSlots) {
     auto& lb = c.AddComponent<LevelButtons>();
     lb.levelNo = n;
     lb.playBtn = &card;
-    kit::Picture(c, "Plan", {0, 75}, {150, 150}, LevelPlanPicture(n), pal::white).raycastTarget =
-        false;
+    if (const std::string plan = LevelPlanPicture(n); !plan.empty())
+        kit::Picture(c, "Plan", {0, 75}, {150, 150}, plan, pal::white).raycastTarget = false;
 
     Object& open = kit::Fill(c, "Unlock");
     lb.unlockObj = &open;

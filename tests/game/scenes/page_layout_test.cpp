@@ -210,10 +210,10 @@ class PageLayoutTest : public ::testing::Test {
     void CheckTheMapIsClear(const std::string& where,
                             const std::vector<engine::ui::DrawItem>& drawn) {
         const auto map = std::find_if(drawn.begin(), drawn.end(), [](const auto& d) {
-            return d.graphic->GetObject().name == "MapPanel";
+            return d.graphic->GetObject().name == "MapPicture";
         });
         if (map == drawn.end()) return;
-        const Object& panel = map->graphic->GetObject();
+        const Object& panel = map->graphic->GetObject();  // and the marks on it
         for (const engine::ui::DrawItem& d : drawn) {
             const Object& o = d.graphic->GetObject();
             if (&o == &panel || o.IsChildOf(panel)) continue;

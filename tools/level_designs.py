@@ -588,83 +588,6 @@ def zigzag(x_left, x_right, z0, dz, rows, start=(0, 0), lead=30):
     return pts
 
 
-@design(15)
-def forest_creek():
-    # A creek winds through the forest: the road crosses it three times on timber bridges,
-    # a tractor pulls out of a farm lane, and log piles pinch the road at the crossings.
-    L = Level(15, "Forest Creek", "forest", (-90, -20, 90, 340), speed=7.5)
-    line = rounded(zigzag(-60, 60, 45, 52, 5) + [(40, 320, 6), (-10, 320, 5), (-40, 320, 4),
-                                                  (-52, 320, 3)], 12)
-    L.track(line, 8)
-    L.start_line(7)
-    for k, z in enumerate([70, 174, 226]):
-        L.piece(dict(shape="plane", size=[200, 0.02, 7], color="#2F7FB5", pattern="stripes",
-                     second="#3B8FC6", patternScale=3, solid=False), f"Creek {k + 1}",
-                (0, L._y(), z))
-    for k, near in enumerate([(60, 70), (60, 174), (-60, 226)]):
-        L.ramp_on_path(f"Bridge {k + 1}", near, 7, 1.0, 7, top=9)
-        L.slow_near(near, 16, 5)
-    logs = dict(shape="cylinder", axis="z", size=[0.9, 2.6, 0.9], color="#6D4C2F",
-                pattern="wood", patternScale=0.6)
-    for k, near in enumerate([(0, 97), (0, 201), (0, 253)]):
-        L.gap_on_path(f"Log Pile {k + 1}", near, 4.8, logs, depth=2)
-        L.slow_near(near, 10, 5)
-    L.mover("Tractor", dict(shape="box", size=[2.4, 2.6, 4.2], color="#2E7D32"), (-85, 120),
-            (85, 128), 6, trigger=(40, 98), trigger_size=(3, 3, 10), yaw=90)
-    L.bay((-52, 320), -90, wall_color="#D7CCC8")
-    L.star(-67, 123)
-    L.star(67, 279)
-    L.star(10, 325)
-    for z in (97, 149, 201):
-        lane_coins(L, z, (-40, -20, 20, 40))
-    L.save_point(-60, 123, width=8)
-    L.save_point(60, 279, width=8)
-    L.direction(60, 300, 1, width=8)
-    L.direction(-30, 320, 4, yaw=90, width=8)
-    L.decorate(120, margin=4)
-    return L
-
-
-@design(16)
-def desert_convoy():
-    # A convoy crosses the desert: three trucks set off across the road as you pass their
-    # triggers, so the gaps between them have to be timed; the bay is between parked trailers.
-    L = Level(16, "Desert Convoy", "desert", (-90, -20, 90, 360), speed=7.5)
-    line = rounded([(0, 0), (0, 40), (-60, 60), (-65, 100), (60, 110), (65, 150), (-60, 165),
-                    (-65, 205), (60, 215), (65, 255), (-50, 270), (-62, 305), (-20, 328, 6),
-                    (26, 328, 5), (26, 310, 4), (26, 295, 3)], 12)
-    L.track(line, 8)
-    L.start_line(7)
-    truck = dict(shape="box", size=[2.6, 3.0, 8], color="#B71C1C", pattern="stripes",
-                 second="#F5F5F5", patternScale=1)
-    # Each truck runs along x across a lane the road crosses; it starts once you pass its
-    # trigger and is through before a careful driver arrives.
-    L.mover("Convoy Truck 1", truck, (-85, 85), (85, 85), 9, trigger=(-30, 55),
-            trigger_size=(3, 3, 10), yaw=90)
-    L.mover("Convoy Truck 2", dict(truck, color="#0D47A1"), (-85, 190), (85, 190), 9,
-            trigger=(30, 160), trigger_size=(3, 3, 10), yaw=90)
-    L.mover("Convoy Truck 3", dict(truck, color="#E65100"), (-85, 290), (85, 290), 9,
-            trigger=(0, 264), trigger_size=(3, 3, 10), yaw=90)
-    L.parked("Trailer", (26, 284.5), 0, size=(2.4, 2.8, 8))
-    L.bay((26, 295), 180, walls="sides", wall_color="#D7B98E")
-    cactus = dict(shape="capsule", size=[0.7, 2.6, 0.7], color="#3E8E41")
-    L.edge_markers([(-62, 70), (-64, 95)], 5.3, 7, cactus, "Cactus")
-    L.edge_markers([(63, 120), (64, 145)], 5.3, 7, cactus, "Cactus")
-    L.edge_markers([(-63, 175), (-64, 200)], 5.3, 7, BARREL, "Barrel")
-    L.star(-70, 80)
-    L.star(70, 232)
-    L.star(-68, 288)
-    for a, b in [((40, 112), (-40, 106)), ((40, 217), (-40, 212)), ((-20, 328), (15, 328))]:
-        L.coins_along(a, b, 4)
-    L.save_point(62, 130, width=8)
-    L.save_point(-62, 185, width=8)
-    L.save_point(62, 240, width=8)
-    L.direction(-30, 58, 0, yaw=-70, width=8)
-    L.direction(20, 328, 2, yaw=90, width=8)
-    L.decorate(50)
-    return L
-
-
 def on_path(L, near):
     return L.nearest_on_path(near)[0]
 
@@ -674,69 +597,205 @@ def lane_coins(L, z, xs):
         L.coin(*on_path(L, (x, z)))
 
 
+def before_on_path(L, near, metres):
+    """The point of the solution path `metres` before the point nearest to `near`."""
+    pts = [(p[0], p[1]) for p in L.solution]
+    best, at = None, 0
+    for i in range(len(pts) - 1):
+        from levelkit import point_segment_distance
+        d = point_segment_distance(near, pts[i], pts[i + 1])
+        if best is None or d < best:
+            best, at = d, i
+    left = metres
+    i = at
+    x, z = L.nearest_on_path(near)[0]
+    while i >= 0:
+        seg = math.hypot(x - pts[i][0], z - pts[i][1])
+        if seg >= left:
+            t = left / seg if seg else 0
+            return (x + (pts[i][0] - x) * t, z + (pts[i][1] - z) * t)
+        left -= seg
+        x, z = pts[i]
+        i -= 1
+    return pts[0]
+
+
+@design(15)
+def creek_hollow():
+    # Down from the ridge in long bends into the wooded hollow, along the creek to the logging
+    # road's dead end: turn round in the clearing (forwards in, back into the pocket, forwards
+    # out) and park facing the way you came, 9 m below the start.
+    terrain = dict(seed=15, amplitude=0.8, wavelength=50, octaves=3,
+                   hills=[dict(at=[-150, 40], to=[150, 40], radius=170, height=11)],
+                   flats=[dict(at=[-50, -205], radius=40, blend=12, height=0)],
+                   course=dict(width=12, blend=8))
+    L = Level(15, "Creek Hollow", "autumn", (-100, -240, 95, 25), start=(40, 0),
+              start_yaw=180, speed=6, terrain=terrain)
+    x0, z = -72, -200  # the dead end
+    line = rounded([(40, 0), (40, -40), (-20, -60), (-40, -95), (10, -120), (60, -140),
+                    (50, -180), (20, z), (x0 + 40, z, 5), (x0 + 10, z, 3), (x0, z, 2.5)], 16)
+    L.track(line, 8.5)
+    L.start_line(8)
+    # The turn: back into the pocket north of the lane, then forwards out and into the bay.
+    back = rounded([(x0, z, -2), (x0 + 13, z, -2), (x0 + 13, z + 14, -1.5)], 9)
+    L.solution += [[r3(p[0]), r3(p[1]), p[2]] for p in back[1:]]
+    bay = (x0 + 37, z)
+    out = rounded([(x0 + 13, z + 14, 3), (x0 + 13, z, 3), (bay[0], z, 3)], 10)
+    L.solution += [[r3(p[0]), r3(p[1]), p[2]] for p in out[1:]]
+    L.pad("Clearing", (x0 + 12, z + 6), (30, 30), pattern="dirt")
+    L.bay(bay, 90, walls="")
+    for k in range(4):
+        L.obstacle(dict(shape="cylinder", axis="z", size=[0.9, 8, 0.9], color="#6D4C2F",
+                       pattern="wood", patternScale=0.6), f"Log Stack {k + 1}",
+                   (x0 - 9, 0.45 + 0.85 * (k // 2), z - 2.2 + 4.4 * (k % 2)))
+    for k, (x, dz) in enumerate([(x0 + 2, 20), (x0 + 24, 20), (x0 + 30, -7)]):
+        L.obstacle(dict(shape="cylinder", size=[1.2, 9, 1.2], color="#5D4037"),
+                   f"Old Oak {k + 1}", (x, 4.5, z + dz))
+    L.water("Creek", (-20, -228), (150, 10))
+    L.star(-30, -78)
+    L.star(58, -150)
+    L.star(x0 + 14, z + 10)
+    for a, b in [((40, -8), (40, -34)), ((-10, -64), (-32, -82)), ((15, -122), (50, -137))]:
+        L.coins_along(a, b, 3)
+    L.direction(20, z, 0, yaw=90)
+    L.direction(x0 + 10, z, 3, yaw=90, width=8)
+    L.save_point(-20, -108, yaw=-60)
+    L.save_point(56, -165, yaw=10)
+    L.decorate(90, margin=5)
+    return L
+
+
+@design(16)
+def convoy_crossing():
+    # A wide horseshoe over the savanna crossed three times by the haul road, where trucks
+    # pass both ways in pairs: go through the gap they leave, then on to the lodge's bay.
+    L = Level(16, "Convoy Crossing", "savanna", (-150, -30, 150, 250), start=(-110, 0),
+              start_yaw=90, speed=8, light=dict(preset="day", sunTurn=230))
+    line = rounded([(-110, 0), (60, 0), (125, 50), (130, 140), (80, 215), (-20, 225),
+                    (-95, 190), (-110, 120), (-95, 62), (-45, 55, 6), (-30, 72, 4),
+                    (-30, 106, 3)], 30)
+    L.track(line[:-1], 10)
+    L.solution.append([-30, 106, 3])
+    L.start_line(9)
+    L.bay((-30, 106), 0, wall_color="#D7B98E")
+    L.house("Lodge", (-30, 124), (16, 5, 8), wall="#A1887F", roof="#5D4037")
+    truck = dict(shape="box", size=[2.6, 3.0, 9], color="#B71C1C", pattern="stripes",
+                 second="#F5F5F5", patternScale=1)
+    colours = ["#B71C1C", "#0D47A1", "#E65100", "#1B5E20", "#4A148C", "#37474F"]
+    # Each pair of trucks crosses the horseshoe at one place, both ways on two lanes, and is
+    # through before a vehicle that set off their trigger comes by.
+    crossings = [((10, 0), False, 50, 50), ((128, 100), True, 43, 17), ((10, 222), False, 40, 25)]
+    for k, (c, along_x, back, ahead) in enumerate(crossings):
+        trigger = before_on_path(L, c, 70)
+        for j, side in enumerate((-1, 1)):
+            reach = (back, ahead) if side > 0 else (ahead, back)
+            if along_x:
+                start = (c[0] - side * reach[0], c[1] + 6 * side)
+                dest = (c[0] + side * reach[1], c[1] + 6 * side)
+            else:
+                start = (c[0] + 6 * side, c[1] - side * reach[0])
+                dest = (c[0] + 6 * side, c[1] + side * reach[1])
+            L.mover(f"Convoy Truck {2 * k + j + 1}", dict(truck, color=colours[2 * k + j]),
+                    start, dest, 11, trigger=trigger, trigger_size=(12, 3, 3),
+                    trigger_yaw=L.nearest_on_path(trigger)[1] + 90, yaw=90 if along_x else 0)
+    L.ground.append(dict(name="Haul Road", shape="plane", position=[10, L._y(), 110],
+                         size=[16, 0.02, 280], color="#8A5A2B", pattern="dirt", patternScale=3,
+                         solid=False))
+    L.star(125, 60)
+    L.star(-20, 228)
+    L.star(-108, 140)
+    for a, b in [((-80, 0), (-20, 0)), ((128, 120), (120, 180)), ((60, 220), (-10, 224))]:
+        L.coins_along(a, b, 4)
+    L.direction(-70, 0, 0, yaw=90)
+    L.direction(-95, 110, 2, width=9)
+    L.save_point(90, 20, yaw=50, width=11)
+    L.save_point(-60, 220, yaw=90, width=11)
+    L.decorate(45, margin=10)
+    return L
+
+
 @design(17)
-def harbour_night_shift():
-    # The night shift on the quay: lamps along the lanes, barrel chicanes between container
-    # stacks, a boom at the customs gate and the bay at the end of the quay before a parked
-    # truck.
-    L = Level(17, "Harbour Night Shift", "harbour", (-90, -20, 90, 350), speed=7.5)
-    L.light = dict(preset="night")  # the quay by night
-    line = rounded(zigzag(-62, 62, 40, 46, 6) + [(-62, 322), (30, 322, 5), (44, 322, 4),
-                                                  (52, 322, 3)], 11)
-    L.track(line, 8)
-    L.start_line(7)
-    L.lamps_along(line, 6, 26)
-    for k, near in enumerate([(0, 86), (0, 178), (0, 270)]):
-        L.gap_on_path(f"Chicane {k + 1}", near, 4.0, BARREL, depth=2)
-        L.slow_near(near, 9, 5)
-    centre = on_path(L, (25, 224))
-    L.barrier_gate("Customs Boom", centre, L.nearest_on_path(centre)[1], 6.4, (7, 3, 22))
-    L.slow_near(centre, 14, 4)
-    L.pad("Quay", (40, 322), (60, 12))
-    L.parked("Parked Truck 1", (69, 322), 90, size=(2.3, 2.4, 7.5))
-    L.parked("Parked Truck 2", (77.2, 322), 90, size=(2.3, 2.4, 7.5))
-    L.bay((52, 322), 90, walls="", width=3.6)
-    L.star(-70, 109)
-    L.star(70, 247)
-    L.star(0, 328)
-    for z in (132, 224, 270):
-        lane_coins(L, z, (-40, -20, 20, 40))
-    L.save_point(-62, 201, width=8)
-    L.save_point(62, 247, width=8)
-    L.direction(-62, 312, 2, width=8)
-    L.direction(30, 322, 4, yaw=90, width=8)
-    L.decorate(30, margin=6)
+def lighthouse_pier():
+    # By night along the shore road of the bay, through the harbour master's boom and out along
+    # the long narrow pier between its rails to the bay beside the lighthouse at its end.
+    L = Level(17, "Lighthouse Pier", "pier", (-120, -45, 120, 330), start=(100, 100),
+              start_yaw=180, speed=6.5, light=dict(preset="night", sunTurn=60))
+    line = rounded([(100, 100), (100, 10), (60, -25), (-60, -25), (-95, 20), (-88, 105),
+                    (-30, 130), (0, 150, 6), (0, 200, 5), (0, 290, 5), (0, 305, 3)], 24)
+    shore = [p for p in line if p[1] < 131 or p[0] < -29]
+    L.track(shore, 9)
+    L.track([(-30, 130), (0, 150)], 9, name="Pier Approach", solution=False)
+    L.track([(0, 150), (0, 310)], 7, name="Pier Deck", solution=False)
+    L.solution = [row for row in L.solution]
+    L.solution += [[r3(p[0]), r3(p[1])] + list(p[2:]) for p in line[len(shore):]]
+    L.start_line(8)
+    for side in (-1, 1):
+        for k in range(8):
+            z0 = 160 + 20 * k
+            L.obstacle(dict(shape="box", size=[0.3, 1.0, 19.4], color="#FFE082",
+                            pattern="stripes", second="#3E2723", patternScale=1),
+                       f"Pier Rail {'W' if side < 0 else 'E'} {k + 1}", (side * 4.4, 0.5, z0 + 10))
+    L.water("Bay Water W", (-60, 240), (110, 170))
+    L.water("Bay Water E", (60, 240), (110, 170))
+    L.bay((0, 305), 0, walls="back", wall_color="#ECEFF1")
+    L.obstacle(dict(shape="cylinder", size=[5, 18, 5], color="#ECEFF1", pattern="stripes",
+                    second="#C62828", patternScale=3), "Lighthouse", (0, 9, 316))
+    L.piece(dict(shape="sphere", size=[3, 3, 3], color="#FFF3C4", emissive="#FFF3C4F0",
+                 solid=False), "Lighthouse Lamp", (0, 19, 316))
+    L.barrier_gate("Harbour Master's Boom", (0, 165), 0, 6.0, (6.5, 3, 22))
+    L.slow_near((0, 165), 12, 4)
+    L.lamps_along([(107, 95), (107, 10)], 0.01, 28)
+    L.lamps_along([(60, -32), (-60, -32)], 0.01, 28)
+    L.lamps_along([(-103, 25), (-96, 100)], 0.01, 28)
+    for k, z in enumerate(range(175, 300, 25)):
+        L.lamp(f"Pier Lamp {k + 1}", -5.5 if k % 2 else 5.5, z)
+    L.house("Harbour Office", (-60, 150), (14, 6, 10), wall="#455A64", roof="#263238")
+    L.star(-92, 60)
+    L.star(0, 190)
+    L.star(0, 270)
+    for a, b in [((100, 80), (100, 30)), ((40, -25), (-40, -25)), ((0, 210), (0, 260))]:
+        L.coins_along(a, b, 4)
+    L.direction(-50, -25, 2, yaw=90)
+    L.direction(-5, 142, 0, yaw=45)
+    L.save_point(-91, 80, width=9)
+    L.save_point(0, 230, width=6)
+    L.decorate(30, margin=8)
     return L
 
 
 @design(18)
-def quarry_heights():
-    # Up the quarry's terraces: four ramps to climb and drop, boulders pinching the haul road
-    # and a dump truck crossing the top level.
-    L = Level(18, "Quarry Heights", "quarry", (-90, -20, 90, 360), speed=7)
-    line = rounded(zigzag(-60, 60, 40, 50, 6) + [(-60, 344), (30, 344, 5), (42, 344, 4),
-                                                  (50, 344, 3)], 11)
-    L.track(line, 7.5)
-    L.start_line(7)
-    rock = dict(ROCK, size=[1.6, 1.2, 1.8])
-    for k, near in enumerate([(-25, 90), (25, 140), (-25, 190), (25, 240)]):
-        L.ramp_on_path(f"Terrace {k + 1}", near, 6.5, 1.4, 9, top=6)
-        L.slow_near(on_path(L, near), 15, 4.5)
-    for k, near in enumerate([(30, 90), (-30, 190), (30, 290)]):
-        L.gap_on_path(f"Narrows {k + 1}", near, 3.8, rock)
-        L.slow_near(on_path(L, near), 9, 4.5)
-    L.mover("Dump Truck", dict(shape="box", size=[3, 3, 6.5], color="#F9A825"), (-84, 316),
-            (84, 316), 8, trigger=on_path(L, (-20, 290)), trigger_size=(3, 3, 9), yaw=90)
-    L.bay((50, 344), 90, wall_color="#BCAAA4")
-    L.star(-67, 115)
-    L.star(67, 265)
-    L.star(0, 350)
-    for z in (140, 240, 290):
-        lane_coins(L, z, (-45, -10, 10, 45))
-    L.save_point(60, 165, width=8)
-    L.save_point(-60, 215, width=8)
-    L.direction(30, 344, 4, yaw=90, width=8)
-    L.decorate(45, margin=8)
+def hoodoo_ledge():
+    # Down the badlands in a long traverse of the canyon's wall, between hoodoos and fallen
+    # rock, to a ledge 12 m below the rim where the bay is squeezed between two boulders.
+    terrain = dict(seed=18, amplitude=1.2, wavelength=45, octaves=3,
+                   hills=[dict(at=[-160, 0], to=[160, 0], radius=200, height=13)],
+                   flats=[dict(at=[-60, 225], radius=22, blend=10, height=-1)],
+                   course=dict(width=11, blend=8))
+    L = Level(18, "Hoodoo Ledge", "badlands", (-120, -25, 120, 260), start=(-90, 0),
+              start_yaw=90, speed=7, terrain=terrain, light=dict(preset="dusk", sunTurn=280))
+    line = rounded([(-90, 0), (60, 10), (95, 45), (70, 85), (-70, 110), (-100, 150),
+                    (-60, 185), (40, 190), (60, 215), (20, 235), (-40, 228, 5), (-52, 226, 3)],
+                   24)
+    L.track(line[:-1], 8.5)
+    L.solution.append([-60, 225, 3])
+    L.start_line(8)
+    L.bay((-60, 225), -90, walls="back", wall_color="#A1887F")
+    for k, dz in enumerate((-4.3, 4.3)):
+        L.obstacle(dict(ROCK, size=[4, 3.5, 4], color="#8D4A2B"), f"Ledge Boulder {k + 1}",
+                   (-61, 1.75, 225 + dz))
+    for k, near in enumerate([(80, 60), (-80, 125), (50, 200)]):
+        L.gap_on_path(f"Rock Fall {k + 1}", near, 4.4, dict(ROCK, size=[2.2, 1.6, 2.2]))
+        L.slow_near(on_path(L, near), 10, 4.5)
+    L.star(95, 40)
+    L.star(-100, 150)
+    L.star(60, 212)
+    for a, b in [((-70, 2), (40, 8)), ((40, 95), (-50, 108)), ((-40, 188), (30, 190))]:
+        L.coins_along(a, b, 4)
+    L.direction(-80, 0, 0, yaw=90)
+    L.direction(0, 232, 2, yaw=-90)
+    L.save_point(-60, 106, yaw=-80)
+    L.save_point(45, 192, yaw=90)
+    L.decorate(35, margin=9)
     return L
 
 

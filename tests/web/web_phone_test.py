@@ -38,14 +38,10 @@ class PhoneShape(unittest.TestCase):
 
     def test_a_landscape_phone_has_the_touch_panel_all_on_the_screen(self):
         with Browser(W.PHONE_VIEW["width"], W.PHONE_VIEW["height"]) as b:
-            page = W.open_game(b, "?level=1", W.PHONE_VIEW, touch=True)
+            page = W.open_game(b, "?level=1&ad-consent=not-required", W.PHONE_VIEW, touch=True)
             W.wait_scene(page, "InGame", 60)
             page.wait("tp.state().panel.controls === 'touch'", 10, "the touch panel")
             page.wait("tp.state().game.timerText !== ''", 10)
-            for name in ("ConsentAccept", "HintSkip"):
-                if name in W.state(page)["pad"]["reachable"]:
-                    W.tap(page, name)
-                    page.wait(f"!tp.state().pad.reachable.includes('{name}')", 5, f"{name} gone")
             time.sleep(1)  # the HUD's widgets tween in
             width, height, scale = page.eval("[innerWidth, innerHeight, devicePixelRatio]")
             # Drawn at the phone's own pixels and shape, not a desktop window's scaled.

@@ -7,6 +7,7 @@
 
 #include "app/state_dump.h"
 #include "engine/core/engine.h"
+#include "game/play/course_map.h"
 #include "game/play/parking_aids.h"
 
 namespace app {
@@ -27,6 +28,15 @@ std::optional<nlohmann::json> AidsSection() {
         {"interval", aids->beep.interval}, {"beeps", aids->beepsPlayed}};
     j["guide"] = {{"state", game::ParkingAids::Name(aids->guide)},
                   {"bayDistance", aids->bayDistance}};
+    // The HUD's map: where its marks stand, as shares of its picture ((0, 0) its bottom left).
+    if (const auto* map = engine::Game().FindObjectOfType<game::CourseMap>(true)) {
+        j["map"] = {{"shown", map->shown},
+                    {"level", map->level},
+                    {"vehicle", {map->vehicleAt.x, map->vehicleAt.y}},
+                    {"heading", map->vehicleHeading},
+                    {"bay", {map->bayAt.x, map->bayAt.y}},
+                    {"way", map->wayShown}};
+    }
     return j;
 }
 

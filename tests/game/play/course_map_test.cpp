@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "app/aids_subsystem.h"
+#include "app/state_dump.h"
 #include "content/art/level_pictures.h"
 #include "engine/render/icon_painter.h"
 #include "engine/ui/rect_transform.h"
@@ -111,6 +113,14 @@ TEST_F(CourseMapTest, TheVehicleMarkFollowsTheVehicleAndTheBayMarkIsTheBay) {
     const Vec2 parked = ShareOf("MapVehicle");
     EXPECT_LT(glm::length(parked - bay), 0.5f * level.parking.size.y / frame.Metres().y);
     EXPECT_FALSE(Find("MapWay").ActiveSelf());
+    // The state dump says the same.
+    app::RegisterAidsSubsystem();
+    const auto dump = app::StateDump::Build()["aids"]["map"];
+    EXPECT_EQ(dump["shown"], true);
+    EXPECT_EQ(dump["level"], 1);
+    EXPECT_NEAR(dump["vehicle"][1].get<float>(), parked.y, 1e-4f);
+    EXPECT_NEAR(dump["bay"][0].get<float>(), bay.x, 1e-4f);
+    EXPECT_EQ(dump["way"], false);
 }
 
 TEST_F(CourseMapTest, ShowsWithItsSettingAndTheInLevelControls) {

@@ -115,12 +115,13 @@ void BuildLuckyStage(GameManager& gm, Object& camera, Object& canvas) {
     content.SetLocalPosition({0, 0, stage.distance});
     content.SetActive(false);
 
-    // A dark board behind the boxes, so that they stand out from the level.
+    // A dark board behind the boxes, so that they stand out from the level: wide and tall enough
+    // to fill the view at any window shape, so no strip of the level shows round it.
     Object& board = Object::Create("LuckyBoard", &content);
     board.SetLocalPosition({0, 0, 1.6f});
     auto& look = board.AddComponent<engine::MeshRenderer>();
     look.primitive = engine::Primitive::Box;
-    look.size = {7, 4, 0.05f};
+    look.size = {24, 14, 0.05f};
     look.color = {0.12f, 0.16f, 0.36f, 1};
     look.secondColor = {0.16f, 0.22f, 0.46f, 1};
     look.pattern = engine::Pattern::Stripes;

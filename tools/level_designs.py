@@ -10,8 +10,8 @@ each function lays out one level with tools/levelkit.py.
 import math
 import sys
 
-from levelkit import (BARREL, CONE, CRATE, HAYBALE, ROCK, SNOWBANK, THEMES, Level, r3,
-                      rounded)
+from levelkit import (BARREL, CONE, CRATE, ROCK, SNOWBANK, Level, point_segment_distance, r3,
+                      rounded, seg_yaw)
 
 DESIGNS = {}
 
@@ -574,27 +574,8 @@ def lamp_lit_depot():
     return L
 
 
-def zigzag(x_left, x_right, z0, dz, rows, start=(0, 0), lead=30):
-    """A road that runs up from `start`, then back and forth across the field, `dz` apart."""
-    pts = [start, (start[0], start[1] + lead)]
-    z = z0
-    for k in range(rows):
-        a, b = (x_left, x_right) if k % 2 == 0 else (x_right, x_left)
-        if k == 0:
-            pts.append((start[0], z))
-        pts.append((b, z + dz * 0.2))
-        z += dz
-        pts.append((b, z - dz * 0.2))
-    return pts
-
-
 def on_path(L, near):
     return L.nearest_on_path(near)[0]
-
-
-def lane_coins(L, z, xs):
-    for x in xs:
-        L.coin(*on_path(L, (x, z)))
 
 
 def before_on_path(L, near, metres):
@@ -602,7 +583,6 @@ def before_on_path(L, near, metres):
     pts = [(p[0], p[1]) for p in L.solution]
     best, at = None, 0
     for i in range(len(pts) - 1):
-        from levelkit import point_segment_distance
         d = point_segment_distance(near, pts[i], pts[i + 1])
         if best is None or d < best:
             best, at = d, i
@@ -799,109 +779,173 @@ def hoodoo_ledge():
     return L
 
 
+def alpha_loop(start, cross, centre, radius, end, step=8):
+    """A road that runs from `start` through `cross`, loops round `centre` (clockwise seen from
+    above) and comes back through `cross` on its way to `end`, like the letter alpha."""
+    def heading(a, b):
+        return math.atan2(b[1] - a[1], b[0] - a[0])
+    a_in = heading(cross, centre) + math.radians(40)  # out of the crossing, to the loop's left
+    a_out = heading(cross, centre) - math.radians(40)  # back into it, from the loop's right
+    ang0 = heading(centre, (cross[0] + math.cos(a_in) * 60, cross[1] + math.sin(a_in) * 60))
+    ang1 = heading(centre, (cross[0] + math.cos(a_out) * 60, cross[1] + math.sin(a_out) * 60))
+    # Clockwise from ang0 round to ang1, the long way.
+    sweep = (ang0 - ang1) % (2 * math.pi)
+    n = max(8, int(radius * sweep / step))
+    loop = [(centre[0] + radius * math.cos(ang0 - sweep * k / n),
+             centre[1] + radius * math.sin(ang0 - sweep * k / n)) for k in range(n + 1)]
+    return [start, cross] + loop + [cross, end]
+
+
 @design(20)
-def blizzard_run():
-    # A blizzard on the high road: the narrowest road yet, gaps in the snowbanks on every lane,
-    # a snowplough crossing ahead, and the bay at the end of a long straight.
-    L = Level(20, "Blizzard Run", "snow", (-90, -20, 90, 360), speed=6.5)
-    line = rounded(zigzag(-58, 58, 40, 48, 6) + [(-58, 334), (30, 334, 4), (42, 334, 3.5),
-                                                  (50, 334, 3)], 10)
-    L.track(line, 7)
-    L.start_line(6)
-    for k, near in enumerate([(20, 88), (-20, 136), (20, 184), (-20, 232), (20, 280)]):
-        L.gap_on_path(f"Bank Gap {k + 1}", near, 3.8, SNOWBANK)
-        L.slow_near(on_path(L, near), 10, 4)
-    L.mover("Snowplough", dict(shape="box", size=[2.8, 2.6, 5.5], color="#FF8F00"),
-            (-84, 208), (84, 208), 8, trigger=on_path(L, (30, 184)), trigger_size=(3, 3, 9),
-            yaw=90)
-    L.bay((50, 334), 90, wall_color="#CFD8DC")
-    L.star(-64, 112)
-    L.star(64, 160)
-    L.star(-64, 304)
-    for z in (88, 184, 280):
-        lane_coins(L, z, (-40, -10, 40))
-    L.save_point(58, 160, width=7)
-    L.save_point(58, 256, width=7)
-    L.save_point(-58, 304, width=7)
-    L.direction(30, 334, 4, yaw=90, width=7)
-    L.decorate(70, margin=5)
+def glacier_lodge():
+    # Up the glacier in one loop of the road round an ice knoll, crossing its own way in and
+    # out like the letter alpha, to the ski lodge 17 m up, whose bay lies on the slope itself:
+    # stop on it and hold the vehicle there.
+    terrain = dict(seed=20, amplitude=0.9, wavelength=55, octaves=3,
+                   hills=[dict(at=[-118, -40], to=[-118, 260], radius=200, height=18),
+                          dict(at=[0, 165], radius=34, height=5)],
+                   bay=dict(tilt=True, radius=8, blend=6),
+                   course=dict(width=11, blend=8))
+    L = Level(20, "Glacier Lodge", "glacier", (-110, -25, 110, 250), start=(85, 10),
+              start_yaw=-50, speed=5, terrain=terrain)
+    pts = alpha_loop((85, 10), (0, 80), (0, 165), 64, (-80, 12))
+    line = rounded(pts[:-1] + [(-60, 30, 5), (-80, 12, 4), (-88, 0, 3)], 16)
+    L.track(line[:-1], 8)
+    L.solution.append([-88, 0, 3])
+    L.start_line(7)
+    bay_yaw = seg_yaw((-80, 12), (-88, 0))
+    L.bay((-88, 0), bay_yaw, walls="sides", wall_color="#B3E5FC")
+    lx, lz = L.at_local((-88, 0), bay_yaw, 0, 13)
+    L.house("Ski Lodge", (lx, lz), (14, 7, 10), yaw=bay_yaw, wall="#6D4C41", roof="#ECEFF1")
+    ice = dict(shape="box", size=[3, 3.2, 7], color="#B3E5FC", pattern="tiles",
+               patternScale=1.5)
+    L.edge_markers([(60, 30), (25, 60)], 7, 12, ice, "Ice Wall 1")
+    L.edge_markers([(-30, 55), (-55, 30)], 7, 12, ice, "Ice Wall 2")
+    L.obstacle(dict(shape="cone", size=[30, 14, 30], color="#E1F5FE", pattern="tiles",
+                    patternScale=3), "Ice Knoll", (0, 7, 165))
+    L.star(*pts[4])
+    L.star(*pts[len(pts) // 2])
+    L.star(*pts[-5])
+    for k in range(6, len(pts) - 6, 3):
+        L.coin(*pts[k])
+    L.direction(70, 22, 0, yaw=-50)
+    L.direction(-20, 60, 1, yaw=50)
+    L.save_point(*pts[len(pts) // 2 - 4], yaw=0)
+    L.save_point(-50, 38, yaw=50)
+    L.decorate(70, margin=6)
     return L
 
 
 @design(21)
-def canyon_gauntlet():
-    # The gauntlet: a narrow canyon road through five rock gates, two high shelves, a boom to
-    # lift and a boulder rolling across the road.
-    L = Level(21, "Canyon Gauntlet", "canyon", (-100, -20, 100, 400), speed=7)
-    line = rounded(zigzag(-66, 66, 40, 48, 7) + [(66, 382), (-30, 382, 5), (-44, 382, 4),
-                                                  (-52, 382, 3)], 11)
+def marsh_boardwalk():
+    # Along the marsh's winding boardwalk between reeds and open water, under a boom, past a
+    # log that rolls off the bank across it, to the boathouse jetty: past its angled bay, stop
+    # and reverse in at a slant between the moored boats.
+    L = Level(21, "Marsh Boardwalk", "marsh", (-130, -30, 130, 300), start=(-110, 0),
+              start_yaw=45, speed=5.2, light=dict(preset="overcast", sunTurn=10))
+    line = rounded([(-110, 0), (-70, 40), (-100, 90), (-60, 130), (0, 110), (40, 60),
+                    (100, 70), (110, 130), (60, 170), (70, 230), (20, 250), (-40, 250, 5),
+                    (-84, 250, 3)], 22)
     L.track(line, 7.5)
     L.start_line(7)
-    for k, near in enumerate([(20, 88), (-20, 136), (20, 184), (-20, 232), (20, 328)]):
-        L.gap_on_path(f"Rock Gate {k + 1}", near, 3.6, ROCK)
-        L.slow_near(on_path(L, near), 9, 4.5)
-    for k, near in enumerate([(-30, 184), (30, 280)]):
-        L.ramp_on_path(f"Shelf {k + 1}", near, 6.5, 1.6, 10, top=8)
-        L.slow_near(on_path(L, near), 16, 4.5)
-    centre = on_path(L, (-30, 328))
-    L.barrier_gate("Canyon Boom", centre, L.nearest_on_path(centre)[1], 6.4, (7, 3, 22))
-    L.slow_near(centre, 14, 4)
-    L.mover("Rolling Boulder", dict(shape="sphere", size=[3, 3, 3], color="#8D6E63"),
-            (-95, 208), (95, 208), 9, trigger=on_path(L, (-40, 184)), trigger_size=(3, 3, 9))
-    L.bay((-52, 382), -90, wall_color="#C9A27E")
-    L.star(72, 64)
-    L.star(-72, 304)
-    L.star(0, 388)
-    for z in (136, 232, 280):
-        lane_coins(L, z, (-45, -5, 45))
-    L.save_point(-66, 112, width=8)
-    L.save_point(66, 256, width=8)
-    L.save_point(66, 352, width=8)
-    L.direction(-25, 382, 4, yaw=90, width=8)
-    L.decorate(30, margin=18)
+    # Backwards from where the vehicle stopped, its tail turning up into the slanted bay.
+    corner = (-62, 250)
+    bay = (corner[0] + 12 * 0.7071, corner[1] + 12 * 0.7071)
+    reverse_into(L, (-84, 250), corner, bay, radius=9)
+    L.pad("Jetty", (-58, 257), (56, 26), pattern="wood")
+    L.bay(bay, -135, walls="", reversed_in=True)
+    for k in (-1, 1):
+        x, z = bay[0] + k * 5.1, bay[1]
+        L.parked(f"Moored Boat {k + 2}", (x, z), -135, size=(2.2, 1.2, 6), color="#ECEFF1")
+    L.house("Boathouse", (-48, 282), (26, 6, 8), wall="#5D4037", roof="#3E2723")
+    for k, (c, size) in enumerate([((-30, 60), (50, 60)), ((60, 120), (60, 50)),
+                                   ((10, 210), (60, 60)), ((-95, 200), (40, 90))]):
+        L.water(f"Open Water {k + 1}", c, size, color="#4E7A6A")
+    centre, yaw = L.nearest_on_path((40, 60))
+    L.barrier_gate("Sluice Boom", centre, yaw, 6.0, (6.5, 3, 20))
+    L.slow_near(centre, 12, 4)
+    L.mover("Rolling Log", dict(shape="cylinder", axis="x", size=[1.4, 6, 1.4], color="#6D4C2F",
+                                pattern="wood", patternScale=0.6), (130, 100), (40, 100), 8,
+            trigger=before_on_path(L, (105, 100), 70), trigger_size=(10, 3, 3))
+    post = dict(shape="cylinder", size=[0.5, 1.4, 0.5], color="#4E342E")
+    for k, (a, b) in enumerate([((-70, 40), (-100, 88)), ((100, 72), (110, 128)),
+                                ((62, 175), (70, 225))]):
+        L.edge_markers([a, b], 5.2, 6, post, f"Boardwalk Post {k + 1}")
+    L.star(-98, 70)
+    L.star(106, 100)
+    L.star(66, 200)
+    for a, b in [((-60, 130), (-10, 114)), ((40, 62), (90, 68)), ((50, 250), (0, 258))]:
+        L.coins_along(a, b, 4)
+    L.direction(-90, 110, 2, yaw=45)
+    L.direction(-76, 250, 3, yaw=90, width=8)
+    L.save_point(-20, 122, yaw=-70)
+    L.save_point(80, 150, yaw=40)
+    L.save_point(40, 255, yaw=90)
+    L.decorate(60, margin=5)
     return L
 
 
 @design(22)
-def midnight_grand_tour():
-    # The grand tour at midnight: lamp-lit roads through everything the game has, two booms,
-    # two crossing trucks, two ramps, barrel chicanes, and the last bay at the end of the quay.
-    L = Level(22, "Midnight Grand Tour", "night", (-100, -20, 100, 400), speed=7)
-    line = rounded(zigzag(-66, 66, 40, 48, 7) + [(66, 382), (-40, 382, 5), (-54, 382, 4),
-                                                  (-62, 382, 3)], 11)
-    L.track(line, 7.5)
-    L.start_line(7)
-    L.lamps_along(line, 5.8, 26)
-    for k, near in enumerate([(25, 88), (-25, 232)]):
-        L.ramp_on_path(f"Ramp {k + 1}", near, 6.5, 1.4, 9, top=6)
-        L.slow_near(on_path(L, near), 15, 4.5)
-    for k, near in enumerate([(-30, 136), (30, 280)]):
-        centre = on_path(L, near)
-        L.barrier_gate(f"Boom {k + 1}", centre, L.nearest_on_path(centre)[1], 6.4, (7, 3, 22))
-        L.slow_near(centre, 14, 4)
-    for k, near in enumerate([(30, 184), (-30, 328), (-30, 88)]):
-        L.gap_on_path(f"Chicane {k + 1}", near, 3.8, BARREL, depth=2)
-        L.slow_near(on_path(L, near), 9, 4.5)
+def midnight_boulevard():
+    # Across the city at midnight in a staircase of avenues and streets: traffic crosses at two
+    # junctions, two car park barriers lift on their plates, and at the end the vehicle backs
+    # into a lock-up garage through its narrow door.
+    L = Level(22, "Midnight Boulevard", "boulevard", (-140, -30, 140, 360), start=(-120, 0),
+              start_yaw=90, speed=5, light=dict(preset="night", sunTurn=300))
+    steps = [(-120, 0), (-40, 0), (-40, 70), (40, 70), (40, 140), (125, 140), (125, 210),
+             (40, 210), (40, 270), (-40, 270), (-40, 330), (-54, 330, 5), (-90, 330, 3)]
+    line = rounded(steps, 14)
+    L.track(line, 10)
+    L.start_line(9)
+    garage = (-72, 310)  # the lock-up south of the last street, its door to the north
+    reverse_into(L, (-90, 330), (-72, 330), garage, radius=11)
+    L.bay(garage, 0, walls="", reversed_in=True)
+    L.garage("Lock-up", garage, 0, door=3.6, color="#455A64", reversed_in=True)
+    for k, x in enumerate([-88, -56]):
+        L.house(f"Lock-up Row {k + 1}", (x, 310), (10, 4.5, 12), wall="#37474F", roof="#263238")
+    L.lamps_along(line[:-1], 6.8, 30)
+    # Blocks between the streets.
+    # The cross streets the traffic takes (z = 35 and x = 75) stay open.
+    L.ground.append(dict(name="Cross Street", shape="plane", position=[-55, L._y(), 35],
+                         size=[150, 0.02, 10], color="#5A6068", pattern="asphalt",
+                         patternScale=3, solid=False))
+    L.ground.append(dict(name="Side Street", shape="plane", position=[75, L._y(), 140],
+                         size=[10, 0.02, 100], color="#5A6068", pattern="asphalt",
+                         patternScale=3, solid=False))
+    for k, (cx, cz, w, d) in enumerate([(-85, 14, 60, 14), (-85, 56, 60, 18), (0, 18, 50, 22),
+                                        (0, 52, 50, 14), (0, 110, 50, 50), (95, 105, 20, 50),
+                                        (95, 176, 20, 40), (-10, 170, 70, 50),
+                                        (-10, 235, 70, 40), (95, 250, 50, 50),
+                                        (10, 305, 50, 40), (-110, 285, 30, 30)]):
+        L.house(f"Tower {k + 1}", (cx, cz), (w, 14 + 4 * (k % 3), d),
+                wall=["#37474F", "#455A64", "#263238", "#4E342E"][k % 4],
+                roof=["#212121", "#1B2630"][k % 2])
     truck = dict(shape="box", size=[2.6, 3.0, 8], color="#B71C1C", pattern="stripes",
                  second="#F5F5F5", patternScale=1)
-    L.mover("Night Truck 1", truck, (-95, 208), (95, 208), 9, trigger=on_path(L, (-40, 184)),
-            trigger_size=(3, 3, 9), yaw=90)
-    L.mover("Night Truck 2", dict(truck, color="#0D47A1"), (-95, 304), (95, 304), 9,
-            trigger=on_path(L, (40, 280)), trigger_size=(3, 3, 9), yaw=90)
-    L.pad("Last Quay", (-50, 382), (56, 12))
-    L.parked("Parked Truck 1", (-79, 382), 90, size=(2.3, 2.4, 7.5))
-    L.parked("Parked Truck 2", (-87.2, 382), 90, size=(2.3, 2.4, 7.5))
-    L.bay((-62, 382), -90, walls="", width=3.6)
-    L.star(72, 64)
-    L.star(72, 160)
-    L.star(-72, 304)
-    for z in (136, 232, 328):
-        lane_coins(L, z, (-45, -5, 45))
-    L.save_point(-66, 112, width=8)
-    L.save_point(66, 256, width=8)
-    L.save_point(66, 352, width=8)
-    L.direction(-20, 382, 4, yaw=90, width=8)
-    L.decorate(20, margin=6)
+    for k, (c, along_x, reach) in enumerate([((-40, 35), True, 45), ((75, 140), False, 40)]):
+        trigger = before_on_path(L, c, 60)
+        if along_x:
+            start, dest = (c[0] - reach, c[1]), (c[0] + reach, c[1])
+        else:
+            start, dest = (c[0], c[1] - reach), (c[0], c[1] + reach)
+        L.mover(f"Night Traffic {k + 1}", dict(truck, color=["#B71C1C", "#0D47A1"][k]), start,
+                dest, 10, trigger=trigger, trigger_size=(12, 3, 3),
+                trigger_yaw=L.nearest_on_path(trigger)[1] + 90, yaw=90 if along_x else 0)
+    for k, near in enumerate([(40, 105), (125, 175)]):
+        centre, yaw = L.nearest_on_path(near)
+        L.barrier_gate(f"Car Park Barrier {k + 1}", centre, yaw, 6.6, (7, 3, 20))
+        L.slow_near(centre, 12, 4)
+    L.star(-40, 50)
+    L.star(125, 160)
+    L.star(20, 270)
+    for a, b in [((-100, 0), (-60, 0)), ((-20, 70), (20, 70)), ((60, 140), (90, 140)),
+                 ((90, 210), (60, 210))]:
+        L.coins_along(a, b, 3)
+    L.direction(-50, 0, 1, yaw=90)
+    L.direction(-60, 330, 3, yaw=90, width=8)
+    L.save_point(40, 90)
+    L.save_point(125, 190)
+    L.save_point(10, 270, yaw=90)
     return L
 
 

@@ -196,28 +196,36 @@ def level_14():
 
 
 def level_19():
-    # Gorge Shuttle: a canyon road crossing a wagon loop (a loaded wagon circles it: wait for it
-    # or be quick), then the shuttle over the gorge: the high line is short with a tight bend
-    # past the spire, the low line dips into the gorge and climbs out, safe but slow; then up
-    # the far side to the bay.
+    # Gorge Rim: the road sets off along the gorge's rim, past the shuttle's dock, round a
+    # hairpin at the rim's west end and back east across an ore wagon's loop (the wagon circles
+    # it: wait for it or be quick) and up to the dock; the shuttle crosses on the high line (short,
+    # a tight bend past the spire) or the low line (it dips into the gorge and climbs out, safe
+    # but slow); on the far side the mine road hooks east and back to the bay between two ore
+    # trucks at the mine's loading shed.
     near_edge, far_edge = 300.0, 360.0
-    L = Level(19, "Gorge Shuttle", "canyon", (-110, -20, 110, 600), speed=8)
-    line = rounded([(0, 0), (0, 45), (-50, 75), (-55, 130), (-5, 150), (50, 170), (55, 225),
-                    (15, 250), (0, 275, 6), (0, 292, 4)], 13)
-    L.track(line, 11)
+    L = Level(19, "Gorge Rim", "canyon", (-130, 150, 130, 520), start=(105, 278),
+              start_yaw=-90, speed=8)
+    line = rounded([(105, 278), (-70, 278), (-108, 262), (-108, 230), (-80, 212), (-22, 212),
+                    (0, 232, 6), (0, 280, 5), (0, 290, 4)], 14)
+    L.track(line, 10)
     dock_near, dock_far = dock_points(near_edge, far_edge)
     L.solution.append([0, r3(near_edge - 2), 3])
     L.solution.append([0, r3(dock_near), 2])
     at_deck = len(L.solution) - 1
     L.pad("Dock Near", (0, near_edge - 8), (14, 16))
     L.pad("Dock Far", (0, far_edge + 8), (14, 16))
-    far = rounded([(0, far_edge + 1), (0, far_edge + 30), (-50, far_edge + 60),
-                   (-55, far_edge + 100), (0, far_edge + 118), (50, far_edge + 138),
-                   (52, far_edge + 172), (8, far_edge + 189, 6), (0, far_edge + 199, 5),
-                   (0, far_edge + 212, 4), (0, far_edge + 219, 3)], 13)
     L.solution.append([0, r3(dock_far + 3), 3])
-    L.track(far, 11)
-    L.bay((0, far_edge + 219), 0)
+    bay = (-14, 492)
+    far = rounded([(0, far_edge + 1), (0, far_edge + 28), (40, far_edge + 60),
+                   (100, far_edge + 70), (112, far_edge + 104), (80, far_edge + 132, 6),
+                   (20, bay[1], 5), (-2, bay[1], 4), (bay[0], bay[1], 3)], 14)
+    L.track(far, 10)
+    L.bay(bay, -90, walls="back", wall_color="#A0522D")
+    for k, dz in enumerate((-3.5, 3.5)):
+        L.parked(f"Ore Truck {k + 1}", (bay[0], bay[1] + dz), -90, size=(2.6, 3.0, 7.5),
+                 color="#F9A825")
+    L.house("Loading Shed", (bay[0] - 16, bay[1]), (10, 9, 22), wall="#8E5B3A",
+            roof="#4E342E")
     split_field(L, near_edge, far_edge, 14.0, -12.0, None, "#A0522D")
 
     rail = -RAIL_BELOW_DECK
@@ -235,24 +243,26 @@ def level_19():
     mid = (near_edge + far_edge) / 2
     L.obstacle(dict(shape="cylinder", size=[3.0, 16, 3.0], color="#9C5A34", pattern="stripes",
                     second="#87492A", patternScale=2), "Spire", (0, -4, mid))
-    # The wagon loop across the first straight: the wagon starts on the far bend, so a vehicle
-    # that sets off at once is over both crossings before it comes round.
-    loop = dict(name="Wagon Loop", start={"position": [-15, 0, 20], "yaw": 90}, loop=True,
-                speed=5, pieces=[s(30), left(180, 10), s(30), left(180, 10)])
-    L.star(-52, 100)
-    L.star(52, 200)
-    L.star(-48, far_edge + 85)
-    L.star(54, far_edge + 160)
-    for a, b in [((0, 8), (0, 40)), ((-52, 90), (-55, 125)), ((50, 180), (55, 220))]:
+    # The wagon loop lies across the road back east, its straights running north and south.
+    loop = dict(name="Wagon Loop", start={"position": [-38, 0, 196], "yaw": 0}, loop=True,
+                speed=5, pieces=[s(32), left(180, 10), s(32), left(180, 10)])
+    # Boulders along the rim side of the road out.
+    L.edge_markers([(95, 278), (-60, 278)], 7.5, 14, dict(ROCK, size=[1.6, 1.2, 1.8]),
+                   "Rim Boulder", sides=(1,))
+    L.star(-108, 246)
+    L.star(-70, 212)
+    L.star(108, far_edge + 90)
+    L.star(50, bay[1])
+    for a, b in [((80, 278), (20, 278)), ((-20, 278), (-60, 278)), ((-100, 214), (-84, 212))]:
         L.coins_along(a, b, 4)
-    L.coins_along((0, far_edge + 5), (0, far_edge + 26), 3)
-    L.direction(0, 8, 0)
+    L.coins_along((0, far_edge + 5), (0, far_edge + 24), 3)
+    L.coins_along((60, far_edge + 66), (95, far_edge + 70), 3)
+    L.direction(-95, 278, 1, yaw=-90)
     L.direction(0, near_edge - 14, 0)
-    L.direction(0, far_edge + 205, 4)
-    L.save_point(-54, 115, width=11)
+    L.direction(10, bay[1], 3, yaw=-90)
+    L.save_point(-108, 240, width=11)
     L.start_line(10)
-    L.edge_markers([(-50, 80), (-55, 125)], 7, 6, CONE, "Cone")
-    L.centre_lines.append(([(-25, 30), (25, 30)], 24))  # the wagon loop
+    L.centre_lines.append(([(-58, 212), (-38, 212)], 50))  # the wagon loop
     L.decorate(40, margin=16)
     tracks = [high, low, loop]
     carts = [dict(name="Shuttle Flatbed", track="High Line", deck=DECK, color="#3F7FBF"),

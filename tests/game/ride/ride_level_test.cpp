@@ -176,7 +176,9 @@ class WagonLoopTest : public InGameFixture {
     }
 };
 
-TEST_F(WagonLoopTest, AVehicleThatDawdlesAtTheStartMeetsTheWagonAtTheCrossing) {
+// The wagon's loop lies across the road: a vehicle that stops where the road crosses the loop's
+// first straight is hit by the wagon within a lap, and the hit is a crash.
+TEST_F(WagonLoopTest, AVehicleThatStopsOnTheCrossingIsHitByTheWagon) {
     Load(kShuttle);
     sdk::track::Cart* wagon = nullptr;
     for (sdk::track::Cart* c : sdk::track::Cart::FindAll(engine)) {
@@ -185,11 +187,34 @@ TEST_F(WagonLoopTest, AVehicleThatDawdlesAtTheStartMeetsTheWagonAtTheCrossing) {
     ASSERT_NE(wagon, nullptr);
     EXPECT_NE(SpeedControl::instance->cart.Get(), wagon) << "the sliders move the flatbed";
     EXPECT_TRUE(wagon->GetObject().Find("Load")->CompareTag("Obstacle"));
+    const LevelData& level = *LevelLibrary::Get().Level(kShuttle);
+    const TrackData* loop = level.ride->Track("Wagon Loop");
+    ASSERT_NE(loop, nullptr);
+    ASSERT_EQ(loop->yaw, 0) << "the loop's first straight runs north from its start";
+    const float crossX = loop->position.x;
+    const float straight = loop->pieces.front().length;
+    float lap = 0;
+    for (const auto& piece : loop->pieces)
+        lap += piece.length / loop->speed;
     Seconds(8);
     EXPECT_GT(wagon->Speed(), 4);
+
     auto& pilot = gm->player->AddComponent<Autopilot>();
-    pilot.FollowSolution(*LevelLibrary::Get().Level(kShuttle));
-    ASSERT_TRUE(RunUntil([&] { return gm->crashCollider.Alive(); }, 20));
+    pilot.FollowSolution(level);
+    pilot.rideStops.clear();
+    auto& path = pilot.path;
+    std::size_t cut = 0;
+    for (std::size_t i = 1; i < path.size() && cut == 0; ++i) {
+        const engine::Vec3 a = path[i - 1].position, b = path[i].position;
+        const bool across = (a.x - crossX) * (b.x - crossX) <= 0 && a.x != b.x;
+        if (across && a.z > loop->position.z && a.z < loop->position.z + straight) cut = i;
+    }
+    ASSERT_GT(cut, 0u) << "the path does not cross the loop's straight";
+    const engine::Vec3 stop{crossX, path[cut - 1].position.y, path[cut - 1].position.z};
+    path.resize(cut);
+    path.push_back({stop, 0});
+
+    ASSERT_TRUE(RunUntil([&] { return gm->crashCollider.Alive(); }, 90 + lap));
     EXPECT_TRUE(wagon->GetObject().Find(gm->crashCollider->name) != nullptr)
         << "crashed into " << gm->crashCollider->name;
 }

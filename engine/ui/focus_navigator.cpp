@@ -8,6 +8,7 @@
 #include "engine/core/object.h"
 #include "engine/core/time.h"
 #include "engine/input/input.h"
+#include "engine/physics/object_tap.h"
 #include "engine/ui/button.h"
 #include "engine/ui/draw_list.h"
 #include "engine/ui/graphic.h"
@@ -122,9 +123,9 @@ std::vector<Object*> FocusNavigator::Reachable() const {
     std::vector<Selectable*> seen;
     std::vector<Object*> out;
     for (const ui::DrawItem& item : items) {
-        if (!item.graphic->raycastTarget) continue;
         Selectable* s = SelectableOf(&item.graphic->GetObject());
-        if (!s || std::find(seen.begin(), seen.end(), s) != seen.end()) continue;
+        if (!s || (!item.graphic->raycastTarget && !s->padOnly)) continue;
+        if (std::find(seen.begin(), seen.end(), s) != seen.end()) continue;
         seen.push_back(s);
         if (!s->IsInteractable() || !s->padFocus) continue;
         if (!dynamic_cast<Button*>(s) && !dynamic_cast<Slider*>(s)) continue;
@@ -133,7 +134,9 @@ std::vector<Object*> FocusNavigator::Reachable() const {
         ScrollRect* scroll = ScrollOf(widget);
         const bool inView = !scroll || ui::ScreenRect(ViewportOf(*scroll)).Contains(centre);
         if (screen.Contains(centre) && inView) {
-            if (SelectableOf(TopmostAt(items, centre)) == s) out.push_back(&widget);
+            // A pad-only widget stands for a pointer press at its centre that meets no widget.
+            Object* top = TopmostAt(items, centre);
+            if (s->padOnly ? !top : SelectableOf(top) == s) out.push_back(&widget);
             continue;
         }
         // Scrolled out of sight: reachable while its scroll view is.
@@ -273,7 +276,16 @@ void FocusNavigator::Process() {
 void FocusNavigator::Press() {
     Object* o = focused_.Get();
     auto* button = o ? o->GetComponent<Button>() : nullptr;
-    if (button && button->IsInteractable()) button->Click();
+    if (!button || !button->IsInteractable()) return;
+    // The player has used the focus where it fell: it stays there (on the arrow that steps
+    // through a list) rather than going to a main button that the press brings in.
+    stopGap_ = false;
+    button->Click();
+}
+
+int FocusNavigator::TapWorldUnder(const Object& widget) {
+    const Vec2 screen{static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height())};
+    return TapWorldAt(CentreOf(widget), screen, kPadPointerId);
 }
 
 void FocusNavigator::Step(Selectable& s, int side) {

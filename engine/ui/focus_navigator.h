@@ -23,11 +23,13 @@ class Selectable;
 // The widgets the focus can reach are the interactable buttons and sliders that a pointer could
 // press now: shown, and topmost at their centre (so a popup keeps the focus on itself), or
 // inside a scroll view that is itself reachable (the focus scrolls them into view). Controls
-// with padFocus off (touch-only ones) are left out. When the focused widget goes (its page
-// changed), the focus moves to a reachable widget marked padFirst (the page's main button), else
-// to the one nearest to it, or the first; a focus placed so waits only for the main button: the
-// widgets of a page that tweens in come within reach one after another, and the main button takes
-// the focus when it comes, unless the player has moved it meanwhile.
+// with padFocus off (touch-only ones) are left out; pad-only widgets (Selectable::padOnly) count
+// while no widget a pointer could press covers their centre. When the focused widget goes (its
+// page changed), the focus moves to a reachable widget marked padFirst (the page's main button),
+// else to the one nearest to it, or the first; a focus placed so waits only for the main button:
+// the widgets of a page that tweens in come within reach one after another, and the main button
+// takes the focus when it comes, unless the player has moved it or pressed A on it meanwhile (so
+// the arrow that steps through a list keeps it).
 class FocusNavigator {
   public:
     FocusNavigator();
@@ -36,6 +38,13 @@ class FocusNavigator {
     FocusNavigator& operator=(const FocusNavigator&) = delete;
 
     static FocusNavigator& Get();  // the current engine's, created on first use
+
+    // The pointer id of the taps the pad makes into the 3D view.
+    static constexpr int kPadPointerId = -2;
+    // Taps the 3D view at a widget's centre as a pointer press there that meets no widget does
+    // (the press of a pad-only widget standing over an object of the view); the number of tap
+    // handlers called.
+    static int TapWorldUnder(const Object& widget);
 
     // Off while the pad drives (the stick steers, A is the handbrake): no focus, no moves.
     bool suspended = false;

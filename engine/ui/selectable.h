@@ -17,6 +17,11 @@ class Selectable : public Component {
     // The focus starts here when its page comes up (the page's main button), rather than on the
     // widget nearest to where the focus was.
     bool padFirst = false;
+    // Worked by the gamepad's focus only: its graphics are no raycast targets, so a pointer
+    // pressing its place reaches what lies beneath (an object of the 3D view it stands over, which
+    // its press taps for the pad). The focus reaches it while nothing a pointer could press covers
+    // its centre.
+    bool padOnly = false;
 
     bool IsInteractable() const { return interactable && IsActiveAndEnabled(); }
 };

@@ -5,6 +5,7 @@
 
 #include "engine/core/camera.h"
 #include "engine/core/object.h"
+#include "engine/input/input.h"
 #include "engine/physics/object_tap.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
@@ -36,9 +37,45 @@ float LuckyStage::Scale() const {
 
 void LuckyStage::Relabel() {
     const GameManager* gm = GameManager::instance.Get();
-    const Lines& lines = LinesFor(gm ? gm->luckyNo : 0);
+    const int picked = gm ? gm->luckyNo : 0;
+    const Lines& lines = LinesFor(picked);
+    const bool pad = engine::Input::LastDevice() == engine::InputDevice::Gamepad;
+    const char* bottom = picked == 0 && pad ? kBeforePickPad : lines.bottom;
     if (engine::Text* t = title.Get(); t && t->text != lines.title) t->text = lines.title;
-    if (engine::Text* t = bottomLine.Get(); t && t->text != lines.bottom) t->text = lines.bottom;
+    if (engine::Text* t = bottomLine.Get(); t && t->text != bottom) t->text = bottom;
+}
+
+void LuckyStage::PlaceSpots(const engine::Camera* camera, float perUnit) {
+    const GameManager* gm = GameManager::instance.Get();
+    const engine::Canvas* c = canvas.Get();
+    const engine::Object* p = panel.Get();
+    // Where each box shows (pixels) and how big a spot over it is (canvas units), left to right.
+    std::vector<std::pair<engine::Vec2, float>> shown;
+    const engine::Vec2 screen{static_cast<float>(engine::Screen::Width()),
+                              static_cast<float>(engine::Screen::Height())};
+    if (camera && c && p && gm && gm->luckyNo == 0) {
+        for (const auto& ref : boxes) {
+            const engine::Object* box = ref.Get();
+            engine::Vec2 at;
+            if (!box || !box->ActiveInHierarchy() ||
+                !engine::WorldToScreenPoint(*camera, box->Position(), screen, at))
+                continue;
+            shown.emplace_back(at, spotSize * box->LossyScale().x / perUnit);
+        }
+    }
+    std::sort(shown.begin(), shown.end(),
+              [](const auto& a, const auto& b) { return a.first.x < b.first.x; });
+    for (std::size_t i = 0; i < spots.size(); ++i) {
+        engine::Object* spot = spots[i].Get();
+        if (!spot) continue;
+        const bool over = i < shown.size();
+        if (spot->ActiveSelf() != over) spot->SetActive(over);
+        auto* rt = spot->GetComponent<engine::RectTransform>();
+        if (!over || !rt) continue;
+        rt->anchoredPosition = (shown[i].first - screen * 0.5f) / c->ScaleFactor() -
+                               engine::Vec2(p->LocalPosition().x, p->LocalPosition().y);
+        rt->sizeDelta = engine::Vec2(shown[i].second);
+    }
 }
 
 void LuckyStage::LateUpdate() {
@@ -47,7 +84,10 @@ void LuckyStage::LateUpdate() {
     const bool on = OnScreen();
     if (stage->ActiveSelf() != on) stage->SetActive(on);
     const engine::Camera* camera = GetObject().GetComponentInParent<engine::Camera>();
-    if (!on || !camera) return;
+    if (!on || !camera) {
+        PlaceSpots(nullptr, 1);
+        return;
+    }
     Relabel();
     for (const auto& cover : covers) {
         if (engine::Object* c = cover.Get(); c && c->ActiveSelf()) c->SetActive(false);
@@ -76,6 +116,7 @@ void LuckyStage::LateUpdate() {
                                    engine::Vec2(panel->LocalPosition().x, panel->LocalPosition().y);
         }
     }
+    PlaceSpots(camera, perUnit);
 }
 
 }  // namespace game

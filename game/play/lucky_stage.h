@@ -6,6 +6,7 @@
 #include "engine/core/ref.h"
 
 namespace engine {
+class Camera;
 class Canvas;
 class Text;
 }  // namespace engine
@@ -22,6 +23,11 @@ namespace game {
 // have in the 1920 x 1080 layout and the widgets round them never meet them (pushed further off
 // instead, they would reach into the vehicle ahead of the camera and burst). The panel's title and
 // bottom line say what the pick turned out to be once it is made.
+//
+// The gamepad picks a box through `spots`: pad-only buttons (engine::Selectable::padOnly) that
+// stand over the boxes on the screen, one a place from the left, following them as the panel
+// slides and the window changes shape; a spot's press taps the 3D view where its box shows, as a
+// pointer would. They are there until a box is picked.
 class LuckyStage : public engine::Component {
   public:
     engine::Ref<engine::Object> panel;                // the lucky panel widget
@@ -33,6 +39,8 @@ class LuckyStage : public engine::Component {
     float distance = 2.2f;                              // metres in front of the camera
     float displayLift = 0.38f;                    // metres above a box's centre its display stands
     engine::Ref<engine::Text> title, bottomLine;  // the panel's title and bottom line
+    std::vector<engine::Ref<engine::Object>> spots;  // the pad's picks, by place from the left
+    float spotSize = 1.5f;  // a spot's side in the boxes' own units (a box is 1, its bow above)
 
     // The lines before a pick, after a winning one and after the losing one.
     struct Lines {
@@ -42,6 +50,8 @@ class LuckyStage : public engine::Component {
     static constexpr Lines kBeforePick{"PICK A GIFT!", "Tap a gift box to open it"};
     static constexpr Lines kWon{"A GIFT FOR YOU!", "On to the next level!"};
     static constexpr Lines kLost{"THIS ONE WAS EMPTY", "The gifts were in the others"};
+    // The bottom line before a pick while the pad is in hand.
+    static constexpr const char* kBeforePickPad = "Choose a gift box and press A";
     // By the box picked (the level controller's luckyNo): 0 none yet, 3 the losing box.
     static const Lines& LinesFor(int picked);
 
@@ -54,6 +64,9 @@ class LuckyStage : public engine::Component {
   private:
     static constexpr float kReferenceHeight = 1080;
     void Relabel();
+    // Puts each spot over the box at its place (sizes in canvas units of perUnit metres); without
+    // a camera, or once a box is picked, the spots go.
+    void PlaceSpots(const engine::Camera* camera, float perUnit);
 };
 
 }  // namespace game

@@ -7,6 +7,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/focus_navigator.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
@@ -28,6 +29,7 @@ namespace pal = kit::palette;
 constexpr float kPanelAway = 3000;  // the panel's resting local x, off the right of the screen
 constexpr float kBoxSpacing = 0.95f;
 constexpr float kBoxScale = 0.55f;
+constexpr const char* kSpotNames[] = {"GiftSpotLeft", "GiftSpotMiddle", "GiftSpotRight"};
 
 using kit::Bind;
 
@@ -87,6 +89,19 @@ Object& BuildLuckyPanel(Object& canvas, GameManager& gm) {
     // The losing pick's message and its button stand over the bottom line, which stays.
     gm.textForBetterThenNExtTime =
         &kit::Label(panel, "TextForBetterThenNExtTime", {0, -90}, {1200, 110}, "", 64, pal::yellow);
+
+    // The pad's picks, one over the box at each place (LuckyStage places them).
+    for (const char* place : kSpotNames) {
+        Object& spot = kit::Widget(panel, place, {0, 0}, {100, 100});
+        auto& look = spot.AddComponent<engine::Image>();
+        look.color = {1, 1, 1, 0};
+        look.raycastTarget = false;
+        auto& pick = spot.AddComponent<engine::Button>();
+        pick.padOnly = true;
+        Bind(pick, pick,
+             [](engine::Button& b) { engine::FocusNavigator::TapWorldUnder(b.GetObject()); });
+        spot.SetActive(false);
+    }
 
     gm.rewardNo.assign(4, nullptr);
     for (int n = 1; n <= 3; ++n)
@@ -153,6 +168,10 @@ void BuildLuckyStage(GameManager& gm, Object& camera, Object& canvas) {
         stage.title = title->GetComponent<engine::Text>();
     if (Object* bottom = canvas.Find("LuckyPanel/BottomTextLuckyPanel/Band/Text"))
         stage.bottomLine = bottom->GetComponent<engine::Text>();
+    for (const char* place : kSpotNames) {
+        if (Object* spot = canvas.Find(std::string("LuckyPanel/") + place))
+            stage.spots.emplace_back(spot);
+    }
     stage.content = &content;
     stage.covers = {gm.blackFadeCom};
     if (gm.parkingImage.Alive()) stage.covers.emplace_back(&gm.parkingImage->GetObject());

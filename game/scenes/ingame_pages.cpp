@@ -622,7 +622,8 @@ constexpr LevelPage kPages[] = {
     {.root = "LuckyPanel",
      .build = BuildLuckyPanel,
      .listed = true,
-     .mainButtons = {"LuckyBtns/LuckyBtn", "UnluckyBtns/UnluckyBtn"}},
+     // Before a pick the middle box, after it the button that goes on.
+     .mainButtons = {"GiftSpotMiddle", "LuckyBtns/LuckyBtn", "UnluckyBtns/UnluckyBtn"}},
     {.root = "PopUp",
      .build = [](Object& canvas, GameManager&) -> Object& {
          return BuildPopUp(canvas).GetObject();

@@ -1,15 +1,23 @@
 // The gamepad in a level: the focus rests while the vehicle is driven and works every page
 // (pause, time up, crash offer, level failed, level complete); Start pauses; the pad rumbles on a
 // pickup, a crash and a completed parking check.
+#include <algorithm>
 #include <functional>
 #include <set>
 #include <string>
+#include <vector>
+
+#include "engine/core/camera.h"
 
 #include "engine/core/time.h"
 #include "engine/input/input.h"
 #include "engine/input/scripted_input.h"
+#include "engine/physics/object_tap.h"
 #include "engine/ui/button.h"
 #include "engine/ui/focus_navigator.h"
+#include "engine/ui/layout.h"
+#include "engine/ui/text.h"
+#include "game/play/lucky_stage.h"
 #include "tests/game/pad_focus_check.h"
 #include "tests/game/play/ingame_fixture.h"
 
@@ -22,6 +30,35 @@ class InGamePadTest : public InGameFixture {
         pad_.PressGamepadButton(b);
         pad_.ReleaseGamepadButton(b);
         Frames(2);
+    }
+    std::string FocusName() {
+        const engine::Object* f = engine::FocusNavigator::Get().Focused();
+        return f ? f->name : "none";
+    }
+    // Brings the lucky boxes in after a completed level, as the minutes reward's end does, with
+    // the pad in hand, and lets the panel settle.
+    void ShowLuckyBoxes() {
+        gm->isPageThere = true;
+        gm->canShowLuckyPanel = true;
+        gm->CheckForLuckyPanelElseLoadMenu();
+        Pad(engine::GamepadButton::X);
+        Seconds(1.2);
+    }
+    // The boxes' numbers by where they show on the screen, from the left.
+    std::vector<int> BoxesFromTheLeft() {
+        std::vector<std::pair<float, int>> at;
+        for (int n = 1; n <= 3; ++n) {
+            engine::Vec2 p;
+            const engine::Object* box = gm->luckyBoxes[static_cast<std::size_t>(n)].Get();
+            if (box && engine::WorldToScreenPoint(*engine::Camera::Main(), box->Position(),
+                                                  {1920, 1080}, p))
+                at.emplace_back(p.x, n);
+        }
+        std::sort(at.begin(), at.end());
+        std::vector<int> out;
+        for (const auto& a : at)
+            out.push_back(a.second);
+        return out;
     }
     engine::ScriptedInput pad_;
 };
@@ -39,6 +76,13 @@ TEST_F(InGamePadTest, EveryPageHasAnOrderedFocusTheDpadWalksWhole) {
         {"level failed", [](GameManager& g) { g.ShowLevelFailed(); }, 1},
         // The page counts its score and stars up before its buttons come in.
         {"level complete", [](GameManager& g) { g.OnLevelCompleted(); }, 12},
+        {"lucky boxes",
+         [](GameManager& g) {
+             g.isPageThere = true;
+             g.canShowLuckyPanel = true;
+             g.CheckForLuckyPanelElseLoadMenu();
+         },
+         1.2},
     };
     for (const Case& c : cases) {
         SetUp();
@@ -50,6 +94,67 @@ TEST_F(InGamePadTest, EveryPageHasAnOrderedFocusTheDpadWalksWhole) {
         if (HasFatalFailure()) return;
         TearDown();
     }
+}
+
+// The pad picks a lucky box through the spots over the boxes: the focus starts on the middle
+// one, the d-pad steps from box to box as they show, whatever the shuffle, and A opens the box
+// under the focus; the page's button that goes on then takes the focus (at once after a winning
+// pick, once the other boxes have burst after the losing one) and A on it leaves for the menu.
+TEST_F(InGamePadTest, ThePadPicksALuckyBoxAndGoesOn) {
+    using B = engine::GamepadButton;
+    struct Case {
+        std::vector<B> moves;  // from the middle box
+        int place;             // of the box picked then, from the left
+    };
+    const Case cases[] = {{{}, 1},
+                          {{B::DpadLeft}, 0},
+                          {{B::DpadRight}, 2},
+                          {{B::DpadLeft, B::DpadRight, B::DpadRight}, 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.place);
+        SetUp();
+        Load(1);
+        ShowLuckyBoxes();
+        const std::vector<int> boxes = BoxesFromTheLeft();
+        ASSERT_EQ(boxes.size(), 3u);
+        EXPECT_EQ(FocusName(), "GiftSpotMiddle");
+        EXPECT_EQ(gm->luckyPanel->Find("BottomTextLuckyPanel/Band/Text")
+                      ->GetComponent<engine::Text>()
+                      ->text,
+                  LuckyStage::kBeforePickPad);
+        for (const B m : c.moves)
+            Pad(m);
+        // The focus stands over the box it picks.
+        engine::Object* spot = engine::FocusNavigator::Get().Focused();
+        ASSERT_NE(spot, nullptr);
+        const int box = boxes[static_cast<std::size_t>(c.place)];
+        engine::Vec2 boxAt;
+        ASSERT_TRUE(engine::WorldToScreenPoint(
+            *engine::Camera::Main(), gm->luckyBoxes[static_cast<std::size_t>(box)]->Position(),
+            {1920, 1080}, boxAt));
+        EXPECT_LT(glm::length(engine::ui::ScreenRect(*spot).Center() - boxAt), 2.0f);
+        Pad(B::A);
+        EXPECT_EQ(gm->luckyNo, box);
+        EXPECT_FALSE(gm->luckyPanel->Find("GiftSpotMiddle")->ActiveSelf()) << "the spots go";
+        const char* next = box == 3 ? "UnluckyBtn" : "LuckyBtn";
+        ASSERT_TRUE(RunUntil([&] { return FocusName() == next; }, 4)) << FocusName();
+        Pad(B::A);
+        EXPECT_TRUE(gm->loadingPanel->ActiveSelf()) << "on to the menu";
+        TearDown();
+    }
+}
+
+// A pointer's press where a spot stands reaches the box beneath: the spots are the pad's alone.
+TEST_F(InGamePadTest, APointerStillTapsTheBoxUnderASpot) {
+    Load(1);
+    ShowLuckyBoxes();
+    const int box = BoxesFromTheLeft().front();
+    engine::Object* spot = gm->luckyPanel->Find("GiftSpotLeft");
+    ASSERT_TRUE(spot && spot->ActiveInHierarchy());
+    engine::ScriptedInput pointer;
+    pointer.Click(engine::ui::ScreenRect(*spot).Center());
+    Frames(1);
+    EXPECT_EQ(gm->luckyNo, box);
 }
 
 TEST_F(InGamePadTest, WhileDrivingTheFocusRestsAndStartPauses) {

@@ -9,6 +9,7 @@
 #include "engine/core/log.h"
 #include "engine/input/input.h"
 #include "engine/tween/tween.h"
+#include "engine/ui/button.h"
 #include "engine/ui/focus_navigator.h"
 #include "engine/ui/key_shortcut.h"
 #include "engine/ui/screen.h"
@@ -21,6 +22,18 @@
 #include "sdk/billing/billing_service.h"
 
 namespace game {
+namespace {
+
+// Presses the set tab of a car mode as a pointer would; its highlight (tapType) is its child.
+void PressSetTab(const std::vector<engine::Ref<engine::Object>>& highlights, int carMode) {
+    const auto i = static_cast<std::size_t>(carMode);
+    engine::Object* glow = i < highlights.size() ? highlights[i].Get() : nullptr;
+    engine::Object* tab = glow ? glow->Parent() : nullptr;
+    auto* button = tab ? tab->GetComponent<engine::Button>() : nullptr;
+    if (button && button->IsInteractable()) button->Click();
+}
+
+}  // namespace
 
 engine::Ref<Menu> Menu::instance;
 int& Menu::currentDoubleCoins = PopUpManager::subscriptionCoins;
@@ -92,10 +105,13 @@ void Menu::Update() {
     } else if (engine::Input::BackPressed()) {
         HandleExitPage();
     }
-    // The shoulder buttons switch the vehicle page's sets.
+    // The shoulder buttons press the vehicle page's set tabs, which also show or take away the
+    // notice of a set still closed.
     if (OnPage(MenuPageId::PlayerSelection)) {
-        if (engine::Input::GetGamepadButtonDown(engine::GamepadButton::LeftShoulder)) OnTapCars(1);
-        if (engine::Input::GetGamepadButtonDown(engine::GamepadButton::RightShoulder)) OnTapCars(2);
+        if (engine::Input::GetGamepadButtonDown(engine::GamepadButton::LeftShoulder))
+            PressSetTab(tapType, 1);
+        if (engine::Input::GetGamepadButtonDown(engine::GamepadButton::RightShoulder))
+            PressSetTab(tapType, 2);
     }
 }
 

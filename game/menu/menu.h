@@ -14,6 +14,10 @@
 #include "engine/ui/text.h"
 #include "game/menu/menu_pages.h"
 
+namespace engine {
+class Button;
+}
+
 namespace game {
 
 class LevelButtons;
@@ -76,6 +80,7 @@ class Menu : public engine::Component {
     engine::Ref<engine::Text> priceText;
     engine::Ref<engine::Object> topBa_Playerr;
     engine::Ref<engine::Object> playPS;
+    engine::Ref<engine::Button> buyPS, watchPS;  // the locked vehicle's
     engine::Ref<engine::Object> unlockItem;
     engine::Ref<engine::Object> lockItem;
     engine::Ref<engine::Object> nextPlayerBtn;

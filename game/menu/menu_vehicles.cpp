@@ -2,6 +2,7 @@
 // coins, unlocking by videos and opening every vehicle after a purchase.
 #include "engine/anim/animator.h"
 #include "engine/core/engine.h"
+#include "engine/ui/button.h"
 #include "game/ads/ad_controller.h"
 #include "game/menu/menu.h"
 #include "game/menu/menu_tweens.h"
@@ -109,6 +110,11 @@ void Menu::CheckPlayerDetail() {
         model->SetActive(true);
     }
     if (priceText) priceText->text = std::to_string(PriceOf(i));
+    // The pad's focus comes to the locked vehicle's BUY when the coins pay for it, else to the
+    // videos that open it.
+    const bool affordable = GameData::GetCoins() >= PriceOf(i);
+    if (engine::Button* buy = buyPS.Get()) buy->padFirst = affordable;
+    if (engine::Button* watch = watchPS.Get()) watch->padFirst = !affordable;
     watchCount_ = VideosOf(i) - GameData::AlreadyWatchVideo(i, "Car");
     SetWatchCaption(watchCount_);
 }
@@ -162,6 +168,8 @@ void Menu::SetPlayerButtons() {
 
 void Menu::OnPlayAt_Player() {
     if (InTransition()) return;
+    // PLAY slides away as a locked vehicle comes in; a press meanwhile plays nothing.
+    if (!GameData::IsVehicleUnlock(GetCurrentPlayerIndex(), GameData::GetCarMode())) return;
     OnClick();
     GameData::SetVehicleNo(GetCurrentPlayerIndex());
     DeTweenPlayerSelection();

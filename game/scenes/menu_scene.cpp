@@ -610,12 +610,14 @@ void VehicleLockPanel(Object& page, Menu& menu) {
     kit::Picture(l, "Coin", {-400, 0}, {70, 70}, "icon_coin", pal::yellow);
     menu.priceText = &kit::Label(l, "VehiclePrice", {-220, 0}, {300, 100}, "0", 56, pal::yellow,
                                  engine::TextAnchor::MiddleLeft);
-    kit::Bind(kit::MakeButton(l, "VehicleBuy", {120, 0}, {280, 150}, "button_green", pal::green,
-                              "BUY", 64),
-              menu, &Menu::BuyCarusingCoins);
+    engine::Button& buy = kit::MakeButton(l, "VehicleBuy", {120, 0}, {280, 150}, "button_green",
+                                          pal::green, "BUY", 64);
+    kit::Bind(buy, menu, &Menu::BuyCarusingCoins);
+    menu.buyPS = &buy;
     engine::Button& watch =
         kit::MakeButton(l, "VehicleWatch", {430, 0}, {300, 150}, "button_yellow", pal::orange);
     kit::Bind(watch, menu, &Menu::OnWatchToUnlockCar);
+    menu.watchPS = &watch;
     kit::Picture(watch.GetObject(), "Video", {-80, 0}, {80, 80}, "icon_video", pal::white);
     menu.watchToUnlockCarNText =
         &kit::Label(watch.GetObject(), "WatchCount", {40, 0}, {180, 120}, "", 56);
@@ -866,7 +868,9 @@ constexpr MenuPage kPages[] = {
      .out = &Menu::DeTweenPlayerSelection,
      .back = &Menu::OnPlayerSelectionClose,
      .fromStore = 0.3f,
-     .mainButtons = {"UnlockPanel/VehiclePlay"}},
+     // PLAY for an owned vehicle; for a locked one BUY or WATCH, whichever the coins allow
+     // (Menu::CheckPlayerDetail).
+     .mainButtons = {"UnlockPanel/VehiclePlay", "LockPanel/VehicleBuy", "LockPanel/VehicleWatch"}},
     {.root = "Shop",
      .build = BuildStore,
      .from = "MainMenu",

@@ -225,6 +225,7 @@ TEST_F(MenuVehiclesTest, AnUnfinishedSequenceContinuesWithTheNextReward) {
 }
 
 TEST_F(MenuVehiclesTest, PlayStoresTheShownVehicle) {
+    GameData::UnLockVehicle(3, 2);
     LoadMenu();
     OpenVehiclePage();
     M().OnTapCars(2);

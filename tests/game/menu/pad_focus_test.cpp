@@ -1,7 +1,9 @@
 // The gamepad's focus on every page of the menu: the order it reads in, the d-pad's moves and
 // that every button of the page is within its reach (see tests/game/pad_focus_check.h).
+#include <algorithm>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/core/log.h"
 #include "engine/ui/focus_navigator.h"
@@ -94,8 +96,9 @@ TEST_F(MenuPadFocusTest, APageThatOpensPutsTheFocusOnItsMainButton) {
     }
 }
 
-// The shoulders switch the vehicle page's sets; elsewhere they leave the set alone.
-TEST_F(MenuPadFocusTest, ShouldersSwitchTheVehicleSets) {
+// The shoulders press the vehicle page's set tabs; elsewhere they leave the set alone. Like the
+// tabs, they keep the retro set's vehicles out of reach until level 5 is open.
+TEST_F(MenuPadFocusTest, ShouldersPressTheVehicleSetTabs) {
     LoadMenu();
     Run(0.6);
     const auto shoulder = [&](engine::GamepadButton b) {
@@ -104,13 +107,107 @@ TEST_F(MenuPadFocusTest, ShouldersSwitchTheVehicleSets) {
         Frame();
         Frame();
     };
+    const auto shown = [this](const char* name) { return Obj(name).ActiveInHierarchy(); };
     shoulder(engine::GamepadButton::RightShoulder);
     EXPECT_EQ(GameData::GetCarMode(), 1) << "the main menu has no sets";
     OpenVehiclePage();
     shoulder(engine::GamepadButton::RightShoulder);
     EXPECT_EQ(GameData::GetCarMode(), 2);
+    EXPECT_TRUE(shown("RetroLocked")) << "the retro set is closed on a fresh save";
+    EXPECT_FALSE(shown("VehiclePlay"));
     shoulder(engine::GamepadButton::LeftShoulder);
     EXPECT_EQ(GameData::GetCarMode(), 1);
+    EXPECT_FALSE(shown("RetroLocked"));
+    EXPECT_TRUE(shown("VehiclePlay"));
+}
+
+// Stepping between vehicles puts the pad's focus where the player expects: a shoulder leaves it
+// on the page's main button (PLAY for an owned vehicle; for a locked one BUY when the coins pay
+// for it, else WATCH); an arrow or a tab pressed with A keeps it, so the next A steps on rather
+// than buying. It is never left on a widget that has gone, and nothing is bought or watched
+// unless the player presses that button.
+TEST_F(MenuPadFocusTest, SteppingBetweenVehiclesPutsTheFocusOnTheMainButton) {
+    using B = engine::GamepadButton;
+    struct Step {
+        const char* focus;  // where the player moves the focus first, or null
+        B press;
+        const char* after;  // where the focus is then
+        int vehicle;        // shown then
+    };
+    struct Case {
+        const char* what;
+        int coins;
+        std::vector<Step> steps;
+    };
+    // The rally set: vehicles 1 and 2 owned, 3 at 80000 coins. The retro set (RB): its
+    // vehicle 3 shown, locked at 80000.
+    const Case cases[] = {
+        {"a shoulder onto a vehicle the coins pay for, and back",
+         90000,
+         {{nullptr, B::RightShoulder, "VehicleBuy", 3},
+          {nullptr, B::LeftShoulder, "VehiclePlay", 2}}},
+        {"a shoulder onto a vehicle the coins do not pay for",
+         10,
+         {{nullptr, B::RightShoulder, "VehicleWatch", 3}}},
+        {"the next arrow keeps the focus as it steps onto locked vehicles and back",
+         90000,
+         {{"NextVehicle", B::A, "NextVehicle", 3},
+          {nullptr, B::A, "NextVehicle", 4},
+          {"PrevVehicle", B::A, "PrevVehicle", 3},
+          {nullptr, B::A, "PrevVehicle", 2}}},
+        {"a tab keeps the focus", 90000, {{"RetroTab", B::A, "RetroTab", 3}}},
+        {"a shoulder from an arrow leaves it there",
+         90000,
+         {{"PrevVehicle", B::RightShoulder, "PrevVehicle", 3}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        GameData::UnlockLevel(5, 1);  // the retro set is open
+        GameData::UnLockVehicle(2, 1);
+        GameData::SetCoins(c.coins);
+        GameData::SetVehicleNo(2);
+        LoadMenu();
+        Run(0.6);
+        OpenVehiclePage();
+        M().indexRetroCar = 3;
+        const auto pad = [this](B b) {
+            hands_.PressGamepadButton(b);
+            Frame();
+            hands_.ReleaseGamepadButton(b);
+            Run(0.6);  // the panels' tweens
+        };
+        pad(B::X);  // the pad in hand: the focus shows on the page's main button
+        engine::FocusNavigator& nav = engine::FocusNavigator::Get();
+        ASSERT_NE(nav.Focused(), nullptr);
+        ASSERT_EQ(nav.Focused()->name, "VehiclePlay");
+        for (const Step& s : c.steps) {
+            if (s.focus) nav.Focus(engine_->FindObject(s.focus));
+            pad(s.press);
+            engine::Object* f = nav.Focused();
+            ASSERT_NE(f, nullptr);
+            EXPECT_EQ(f->name, s.after);
+            EXPECT_EQ(M().GetCurrentPlayerIndex(), s.vehicle);
+            const auto reach = nav.Reachable();
+            EXPECT_NE(std::find(reach.begin(), reach.end(), f), reach.end())
+                << f->name << " has gone";
+        }
+        EXPECT_FALSE(VideoRequested());
+        EXPECT_EQ(GameData::GetCoins(), c.coins) << "nothing was bought";
+    }
+}
+
+// A press of PLAY while it slides away from a locked vehicle plays nothing.
+TEST_F(MenuPadFocusTest, PlayPressedAsALockedVehicleComesInPlaysNothing) {
+    LoadMenu();
+    Run(0.6);
+    OpenVehiclePage();
+    M().OnNextPlayer();  // vehicle 2, locked on a fresh save
+    Frame();
+    M().OnPlayAt_Player();
+    Run(1);
+    EXPECT_EQ(M().currentPage, "PlayerSelection");
+    EXPECT_EQ(GameData::GetVehicleNo(), 1);
 }
 
 // The pad's B presses the back button of whatever is on screen, as its "B" prompt says; where

@@ -29,6 +29,7 @@
 #include "app/options.h"
 #include "app/parse.h"
 #include "app/rasteriser_threads.h"
+#include "app/resident_code.h"
 #include "app/run_game.h"
 #include "app/scenario.h"
 #include "app/web_loop.h"
@@ -223,6 +224,9 @@ bool OpenWindow(WindowRun& run) {
         run.status = 1;
         return false;
     }
+    // The driver's compiler has set itself up, touching most of its code once: only what the
+    // programs' compiles touch comes back (level 1 at 1280 x 720 holds 99 MB, not 133).
+    if (software) DropUnwrittenFilePages();
     return true;
 }
 

@@ -189,6 +189,7 @@ LevelData ReadLevel(const JsonReader& r) {
         LayOnTerrain(l, *terrain);
         l.terrain->materialGrid = MakeMaterialGrid(l);
     }
+    ReadDetail(r, l);  // placed clear of the path, the ride and the bay, on the ground
     return l;
 }
 

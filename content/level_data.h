@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "content/level_detail.h"
 #include "content/level_light.h"
 #include "content/level_ride.h"
 #include "content/prop_data.h"
@@ -140,7 +141,8 @@ struct LevelData {
     std::vector<MoverData> movers;
     std::vector<ButtonData> buttons;
     std::optional<VolumeData> finish;
-    std::vector<PropData> props;  // destructible props (content/prop_data.h)
+    std::vector<PropData> props;          // destructible props (content/prop_data.h)
+    std::vector<DetailGroupData> detail;  // plants, rocks, fences, kerbs (content/level_detail.h)
     std::vector<WaypointData> solution;
     float solutionSpeed = 8;  // cruise speed of the solution path, m/s
 

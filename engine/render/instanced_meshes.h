@@ -35,6 +35,13 @@ class InstancedMeshes : public Component {
     Color emissive = Color::clear;
     float glossiness = 0.3f;
     bool castShadows = true;
+    // Metres from the camera beyond which a copy is not drawn (0: at any distance): a tree's
+    // trunk or a rock a few pixels high costs its faces all the same. Such copies are never
+    // merged with the still geometry, which is drawn by the square of ground.
+    float drawDistance = 0;
+    // Round shapes with few faces (a cylinder of 7 sides, a sphere of 4 rings of 7): plants and
+    // rocks by the hundred, whose faces a software rasteriser pays for one by one.
+    bool rough = false;
     std::vector<Copy> copies;
 
     // The unit shape's matrix for a copy, in the object's space.

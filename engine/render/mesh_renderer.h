@@ -102,6 +102,8 @@ class MeshRenderer : public Component {
     Color emissive = Color::clear;
     float glossiness = 0.3f;  // 0 matte to 1 polished (paint, glass)
     bool castShadows = true;
+    // A round shape (sphere, cylinder, cone) with few faces: plants and rocks by the hundred.
+    bool rough = false;
     // The hull of a convex shape, in local units before `size`.
     std::vector<Vec3> convexPoints;
     // The mesh of a Model shape, and which of its parts this renderer draws (a mesh of several

@@ -74,6 +74,8 @@ void CollectCopies(const InstancedMeshes& im, const Mat4& objectMatrix, bool mov
         m.castShadows = im.castShadows && im.primitive != Primitive::Plane;
         m.source = &copy;  // each copy is followed on its own when still shapes are merged
         m.movable = movable;
+        m.drawDistance = im.drawDistance;
+        m.rough = im.rough;
         SetRoundShapeParam(m, im.primitive, im.size);
         out.push_back(m);
     }
@@ -118,6 +120,7 @@ void SceneRenderer::CollectShapes(std::vector<MeshInstance>& out,
         m.patternScale = r.patternScale;
         m.glossiness = r.glossiness;
         m.castShadows = r.castShadows && r.primitive != Primitive::Plane;
+        m.rough = r.rough;
         m.source = &r;
         const Rigidbody* body = o.GetComponentInParent<Rigidbody>();
         m.movable = body && !body->IsKinematic();
@@ -219,6 +222,7 @@ SceneRenderer::Sorting SceneRenderer::GroupVisible(const Plan& plan) const {
             glm::length(b.max - b.min) * plan.pixelsAtOne < glm::length(b.Center() - camPos)) {
             continue;
         }
+        if (m.drawDistance > 0 && glm::length(b.Center() - camPos) > m.drawDistance) continue;
         const bool visible = plan.frustum.Intersects(b);
         // Transparent ones are drawn after the sky, farthest first.
         if (m.color.a < 0.999f) {

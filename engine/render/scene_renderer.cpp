@@ -46,6 +46,9 @@ constexpr int kParticleFloats = 10;  // position and size 4, colour 4, angle and
 
 std::uint64_t MeshKeyOf(const MeshInstance& m) {
     const auto kind = static_cast<std::uint64_t>(m.primitive);
+    const bool round = m.primitive == Primitive::Sphere || m.primitive == Primitive::Cylinder ||
+                       m.primitive == Primitive::Cone;
+    if (m.rough && round) return (kind << 56) | (1ull << 55);
     if (m.primitive == Primitive::Convex || m.primitive == Primitive::Model)
         return (kind << 56) ^ (m.convexKey & 0x00ffffffffffffffull);
     if (m.primitive == Primitive::Capsule || m.primitive == Primitive::Torus) {
@@ -57,6 +60,18 @@ std::uint64_t MeshKeyOf(const MeshInstance& m) {
 MeshData BuildMeshOf(const MeshInstance& m, bool coarse) {
     // Coarse round shapes have about half the faces: a software rasteriser pays for each one.
     const int around = coarse ? 12 : 0;
+    if (m.rough) {
+        switch (m.primitive) {
+            case Primitive::Cylinder:
+                return meshes::Cylinder(7);
+            case Primitive::Cone:
+                return meshes::Cone(7);
+            case Primitive::Sphere:
+                return meshes::Sphere(4, 7);
+            default:
+                break;
+        }
+    }
     switch (m.primitive) {
         case Primitive::Box:
             return meshes::Box();

@@ -38,6 +38,8 @@ struct MeshInstance {
     float shapeParam = 0;          // capsule length over diameter, torus thickness share
     const void* source = nullptr;  // the MeshRenderer it comes from, if any
     bool movable = false;          // rides on a dynamic body
+    float drawDistance = 0;        // metres from the camera it is drawn within (0: any)
+    bool rough = false;            // a round shape with few faces
 };
 
 // The top of the box or plane a scene stands on, which the lite sky leaves a hole for

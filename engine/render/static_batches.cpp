@@ -117,7 +117,8 @@ void StaticBatches::Clear() {
 
 bool StaticBatches::Mergeable(const MeshInstance& m) {
     // The parking bay is painted by its own size, which only instances carry.
-    return m.source && !m.movable && m.color.a >= 0.999f && m.pattern != Pattern::ParkingSpot;
+    return m.source && !m.movable && m.color.a >= 0.999f && m.pattern != Pattern::ParkingSpot &&
+           m.drawDistance <= 0;
 }
 
 std::uint64_t StaticBatches::Hash(const MeshInstance& m) {
@@ -126,7 +127,8 @@ std::uint64_t StaticBatches::Hash(const MeshInstance& m) {
     h = HashBytes(h, &m.color, sizeof m.color);
     h = HashBytes(h, &m.secondColor, sizeof m.secondColor);
     h = HashBytes(h, &m.emissive, sizeof m.emissive);
-    const int kind[3] = {static_cast<int>(m.primitive), static_cast<int>(m.pattern), m.castShadows};
+    const int kind[4] = {static_cast<int>(m.primitive), static_cast<int>(m.pattern), m.castShadows,
+                         m.rough};
     h = HashBytes(h, kind, sizeof kind);
     const float f[4] = {m.patternScale, m.glossiness, m.shapeParam, m.part};
     h = HashBytes(h, f, sizeof f);

@@ -52,7 +52,8 @@ class StaticBatches {
     const std::vector<Group>& Groups() const { return groups_; }
     int Rebuilds() const { return rebuilds_; }
 
-    // Whether a shape may ever be merged (opaque, still, with a pattern in world space).
+    // Whether a shape may ever be merged (opaque, still, with a pattern in world space, drawn at
+    // any distance).
     static bool Mergeable(const MeshInstance& m);
     static std::uint64_t Hash(const MeshInstance& m);
 

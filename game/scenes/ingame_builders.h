@@ -32,6 +32,11 @@ BuiltLevel BuildLevel(const LevelData& level, engine::Object* parent = nullptr);
 // course surfaces laid on it (nothing for a level without terrain).
 void BuildTerrain(const LevelData& level, engine::Object& ground);
 
+// A level's plants, rocks, fences and kerbs under its root, in an object "Detail": those nothing
+// collides with as copies of their kind's shapes (every other one with the light graphics),
+// the others an object an item with its collider, tagged "Obstacle" when they are.
+void BuildDetail(const LevelData& level, engine::Object& root);
+
 // One drawn piece with its collider (when solid) under parent.
 engine::Object& BuildShape(const ShapeData& shape, engine::Object* parent);
 

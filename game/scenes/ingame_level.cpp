@@ -273,6 +273,7 @@ BuiltLevel BuildLevel(const LevelData& level, Object* parent) {
     Object& obstacles = Child(root, "Obstacles", {0, 0, 0});
     for (const ShapeData& s : level.obstacles)
         BuildShape(s, &obstacles).tag = "Obstacle";
+    BuildDetail(level, root);
 
     BuildParking(root, level.parking);
 

@@ -807,7 +807,7 @@ def glacier_lodge():
                    bay=dict(tilt=True, radius=8, blend=6),
                    course=dict(width=11, blend=8))
     L = Level(20, "Glacier Lodge", "glacier", (-110, -25, 110, 250), start=(85, 10),
-              start_yaw=-50, speed=5, terrain=terrain)
+              start_yaw=-50, speed=5, terrain=terrain, light=dict(preset="dusk", sunTurn=230))
     pts = alpha_loop((85, 10), (0, 80), (0, 165), 64, (-80, 12))
     line = rounded(pts[:-1] + [(-60, 30, 5), (-80, 12, 4), (-88, 0, 3)], 16)
     L.track(line[:-1], 8)
@@ -917,9 +917,16 @@ def midnight_boulevard():
                                         (95, 176, 20, 40), (-10, 170, 70, 50),
                                         (-10, 235, 70, 40), (95, 250, 50, 50),
                                         (10, 305, 50, 40), (-110, 285, 30, 30)]):
-        L.house(f"Tower {k + 1}", (cx, cz), (w, 14 + 4 * (k % 3), d),
+        h = 14 + 4 * (k % 3)
+        L.house(f"Tower {k + 1}", (cx, cz), (w, h, d),
                 wall=["#37474F", "#455A64", "#263238", "#4E342E"][k % 4],
                 roof=["#212121", "#1B2630"][k % 2])
+        # Lit windows: a band round the tower on every floor.
+        for f, y in enumerate(range(4, int(h) - 1, 4)):
+            L.piece(dict(shape="box", size=[w + 0.2, 0.9, d + 0.2], color="#C9A95E",
+                         emissive="#FFD98A70", pattern="checker", second="#1B2630",
+                         patternScale=1.5, solid=False), f"Tower {k + 1} Windows {f + 1}",
+                    (cx, y, cz))
     truck = dict(shape="box", size=[2.6, 3.0, 8], color="#B71C1C", pattern="stripes",
                  second="#F5F5F5", patternScale=1)
     for k, (c, along_x, reach) in enumerate([((-40, 35), True, 45), ((75, 140), False, 40)]):

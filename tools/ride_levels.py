@@ -196,17 +196,17 @@ def level_14():
 
 
 def level_19():
-    # Gorge Rim: the road sets off along the gorge's rim, past the shuttle's dock, round a
-    # hairpin at the rim's west end and back east across an ore wagon's loop (the wagon circles
-    # it: wait for it or be quick) and up to the dock; the shuttle crosses on the high line (short,
-    # a tight bend past the spire) or the low line (it dips into the gorge and climbs out, safe
-    # but slow); on the far side the mine road hooks east and back to the bay between two ore
-    # trucks at the mine's loading shed.
+    # Gorge Rim: the road sets off towards the gorge and the spire that rises out of it, turns
+    # west along the rim past the shuttle's dock, round a hairpin at the rim's west end and back
+    # east across an ore wagon's loop (the wagon circles it: wait for it or be quick) and up to
+    # the dock; the shuttle crosses on the high line (short, a tight bend past the spire) or the
+    # low line (it dips into the gorge and climbs out, safe but slow); on the far side the mine
+    # road hooks east and back to the bay between two ore trucks at the mine's loading shed.
     near_edge, far_edge = 300.0, 360.0
-    L = Level(19, "Gorge Rim", "canyon", (-130, 150, 130, 520), start=(105, 278),
-              start_yaw=-90, speed=8)
-    line = rounded([(105, 278), (-70, 278), (-108, 262), (-108, 230), (-80, 212), (-22, 212),
-                    (0, 232, 6), (0, 280, 5), (0, 290, 4)], 14)
+    L = Level(19, "Gorge Rim", "canyon", (-130, 150, 130, 520), start=(28, 226),
+              start_yaw=0, speed=8)
+    line = rounded([(28, 226), (28, 278), (-70, 278), (-108, 262), (-108, 230), (-80, 212),
+                    (-22, 212), (0, 232, 6), (0, 280, 5), (0, 290, 4)], 14)
     L.track(line, 10)
     dock_near, dock_far = dock_points(near_edge, far_edge)
     L.solution.append([0, r3(near_edge - 2), 3])
@@ -241,19 +241,21 @@ def level_19():
                        left(180, 11), s(78), right(90, 11), s((span - 44) / 2)])
     check_courses([high, low], (0, rail, dock_far))
     mid = (near_edge + far_edge) / 2
-    L.obstacle(dict(shape="cylinder", size=[3.0, 16, 3.0], color="#9C5A34", pattern="stripes",
-                    second="#87492A", patternScale=2), "Spire", (0, -4, mid))
+    # The spire rises from the gorge's floor high over the rim: the landmark of the start.
+    L.obstacle(dict(shape="cylinder", size=[3.0, 30, 3.0], color="#9C5A34", pattern="stripes",
+                    second="#87492A", patternScale=2), "Spire", (0, 3, mid))
     # The wagon loop lies across the road back east, its straights running north and south.
     loop = dict(name="Wagon Loop", start={"position": [-38, 0, 196], "yaw": 0}, loop=True,
                 speed=5, pieces=[s(32), left(180, 10), s(32), left(180, 10)])
     # Boulders along the rim side of the road out.
-    L.edge_markers([(95, 278), (-60, 278)], 7.5, 14, dict(ROCK, size=[1.6, 1.2, 1.8]),
+    L.edge_markers([(16, 278), (-60, 278)], 7.5, 14, dict(ROCK, size=[1.6, 1.2, 1.8]),
                    "Rim Boulder", sides=(1,))
     L.star(-108, 246)
     L.star(-70, 212)
     L.star(108, far_edge + 90)
     L.star(50, bay[1])
-    for a, b in [((80, 278), (20, 278)), ((-20, 278), (-60, 278)), ((-100, 214), (-84, 212))]:
+    for a, b in [((28, 236), (28, 262)), ((4, 278), (-16, 278)), ((-30, 278), (-60, 278)),
+                 ((-100, 214), (-84, 212))]:
         L.coins_along(a, b, 4)
     L.coins_along((0, far_edge + 5), (0, far_edge + 24), 3)
     L.coins_along((60, far_edge + 66), (95, far_edge + 70), 3)
@@ -266,7 +268,7 @@ def level_19():
     L.decorate(40, margin=16)
     tracks = [high, low, loop]
     carts = [dict(name="Shuttle Flatbed", track="High Line", deck=DECK, color="#3F7FBF"),
-             dict(name="Ore Wagon", track="Wagon Loop", piece=3, computerDriven=True,
+             dict(name="Ore Wagon", track="Wagon Loop", piece=0, computerDriven=True,
                   deck=[3.2, 0.3, 8], color="#5D4037")]
     sliders = [dict(name="HighLine", label="HIGH LINE", track="High Line", max=8),
                dict(name="LowLine", label="LOW LINE", track="Low Line", max=8)]

@@ -67,6 +67,17 @@ std::optional<int> ParseInt(const std::string& text) {
     return static_cast<int>(v);
 }
 
+bool ParseSize(const std::string& text, int& w, int& h) {
+    const std::size_t x = text.find('x');
+    if (x == std::string::npos) return false;
+    const auto width = ParseNumber(text.substr(0, x), {160, 16384, true});
+    const auto height = ParseNumber(text.substr(x + 1), {120, 16384, true});
+    if (!width || !height) return false;
+    w = static_cast<int>(*width);
+    h = static_cast<int>(*height);
+    return true;
+}
+
 std::string RefusalOf(const std::string& text, const NumberRange& range) {
     return "takes " + range.Describe() + ", not \"" + text + "\"";
 }

@@ -33,6 +33,8 @@ std::optional<double> ParseNumber(const std::string& text, const NumberRange& ra
 std::optional<int> ParseInt(const std::string& text);
 // The refusal of a text that is not a number of the range: takes RANGE, not "TEXT".
 std::string RefusalOf(const std::string& text, const NumberRange& range);
+// WIDTHxHEIGHT, each side a whole number from 160 (120 high) to 16384, into w and h.
+bool ParseSize(const std::string& text, int& w, int& h);
 
 // The same, into out when the text is one; false (out untouched) otherwise.
 inline bool ToNumber(const std::string& text, double& out) {

@@ -4,10 +4,12 @@
 #include <filesystem>
 
 #include "app/game_session.h"
+#include "app/parse.h"
 #include "app/scenario.h"
 #include "app/state_dump.h"
 #include "engine/core/log.h"
 #include "engine/prefs/data_dir.h"
+#include "engine/ui/screen.h"
 
 namespace app {
 namespace {
@@ -45,7 +47,13 @@ int RunHeadless(const Options& options, GameSession& session, ScenarioRunner* sc
     // Without a stop condition or a scenario a headless run would never end.
     const bool bounded = options.frames || options.seconds || scenario;
     const double limit = bounded ? 0 : 60.0;
+    // The frame has the window's size when one is asked for: the layout follows it as a
+    // window's does (held every frame: a restarted engine starts at its own size).
+    int width = 0, height = 0;
+    const auto size = options.Extra("--window-size");
+    const bool sized = size && ParseSize(*size, width, height);
     for (;;) {
+        if (sized) engine::Screen::SetSize(width, height);
         if (auto status = TickScenario(scenario)) return *status;
         if (StopConditionReached(options)) return 0;
         if (limit > 0 && engine::Time::UnscaledTime() >= limit) return 0;

@@ -122,6 +122,11 @@ bool ScenarioRunner::LoadText(const std::string& text, const std::string& name,
     return true;
 }
 
+void ScenarioRunner::FailWait(const std::string& why) {
+    failure_ = name_ + ":" + std::to_string(waitingLine_) + ": " + why;
+    state_ = State::Failed;
+}
+
 ScenarioRunner::State ScenarioRunner::Tick() {
     if (state_ != State::Running) return state_;
     // A wait that is not over yet holds the scenario.
@@ -142,6 +147,7 @@ ScenarioRunner::State ScenarioRunner::Tick() {
             return state_;
         }
         waitUntil_ = nullptr;
+        if (state_ == State::Failed) return state_;
     }
     if (then_) {
         auto then = std::move(then_);

@@ -92,6 +92,9 @@ class ScenarioRunner {
                (waitUntilFrame_ >= 0 || waitUntilTime_ >= 0 || waitUntil_ != nullptr);
     }
     const std::string& Failure() const { return failure_; }
+    // Fails the scenario from inside a command's wait, at the command's line (a pilot that
+    // found a control it cannot reach); the wait should then end.
+    void FailWait(const std::string& why);
     GameSession& Session() { return session_; }
     // Lines the runner prints (dump) go here; stdout by default.
     std::function<void(const std::string&)> print;

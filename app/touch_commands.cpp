@@ -480,6 +480,7 @@ void RegisterTouchSubsystem() {
     ScenarioRunner::Register("expect-panel", "expect-panel INPUT MIN MAX", 3, 3, ExpectPanel);
     ScenarioRunner::Register("panel-autopilot", "panel-autopilot", 0, 0, PanelAutopilot);
     StateDump::AddSection("panel", PanelSection);
+    RegisterPointerPilot();
 }
 
 }  // namespace app

@@ -109,18 +109,6 @@ void UsePads(WindowContext& context) {
     }
 }
 
-// WIDTHxHEIGHT in window points, each side through the one number parser.
-bool ParseSize(const std::string& text, int& w, int& h) {
-    const std::size_t x = text.find('x');
-    if (x == std::string::npos) return false;
-    const auto width = ParseNumber(text.substr(0, x), {160, 16384, true});
-    const auto height = ParseNumber(text.substr(x + 1), {120, 16384, true});
-    if (!width || !height) return false;
-    w = static_cast<int>(*width);
-    h = static_cast<int>(*height);
-    return true;
-}
-
 std::string CheckSize(const std::string& value, const Options&) {
     int w = 0, h = 0;
     if (ParseSize(value, w, h)) return {};
@@ -521,8 +509,8 @@ double MillisecondsSinceStart() {
 
 void RegisterWindowSubsystem() {
     RegisterOption("--screenshot", true, "window: write a PNG picture of the window at the end");
-    RegisterOption("--window-size", true, "window: size in points, WIDTHxHEIGHT (1280x720)",
-                   CheckSize);
+    RegisterOption("--window-size", true,
+                   "size in points, WIDTHxHEIGHT (window 1280x720, headless 1920x1080)", CheckSize);
     RegisterOption("--fullscreen", false, "window: start in fullscreen (F11 toggles)");
     RegisterOption("--no-vsync", false, "window: no vsync (the frame cap still holds)");
     RegisterOption("--max-fps", true,

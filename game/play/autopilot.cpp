@@ -19,6 +19,9 @@ engine::Vec3 Flat(engine::Vec3 v) {
 }
 
 constexpr double kRideTimeout = 90;  // seconds a ride may take before the stop gives up
+// m/s: slower than this the pedal that sets off is held down (the vehicle changes direction
+// only from a standstill with the pedal held).
+constexpr float kSettingOff = 0.3f;
 
 }  // namespace
 
@@ -81,7 +84,11 @@ bool Autopilot::RideOver() {
         rideSince_ = engine::Time::GameTime();
         for (const RideStop& r : rideStops) {
             if (r.at != legEnd_) continue;
-            if (engine::Slider* s = FindRideSlider(r.slider)) s->SetValue(r.value);
+            if (rideHand) {
+                rideHand(r.slider, r.value);
+            } else if (engine::Slider* s = FindRideSlider(r.slider)) {
+                s->SetValue(r.value);
+            }
         }
         return false;
     }
@@ -136,12 +143,13 @@ float Autopilot::Project(const engine::Vec3& p) {
 }
 
 // Backwards the pedals swap: brake drives the vehicle backwards (once a standstill has engaged
-// reverse) and gas brakes it.
+// reverse) and gas brakes it. Setting off, the pedal is held down as a player holds it to change
+// direction: one let up for a moment (a key, a button tapped on and off) would not engage it.
 sdk::drive::DriveControls Autopilot::Reverse(float wanted, float back, SlopeHold hold) {
     const float error = wanted - back;
     sdk::drive::DriveControls pedals;
-    if (back < -0.2f) {
-        pedals.brake = 1;  // still rolling forwards: brake to a stop, which engages reverse
+    if (back < -0.2f || (back < kSettingOff && error > 0)) {
+        pedals.brake = 1;  // rolling forwards or standing: brake to a stop, which engages reverse
     } else if (error > 0) {
         pedals.brake = std::clamp(0.35f * error + 0.15f + hold.drive, 0.0f, 1.0f);
     } else if (error < -0.3f && back > 0.5f) {
@@ -153,8 +161,9 @@ sdk::drive::DriveControls Autopilot::Reverse(float wanted, float back, SlopeHold
 sdk::drive::DriveControls Autopilot::Forward(float wanted, float speed, SlopeHold hold) {
     const float error = wanted - speed;
     sdk::drive::DriveControls pedals;
-    if (speed < -0.2f) {
-        pedals.gas = 1;  // rolling backwards: gas brakes a reversing vehicle, then drives forward
+    if (speed < -0.2f || (speed < kSettingOff && error > 0)) {
+        pedals.gas = 1;  // rolling backwards or standing: gas brakes a reversing vehicle, then
+                         // drives forward
     } else if (error > 0) {
         pedals.gas = std::clamp(0.35f * error + 0.15f + hold.drive, 0.0f, 1.0f);
     } else if (error < -0.3f && speed > 0.5f) {

@@ -53,6 +53,9 @@ class Autopilot : public engine::Component {
     // When set, the pilot drives through someone's hands (the on-screen panel, say) instead of
     // writing the vehicle's inputs: it hands over gas, brake and steer after every frame.
     std::function<void(float gas, float brake, float steer)> hands;
+    // When set, a ride stop's slider is moved by someone's hand (a pointer's drag) instead of
+    // being set: it is given the slider's name and the value the stop wants.
+    std::function<void(const std::string& slider, float value)> rideHand;
 
     // The ground's heights, on a level with relief: up a slope the pilot gives more gas, down
     // one more brake, as much as holds the vehicle's speed against it.

@@ -24,6 +24,7 @@
 #include "game/level/trigger_move_ai.h"
 #include "game/scenes/ingame_builders.h"
 #include "game/scenes/ingame_props.h"
+#include "game/vehicle/ground_traces.h"
 
 namespace game {
 namespace {
@@ -314,6 +315,7 @@ BuiltLevel BuildLevel(const LevelData& level, Object* parent) {
     }
     if (level.ride) BuildRide(*level.ride, root);
     built.start = &Child(root, "StartPoint", level.startPosition, level.startYaw);
+    AddGroundTraces(root, level);
     // The start-up object lives in the level, so it starts the level once the level is shown.
     Child(root, "StartUp", {0, 0, 0}).AddComponent<PathCamera>();
     return built;

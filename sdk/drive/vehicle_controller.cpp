@@ -196,6 +196,11 @@ void VehicleController::UpdateWheels() {
         s.spinAngle = glm::degrees(static_cast<float>(w.m_rotation));
         s.steerAngle = s.front ? steerAngle_ : 0;
         s.grounded = w.m_raycastInfo.m_isInContact;
+        if (s.grounded) {
+            s.contactPoint = bt::FromBt(w.m_raycastInfo.m_contactPointWS);
+            s.contactNormal = bt::FromBt(w.m_raycastInfo.m_contactNormalWS);
+        }
+        s.skid = s.grounded ? std::clamp(1 - static_cast<float>(w.m_skidInfo), 0.0f, 1.0f) : 0;
         s.localRotation = glm::angleAxis(glm::radians(s.steerAngle), Vec3(0, 1, 0)) *
                           glm::angleAxis(glm::radians(s.spinAngle), Vec3(1, 0, 0));
     }

@@ -31,6 +31,12 @@ struct WheelState {
     float radius = 0;
     float width = 0;
     bool grounded = false;
+    // Where the wheel's ray meets the ground and the ground's normal there, in world space (kept
+    // from the last contact while in the air), and how far the tyre slides: 0 while it grips,
+    // towards 1 as the force asked of it passes what the ground holds.
+    engine::Vec3 contactPoint{0};
+    engine::Vec3 contactNormal{0, 1, 0};
+    float skid = 0;
     bool front = false;
     bool left = false;
 };

@@ -44,6 +44,14 @@ ShapeData ReadShape(const JsonReader& r, bool solidByDefault) {
         s.patternScale = r.Number("patternScale", 1, Range{0.001, 1000});
     }
     s.emissive = r.Colour("emissive", engine::Color::clear);
+    if (const auto lamp = r.OptionalObject("lamp")) {
+        LampData l;
+        l.reach = lamp->Number("reach", l.reach, Range{0.5, 200});
+        l.strength = lamp->Number("strength", l.strength, Range{0, 8});
+        const engine::Color glow = s.emissive.a > 0 ? s.emissive.WithAlpha(1) : s.color;
+        l.color = lamp->Colour("color", glow);
+        s.lamp = l;
+    }
     s.solid = r.Flag("solid", solidByDefault);
     return s;
 }

@@ -19,6 +19,15 @@
 
 namespace game {
 
+// The light a lamp piece sheds round it at night: a point light at the piece's centre, in the
+// piece's glow colour unless given one, fading to nothing `reach` metres away.
+//   "lamp": {"reach": 16, "strength": 1.2, "color": "#FFE08A"}
+struct LampData {
+    float reach = 14;
+    float strength = 1;
+    engine::Color color{1, 0.88f, 0.54f, 1};
+};
+
 // One drawn piece of a level: a primitive with its colour and pattern, placed by position (its
 // centre) and rotation (Euler degrees). A solid piece also gets a matching collider (a box for
 // boxes, wedges and planes, a capsule-free cylinder hull for cylinders).
@@ -34,6 +43,7 @@ struct ShapeData {
     engine::Pattern pattern = engine::Pattern::Plain;
     float patternScale = 1;
     engine::Color emissive = engine::Color::clear;
+    std::optional<LampData> lamp;  // the piece is a lit lamp
     // Natural ground (content/ground_material.h): drawn as its material, and laid on a terrain's
     // own around it when it is a course surface there.
     std::optional<GroundMaterial> material;

@@ -721,7 +721,7 @@ def lighthouse_pier():
     L.obstacle(dict(shape="cylinder", size=[5, 18, 5], color="#ECEFF1", pattern="stripes",
                     second="#C62828", patternScale=3), "Lighthouse", (0, 9, 316))
     L.piece(dict(shape="sphere", size=[3, 3, 3], color="#FFF3C4", emissive="#FFF3C4F0",
-                 solid=False), "Lighthouse Lamp", (0, 19, 316))
+                 solid=False, lamp=dict(reach=36, strength=1.5)), "Lighthouse Lamp", (0, 19, 316))
     L.barrier_gate("Harbour Master's Boom", (0, 165), 0, 6.0, (6.5, 3, 22))
     L.slow_near((0, 165), 12, 4)
     L.lamps_along([(107, 95), (107, 10)], 0.01, 28)

@@ -732,7 +732,8 @@ class Level:
             self.piece(dict(shape="cylinder", size=[0.5, 14, 0.5], color="#90A4AE"),
                        name + " Mast", (x, 7, z))
             self.piece(dict(shape="box", size=[3, 1.6, 0.6], color="#FFF8E1",
-                            emissive="#FFF3C4C0", solid=False), name + " Lamps", (x, 14.5, z))
+                            emissive="#FFF3C4C0", solid=False,
+                            lamp=dict(reach=34, strength=1.6)), name + " Lamps", (x, 14.5, z))
         elif kind == "windsocks":
             self.piece(dict(shape="cylinder", size=[0.2, 5, 0.2], color="#ECEFF1"),
                        name + " Pole", (x, 2.5, z))
@@ -769,7 +770,8 @@ class Level:
         self.piece(dict(shape="cylinder", size=[0.25, 5, 0.25], color="#3A3F44"), name + " Post",
                    (x, 2.5, z))
         self.piece(dict(shape="sphere", size=[0.8, 0.8, 0.8], color="#FFF3C4",
-                        emissive="#FFE08AE0", solid=False), name + " Light", (x, 5.2, z))
+                        emissive="#FFE08AE0", solid=False, lamp=dict(reach=15, strength=1.8)),
+                   name + " Light", (x, 5.2, z))
         self.piece(dict(shape="cylinder", size=[6, 0.02, 6], color="#6B6A48",
                         emissive="#FFE08A30", solid=False), name + " Glow", (x, self._y(), z))
 

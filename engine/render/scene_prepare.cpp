@@ -13,6 +13,7 @@
 #include "engine/core/object.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/render/instanced_meshes.h"
+#include "engine/render/light_source.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/render_interpolation.h"
 #include "engine/render/scene_renderer.h"
@@ -97,13 +98,14 @@ struct SceneRenderer::Sorting {
 };
 
 void SceneRenderer::Collect(std::vector<MeshInstance>& out) {
-    CollectShapes(out, nullptr);
+    CollectShapes(out, nullptr, nullptr);
 }
 
 // One walk over the scene's objects for everything the frame draws: each further walk cost a
 // scene of thousands of pieces as much as the rest of the frame's preparation.
 void SceneRenderer::CollectShapes(std::vector<MeshInstance>& out,
-                                  std::vector<ParticleSystem*>* particles) {
+                                  std::vector<ParticleSystem*>* particles,
+                                  std::vector<LampLight>* lamps) {
     if (!Engine::HasCurrent()) return;
     const RenderInterpolation* interp = RenderInterpolation::Find();
     std::vector<InstancedMeshes*> copies;
@@ -135,6 +137,9 @@ void SceneRenderer::CollectShapes(std::vector<MeshInstance>& out,
             copies.push_back(im);
         } else if (auto* ps = dynamic_cast<ParticleSystem*>(c); ps && particles) {
             particles->push_back(ps);
+        } else if (auto* ls = dynamic_cast<LightSource*>(c); ls && lamps) {
+            const Object& o = ls->GetObject();
+            lamps->push_back(LampOf(*ls, interp ? interp->DrawMatrix(o) : o.LocalToWorld()));
         }
     }
     // The copies after the single shapes, in the order the objects were met.
@@ -200,8 +205,9 @@ void SceneRenderer::CollectFrame(const Camera* cam) {
     if (auto* interp = RenderInterpolation::Find()) interp->BeginDraw();
     instances_.clear();
     particles_.clear();
+    lamps_.clear();
     if (cam) {
-        CollectShapes(instances_, &particles_);
+        CollectShapes(instances_, &particles_, &lamps_);
         if (extra_) extra_(instances_);
     }
     if (!statics_) statics_ = std::make_unique<StaticBatches>(options_.lite);
@@ -343,6 +349,9 @@ void SceneRenderer::PlanLighting(Plan& plan) {
     if (options_.lite && options_.shadows && plan.cam && plan.sunDir.y > 0.05f)
         plan.contact = ContactShadows(plan.camPos, sky.fogDistance, plan.sunDir);
     if (options_.lite) plan.skyFloor = FindSkyFloor(instances_);
+    plan.lamps = LampsInView(lamps_, plan.camPos, plan.frustum);
+    // The scene's programs are built with the lamps' light once it has lamps, and keep it.
+    plan.lit = !lamps_.empty();
 }
 
 }  // namespace engine

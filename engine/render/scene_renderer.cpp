@@ -373,7 +373,8 @@ GLuint SceneRenderer::SceneProgram(int pattern) {
             (options_.lite ? shaders::kLiteSceneFragment : shaders::kSceneFragment);
         p = gl::BuildProgram(vertex.c_str(), fragment.c_str(), error,
                              "#define PATTERN " + std::to_string(pattern) + "\n" +
-                                 (options_.lite ? "#define LITE\n" : ""));
+                                 (options_.lite ? "#define LITE\n" : "") + "#define LAMPS " +
+                                 std::to_string(programsLit_ ? kMostLamps : 0) + "\n");
         if (!p) {
             Log::Error("Surface pattern " + std::to_string(pattern) + " cannot be drawn: " + error);
             if (pattern != 0) return p = SceneProgram(0);
@@ -399,6 +400,7 @@ GLuint SceneRenderer::SceneProgram(int pattern) {
         glUniform3fv(gl::Uniform(p, "uFogColor"), 1, glm::value_ptr(l.fog));
         glUniform1f(gl::Uniform(p, "uFogDistance"), l.fogDistance);
         glUniform1f(gl::Uniform(p, "uShadowOn"), l.shadows ? 1.0f : 0.0f);
+        if (programsLit_) SetLamps(p, l.lamps);
         lightingSet_[pattern] = true;
     }
     return p;
@@ -563,7 +565,33 @@ void SceneRenderer::SetLighting(const Plan& plan) {
     l.fog = Rgb(sky.groundHaze);
     l.fogDistance = sky.fogDistance;
     l.shadows = shadowOn_;
+    l.lamps = plan.lamps;
+    if (plan.lit != programsLit_) {
+        programsLit_ = plan.lit;
+        for (GLuint& program : scenePrograms_) {
+            gl::DeleteProgram(program);
+            program = 0;
+        }
+    }
     std::fill(std::begin(lightingSet_), std::end(lightingSet_), false);
+}
+
+void SceneRenderer::SetLamps(GLuint program, const std::vector<LampLight>& lamps) {
+    // The lamps not there light nothing: no colour, and a reach of a metre.
+    float pos[kMostLamps * 4], color[kMostLamps * 3] = {}, spot[kMostLamps * 4];
+    for (int i = 0; i < kMostLamps; ++i) {
+        const bool on = i < static_cast<int>(lamps.size());
+        const LampLight l = on ? lamps[static_cast<std::size_t>(i)] : LampLight{};
+        const float* at = glm::value_ptr(l.position);
+        std::copy(at, at + 3, pos + i * 4);
+        pos[i * 4 + 3] = on ? 1 / (l.range * l.range) : 1;
+        if (on) std::copy(glm::value_ptr(l.color), glm::value_ptr(l.color) + 3, color + i * 3);
+        std::copy(glm::value_ptr(l.direction), glm::value_ptr(l.direction) + 3, spot + i * 4);
+        spot[i * 4 + 3] = l.cosHalfAngle;
+    }
+    glUniform4fv(gl::Uniform(program, "uLampPos"), kMostLamps, pos);
+    glUniform3fv(gl::Uniform(program, "uLampColor"), kMostLamps, color);
+    glUniform4fv(gl::Uniform(program, "uLampSpot"), kMostLamps, spot);
 }
 
 void SceneRenderer::DrawOpaque(const Plan& plan) {

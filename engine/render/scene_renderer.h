@@ -11,6 +11,7 @@
 #include "engine/core/math.h"
 #include "engine/render/frustum.h"
 #include "engine/render/gl_api.h"
+#include "engine/render/light_source.h"
 #include "engine/render/mesh_builder.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/ui/color.h"
@@ -124,6 +125,8 @@ class SceneRenderer {
         GLsizei contact = 0;  // contact shadow vertices
         std::vector<Batch> batches, shadowOnly, glass;
         std::optional<SkyFloor> skyFloor;  // what the lite sky's shell leaves a hole for
+        std::vector<LampLight> lamps;      // the lamps that light the frame
+        bool lit = false;                  // the scene has lamps at all
     };
     struct Sorting;
     // Prepare's steps: the camera's view; the shapes of the frame (MeshRenderers, the extra
@@ -133,7 +136,8 @@ class SceneRenderer {
     void CollectFrame(const Camera* cam);
     // The shapes, and the particle systems when asked for, of one walk over the scene.
     static void CollectShapes(std::vector<MeshInstance>& out,
-                              std::vector<ParticleSystem*>* particles);
+                              std::vector<ParticleSystem*>* particles,
+                              std::vector<LampLight>* lamps);
     Sorting GroupVisible(const Plan& plan) const;
     void PackOpaque(Sorting& sorting, Plan& plan);
     void PackShadowOnly(const Sorting& sorting, Plan& plan);
@@ -156,13 +160,18 @@ class SceneRenderer {
     void DrawBatches(const std::vector<Batch>& batches, bool shadowPass);
     // The lit program for a pattern, built on first use, with this frame's lighting set.
     GLuint SceneProgram(int pattern);
+    static void SetLamps(GLuint program, const std::vector<LampLight>& lamps);
     struct Lighting {
         Mat4 viewProj{1};
         Vec3 sunDir{0, 1, 0}, sunColor{1}, skyAmbient{0.5f}, groundAmbient{0.2f}, cameraPos{0};
         Vec3 fog{1};
         float fogDistance = 400;
         bool shadows = false;
+        std::vector<LampLight> lamps;
     };
+    // Whether the scene programs are built with the lamps' light (a scene with no lamps draws
+    // without its cost).
+    bool programsLit_ = false;
     // The sky; the lite one on its shell round the floor, when there is one.
     void DrawSky(const std::optional<SkyFloor>& floor, const Mat4& viewProj, const Vec3& cameraPos);
     // The sky program's picture over the view (or a face of the sky box); false when the
@@ -219,6 +228,7 @@ class SceneRenderer {
     std::vector<float> contactVertices_;
     std::vector<MeshInstance> instances_;
     std::vector<ParticleSystem*> particles_;  // of the frame prepared
+    std::vector<LampLight> lamps_;            // the scene's lamps, of the frame prepared
     std::vector<float> instanceData_;
     std::vector<float> particleData_;
     ExtraSource extra_;

@@ -85,6 +85,33 @@ vec3 finish(vec3 c, vec3 world) {
     c = c / (1.0 + c * 0.12);  // soft shoulder instead of hard clipping
     return sqrt(max(c, vec3(0.0)));
 }
+// How much of a colour at world is left once hazed.
+float unhazed(vec3 world) {
+    vec3 d = world - uCameraPos;
+    return exp2(-dot(d, d) / max(uFogDistance * uFogDistance, 1.0) * 2.885);
+}
+#if LAMPS > 0
+// The lamps near the camera (a scene with lamps only): position and one over the square of its
+// reach, linear colour, a spot's axis and the cosine of its cone's half angle (under -1 all
+// round).
+uniform vec4 uLampPos[LAMPS];
+uniform vec3 uLampColor[LAMPS];
+uniform vec4 uLampSpot[LAMPS];
+// The lamps' light falling on a surface at world facing n (linear, times its albedo).
+vec3 lampLight(vec3 world, vec3 n) {
+    vec3 sum = vec3(0.0);
+    for (int i = 0; i < LAMPS; ++i) {
+        vec3 d = uLampPos[i].xyz - world;
+        float d2 = dot(d, d);
+        float f = max(1.0 - d2 * uLampPos[i].w, 0.0);
+        vec3 l = d * inversesqrt(max(d2, 1e-4));
+        float cone = uLampSpot[i].w;
+        float s = smoothstep(cone, cone + (1.0 - cone) * 0.5, -dot(l, uLampSpot[i].xyz));
+        sum += uLampColor[i] * (f * f * s * max(dot(n, l), 0.0));
+    }
+    return sum;
+}
+#endif
 )";
 
 const char* const kScenePatterns = R"(
@@ -260,6 +287,9 @@ void main() {
     vec3 rim = uSkyAmbient * fres * gloss * 0.6;
     vec3 c = base * (ambient + uSunColor * ndl * shadow) + specular + rim;
     c += toLinear(vEmissive.rgb) * vEmissive.a + base * vGlossGlow.y;
+#if LAMPS > 0
+    c += base * lampLight(vWorld, n);
+#endif
     outColor = vec4(finish(c, vWorld), vColor.a);
 }
 )";
@@ -289,6 +319,12 @@ flat out vec3 vMean;
 #if PATTERN == 9
 out float vGrain;  // the ground's grain
 #endif
+#if LAMPS > 0
+// The lamps light each pixel: the normal, and what their light is multiplied by there (the
+// linear colour of a plain surface or the ground, 1 for a pattern's), hazed.
+out vec3 vLampNormal;
+out vec3 vLampAlbedo;
+#endif
 void main() {
     mat4 model = mat4(iM0, iM1, iM2, iM3);
     vec4 world = model * vec4(aPos, 1.0);
@@ -313,6 +349,14 @@ void main() {
     vMul = finish(toLinear(ref) * light + add, world.xyz) / ref;
     vColor = iColor;
     vColor2 = iColor2;
+#if LAMPS > 0
+    vLampNormal = n;
+#if PATTERN == 0 || PATTERN == 9
+    vLampAlbedo = toLinear(color) * unhazed(world.xyz);
+#else
+    vLampAlbedo = vec3(unhazed(world.xyz));
+#endif
+#endif
 #if PATTERN == 9
     // The worked-out grain, as strong as the materials' detail, fading out from 10 to 35 m.
     vGrain = dot(iColor2, vec4(0.7, 0.8, 0.6, 1.0)) *
@@ -327,9 +371,26 @@ void main() {
 const char* const kLiteSceneFragment = R"(
 in vec3 vShade;
 in vec3 vMul;
+#if LAMPS > 0
+in vec3 vLampNormal;
+in vec3 vLampAlbedo;
+#endif
 out vec4 outColor;
 void main() {
+#if LAMPS > 0
+    // The lamps' light added to the finished colour in linear terms (past the soft shoulder: a
+    // lamp's pool is never that bright).
+    vec3 lamps = vLampAlbedo * lampLight(vWorld, normalize(vLampNormal));
 #if PATTERN == 0
+    outColor = vec4(sqrt(vShade * vShade + lamps), vColor.a);
+#elif PATTERN == 9
+    float detail = groundDetail(vWorld.xz / max(vParams.y, 0.01));
+    outColor = vec4(sqrt(vShade * vShade + lamps) * detail, vColor.a);
+#else
+    float gloss;
+    outColor = vec4(albedo(gloss) * sqrt(vMul * vMul + lamps), vColor.a);
+#endif
+#elif PATTERN == 0
     outColor = vec4(vShade, vColor.a);
 #elif PATTERN == 9
     // The ground: its finished colour from the vertices, the detail on it.

@@ -14,6 +14,7 @@
 #include "game/progress/game_data.h"
 #include "game/vehicle/controller_choice.h"
 #include "game/vehicle/mobile_buttons.h"
+#include "game/vehicle/vehicle_factory.h"
 #include "sdk/billing/billing_service.h"
 
 namespace game {
@@ -92,6 +93,8 @@ void GameManager::SetCar() {
                            " has no start placement");
     }
     car->SetActive(true);
+    const LevelData* data = LevelLibrary::Get().Level(level);
+    SetHeadlights(*car, data && data->light && data->light->headlights);
     FollowWithCamera(*car);
 }
 

@@ -9,6 +9,7 @@
 #include "engine/core/object.h"
 #include "engine/nav/nav_agent.h"
 #include "engine/physics/colliders.h"
+#include "engine/render/light_source.h"
 #include "engine/render/mesh_renderer.h"
 #include "game/kit/pickup_models.h"
 #include "game/level/button_controller.h"
@@ -257,6 +258,12 @@ Object& BuildShape(const ShapeData& s, Object* parent) {
     r.pattern = s.pattern;
     r.patternScale = s.patternScale;
     r.emissive = s.emissive;
+    if (s.lamp) {
+        auto& light = o.AddComponent<engine::LightSource>();
+        light.color = s.lamp->color;
+        light.intensity = s.lamp->strength;
+        light.range = s.lamp->reach;
+    }
     if (s.solid) AddCollider(o, s);
     return o;
 }

@@ -5,6 +5,7 @@
 #include "content/vehicle_catalogue.h"
 #include "engine/core/object.h"
 #include "engine/physics/colliders.h"
+#include "engine/render/light_source.h"
 #include "engine/render/mesh_renderer.h"
 #include "game/kit/model_parts.h"
 #include "game/level/player_collision.h"
@@ -54,6 +55,20 @@ void AddParkCollider(Object& root, const char* name, float z, float y) {
     box.isTrigger = true;
 }
 
+// The headlamps' beam: a spot light at the middle of the nose, tipped a little down, off until
+// the level lights it (SetHeadlights).
+void AddHeadlights(Object& root, const sdk::drive::VehicleSetup& s) {
+    Object& o = Object::Create(kHeadlightsName, &root);
+    o.SetLocalPosition({0, s.groundClearance + s.bodySize.y * 0.45f, s.bodySize.z * 0.5f});
+    o.SetLocalEulerAngles({9, 0, 0});
+    auto& beam = o.AddComponent<engine::LightSource>();
+    beam.color = {1, 0.95f, 0.82f, 1};
+    beam.intensity = 2.6f;
+    beam.range = 34;
+    beam.spotAngle = 64;
+    beam.SetEnabled(false);
+}
+
 }  // namespace
 
 void BuildVehicleModel(Object& root, const VehicleEntry& entry,
@@ -81,8 +96,15 @@ engine::Template MakeVehicleTemplate(const VehicleEntry& entry) {
         root.AddComponent<PlayerCollision>();
         root.AddComponent<ShedDebris>();
         BuildVehicleModel(root, *v, &root.AddComponent<WheelVisuals>().wheels);
+        AddHeadlights(root, s);
         return root;
     };
+}
+
+void SetHeadlights(Object& vehicle, bool on) {
+    if (Object* o = vehicle.Find(kHeadlightsName)) {
+        if (auto* beam = o->GetComponent<engine::LightSource>()) beam->SetEnabled(on);
+    }
 }
 
 }  // namespace game

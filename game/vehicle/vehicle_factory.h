@@ -19,6 +19,11 @@ inline constexpr const char* kPlayerVehicleName = "Player";
 // middle, and the drawn body and wheels in the entry's colours.
 engine::Template MakeVehicleTemplate(const VehicleEntry& entry);
 
+// The vehicle's headlamps' beam (a spot light ahead of the nose, "Headlights" under the root),
+// lit or not; off as the template builds it.
+inline constexpr const char* kHeadlightsName = "Headlights";
+void SetHeadlights(engine::Object& vehicle, bool on);
+
 // The drawn vehicle alone, under root: the body ("Look") in the entry's colours and proportions
 // and the four wheels ("Wheel FL", "Wheel FR", "Wheel RL", "Wheel RR") where its data puts
 // them, added in that order to wheels (if given) for whatever turns them.

@@ -171,6 +171,37 @@ TEST(LevelLoader, ABoundaryAndALightAreReadWithThePresetFillingTheRest) {
     EXPECT_FALSE(ParseLevel(Minimal(), "level_08.json", error)->light);
 }
 
+// A lamp piece sheds light in its glow's colour unless given one; its numbers are checked.
+TEST(LevelLoader, ALampPieceIsReadWithItsReachAndStrength) {
+    const auto lampLevel = [](const std::string& piece) {
+        return Minimal(
+            R"(, "obstacles": [{"shape": "sphere", "position": [0, 5, 0], "size": [1, 1, 1],
+            "color": "#FFFFFF", "solid": false, )" +
+            piece + "}]");
+    };
+    std::string error;
+    const auto level =
+        ParseLevel(lampLevel(R"("emissive": "#FF800080", "lamp": {"reach": 20, "strength": 2})"),
+                   "level_13.json", error);
+    ASSERT_TRUE(level) << error;
+    ASSERT_TRUE(level->obstacles.at(0).lamp);
+    EXPECT_EQ(level->obstacles[0].lamp->reach, 20);
+    EXPECT_EQ(level->obstacles[0].lamp->strength, 2);
+    EXPECT_EQ(level->obstacles[0].lamp->color, engine::Color(1, 128 / 255.0f, 0, 1));
+    const auto plain =
+        ParseLevel(lampLevel(R"("lamp": {"color": "#00FF00"})"), "level_13.json", error);
+    ASSERT_TRUE(plain) << error;
+    EXPECT_EQ(plain->obstacles[0].lamp->color, engine::Color(0, 1, 0, 1));
+    EXPECT_EQ(plain->obstacles[0].lamp->reach, LampData{}.reach);
+    EXPECT_FALSE(ParseLevel(lampLevel(R"("emissive": "#FFFFFF")"), "level_13.json", error)
+                     ->obstacles[0]
+                     .lamp);
+    EXPECT_FALSE(ParseLevel(lampLevel(R"("lamp": {"reach": 0})"), "level_13.json", error));
+    EXPECT_NE(error.find("reach"), std::string::npos) << error;
+    EXPECT_FALSE(ParseLevel(lampLevel(R"("lamp": {"strength": -1})"), "level_13.json", error));
+    EXPECT_NE(error.find("strength"), std::string::npos) << error;
+}
+
 TEST(LevelLoader, AProblemNamesTheFileOfALevelThatIsMissingOrBroken) {
     const auto dir = std::filesystem::temp_directory_path() / "trailpark_level_problem_test";
     std::filesystem::remove_all(dir);

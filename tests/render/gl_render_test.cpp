@@ -18,6 +18,7 @@
 #include "engine/platform/sdl_window.h"
 #include "engine/render/gl_util.h"
 #include "engine/render/instanced_meshes.h"
+#include "engine/render/light_source.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/renderer.h"
@@ -725,6 +726,76 @@ TEST_F(GlRenderTest, ShadowsFallOnTheGroundAwayFromTheSun) {
         const int left = ground(-1.5f), right = ground(1.5f);
         EXPECT_LT(left, right * 0.85) << "left " << left << ", right " << right;
     }
+}
+
+// A lamp lights the ground and what stands near it at night, on both renderers, plain and
+// patterned surfaces alike: a point light all round, a spot only within its cone. Once the
+// scene has no lamp left the picture is the dark one again.
+TEST_F(GlRenderTest, ALampLightsTheGroundAndAPostNearItAtNight) {
+    struct Case {
+        const char* name;
+        Pattern ground;
+        float spotAngle;
+        Vec3 turn;  // the spot's turn from +z
+        bool lights;
+    };
+    const Case cases[] = {
+        {"point over grass", Pattern::Grass, 0, {0, 0, 0}, true},
+        {"point over plain ground", Pattern::Plain, 0, {0, 0, 0}, true},
+        {"spot pointing down", Pattern::Plain, 140, {90, 0, 0}, true},
+        {"spot pointing up", Pattern::Plain, 140, {-90, 0, 0}, false},
+    };
+    SkyMaterial night = SkyMaterial::Day();
+    night.sunIntensity = 0.1f;
+    night.ambient = {0.15f, 0.15f, 0.2f, 1};
+    for (Renderer* renderer : {renderer_, liteRenderer_}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(renderer == renderer_ ? "full " : "lite ") + c.name);
+            engine_.reset();
+            engine_ = std::make_unique<Engine>();
+            Screen::SetSize(kW, kH);
+            Sky::Set(night);
+            Camera& cam = MakeCamera();
+            cam.GetObject().SetPosition({0, 5, -6});
+            cam.GetObject().SetEulerAngles({35, 0, 0});
+            cam.aspect = static_cast<float>(kW) / kH;
+            MakeField(c.ground);
+            Object& post = Object::Create("Post");
+            post.SetPosition({2, 1, 6});
+            post.AddComponent<MeshRenderer>().size = {0.6f, 2, 0.6f};
+            const auto at = [&](const std::vector<std::uint8_t>& px, Vec3 p) {
+                const Vec4 clip = cam.ProjectionMatrix() * cam.ViewMatrix() * Vec4(p, 1);
+                const int sx = static_cast<int>((clip.x / clip.w * 0.5f + 0.5f) * kW);
+                const int sy = static_cast<int>((0.5f - clip.y / clip.w * 0.5f) * kH);
+                return Brightness(px, std::clamp(sx, 0, kW - 1), std::clamp(sy, 0, kH - 1));
+            };
+            DrawWith(*renderer);  // the lite sky's cube is painted from the second frame on
+            const auto dark = DrawWith(*renderer);
+
+            Object& lamp = Object::Create("Lamp");
+            lamp.SetPosition({0, 3, 4});
+            lamp.SetEulerAngles(c.turn);
+            auto& light = lamp.AddComponent<LightSource>();
+            light.color = {1, 0.9f, 0.6f, 1};
+            light.intensity = 2;
+            light.range = 8;
+            light.spotAngle = c.spotAngle;
+            const auto lit = DrawWith(*renderer);
+            const Vec3 foot{0, 0, 4}, postFace{2, 1, 5.7f}, far{-6, 0, 30};
+            if (c.lights) {
+                EXPECT_GT(at(lit, foot), at(dark, foot) + 60);
+                EXPECT_GT(at(lit, postFace), at(dark, postFace) + 30);
+            } else {
+                EXPECT_NEAR(at(lit, foot), at(dark, foot), 6);
+            }
+            EXPECT_NEAR(at(lit, far), at(dark, far), 6) << "beyond its reach";
+
+            light.SetEnabled(false);
+            EXPECT_LT(MeanDifference(DrawWith(*renderer), dark, 0, kH), 0.5);
+        }
+    }
+    Sky::Set(SkyMaterial::Day());
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
 TEST_F(GlRenderTest, FocusAndMinimisingSendTheGameToTheBackgroundOnce) {

@@ -1,9 +1,11 @@
 // What a level shows when it starts: its number and title, fading out, also on the pause page;
 // and the sky its number picks, in its own light where it brings one.
+#include "engine/render/light_source.h"
 #include "engine/render/sky.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "game/play/level_banner.h"
+#include "game/vehicle/vehicle_factory.h"
 #include "tests/game/play/ingame_fixture.h"
 
 namespace game {
@@ -62,6 +64,34 @@ TEST_F(LevelBannerTest, ANightLevelShowsTheSkyOfItsNumberInItsOwnLight) {
         return;
     }
     GTEST_SKIP() << "no night level";
+}
+
+// At night the vehicle's headlamps shine ahead of it and the level's lamps are lit; by day
+// neither light is on.
+TEST_F(LevelBannerTest, TheHeadlightsAndTheLampsShineOnlyOnANightLevel) {
+    const auto lit = [&](const char* what) {
+        int n = 0;
+        for (engine::LightSource* l : engine.FindObjectsOfType<engine::LightSource>()) {
+            const bool beam = l->GetObject().name == kHeadlightsName;
+            if (l->Enabled() && beam == (std::string(what) == "beam")) ++n;
+        }
+        return n;
+    };
+    for (const int level : {1, 13}) {
+        SCOPED_TRACE(level);
+        Load(level);
+        const LevelData* data = LevelLibrary::Get().Level(level);
+        const bool night = data->light && data->light->headlights;
+        EXPECT_EQ(night, level == 13);
+        EXPECT_EQ(lit("beam"), night ? 1 : 0);
+        EXPECT_EQ(lit("lamps") > 0, night);
+        // The beam points ahead of the vehicle and down a little.
+        engine::Object* beam = gm->player->Find(kHeadlightsName);
+        ASSERT_NE(beam, nullptr);
+        const engine::Vec3 ahead = beam->Forward(), nose = gm->player->Forward();
+        EXPECT_GT(glm::dot(ahead, nose), 0.95f);
+        EXPECT_LT(ahead.y, -0.05f);
+    }
 }
 
 TEST_F(LevelBannerTest, ALevelWithoutALightOfItsOwnShowsTheSkyOfItsNumberAsItIs) {

@@ -13,6 +13,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <future>
 #include <memory>
 #include <optional>
 #include <string>
@@ -128,6 +129,9 @@ struct WindowRun {
     // is none can take a while.
     std::unique_ptr<engine::SdlAudio> audio;
     bool audioTried = false;
+    // The pages of files handed back beside the first frame, done before the sound device
+    // loads its libraries.
+    std::future<std::size_t> droppedPages;
     engine::SdlInput input;
     WindowContext context;
     std::optional<FramePacer> pacer;  // once the window says what vsync it granted
@@ -212,9 +216,12 @@ bool OpenWindow(WindowRun& run) {
         run.status = 1;
         return false;
     }
+#ifndef __EMSCRIPTEN__
     // The driver's compiler has set itself up, touching most of its code once: only what the
-    // programs' compiles touch comes back (level 1 at 1280 x 720 holds 99 MB, not 133).
-    if (software) DropUnwrittenFilePages();
+    // programs' compiles touch comes back (level 1 at 1280 x 720 holds 99 MB, not 133). It
+    // takes a few milliseconds, beside the first frame; nothing loads a library meanwhile.
+    if (software) run.droppedPages = std::async(std::launch::async, DropUnwrittenFilePages);
+#endif
     return true;
 }
 
@@ -319,6 +326,7 @@ void CountFrame(WindowRun& run, Clock::time_point frameStart) {
 
 // Opens the sound device once the first frame is on the screen.
 void StartAudioLate(WindowRun& run) {
+    if (run.droppedPages.valid()) run.droppedPages.get();
     if (run.audioTried) return;
     run.audioTried = true;
     std::string error;

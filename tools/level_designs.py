@@ -550,6 +550,13 @@ def lamp_lit_depot():
         L.obstacle(dict(shape="box", size=[1.2, 0.6, 6], color="#FFD54F", pattern="stripes",
                         second="#212121", patternScale=0.6), f"Reservation {k + 1}",
                    (0, 0.3, -10 - 11 * k))
+    # The depot's gate over both carriageways, just ahead of the start.
+    L.piece(dict(shape="box", size=[27, 1.4, 0.8], color="#FFD54F", pattern="stripes",
+                 second="#212121", patternScale=1, emissive="#FFD54F50", solid=False),
+            "Depot Gate Beam", (0, 6.2, -16))
+    for k, x in enumerate([-13, 13]):
+        L.obstacle(dict(shape="box", size=[0.8, 6.9, 0.8], color="#37474F"),
+                   f"Depot Gate Post {k + 1}", (x, 3.45, -16))
     L.lamps_along([(-12, -5), (-12, -185)], 0.01, 30)
     L.lamps_along([(12, -5), (12, -185)], 0.01, 30)
     bay = (-8, 44)
@@ -602,18 +609,19 @@ def before_on_path(L, near, metres):
 
 @design(15)
 def creek_hollow():
-    # Down from the ridge in long bends into the wooded hollow, along the creek to the logging
-    # road's dead end: turn round in the clearing (forwards in, back into the pocket, forwards
-    # out) and park facing the way you came, 9 m below the start.
+    # Along the ridge, back down across the whole slope in one long diagonal and round a hairpin
+    # into the wooded hollow, a Z, then along the creek to the logging road's dead end: turn
+    # round in the clearing (forwards in, back into the pocket, forwards out) and park facing the
+    # way you came, 9 m below the start.
     terrain = dict(seed=15, amplitude=0.8, wavelength=50, octaves=3,
                    hills=[dict(at=[-150, 40], to=[150, 40], radius=170, height=11)],
                    flats=[dict(at=[-50, -205], radius=40, blend=12, height=0)],
                    course=dict(width=12, blend=8))
-    L = Level(15, "Creek Hollow", "autumn", (-100, -240, 95, 25), start=(40, 0),
-              start_yaw=180, speed=6, terrain=terrain)
+    L = Level(15, "Creek Hollow", "autumn", (-100, -240, 95, 25), start=(70, 0),
+              start_yaw=-90, speed=6, terrain=terrain)
     x0, z = -72, -200  # the dead end
-    line = rounded([(40, 0), (40, -40), (-20, -60), (-40, -95), (10, -120), (60, -140),
-                    (50, -180), (20, z), (x0 + 40, z, 5), (x0 + 10, z, 3), (x0, z, 2.5)], 16)
+    line = rounded([(70, 0), (-62, 0), (58, -160), (40, z), (x0 + 40, z, 5), (x0 + 10, z, 3),
+                    (x0, z, 2.5)], 16)
     L.track(line, 8.5)
     L.start_line(8)
     # The turn: back into the pocket north of the lane, then forwards out and into the bay.
@@ -632,15 +640,16 @@ def creek_hollow():
         L.obstacle(dict(shape="cylinder", size=[1.2, 9, 1.2], color="#5D4037"),
                    f"Old Oak {k + 1}", (x, 4.5, z + dz))
     L.water("Creek", (-20, -228), (150, 10))
-    L.star(-30, -78)
-    L.star(58, -150)
+    L.star(20, 0)
+    L.star(22, -112)
     L.star(x0 + 14, z + 10)
-    for a, b in [((40, -8), (40, -34)), ((-10, -64), (-32, -82)), ((15, -122), (50, -137))]:
+    for a, b in [((60, 0), (30, 0)), ((-44, -24), (-8, -72)), ((30, z), (0, z))]:
         L.coins_along(a, b, 3)
+    L.direction(-40, 0, 1, yaw=90)
     L.direction(20, z, 0, yaw=90)
     L.direction(x0 + 10, z, 3, yaw=90, width=8)
-    L.save_point(-20, -108, yaw=-60)
-    L.save_point(56, -165, yaw=10)
+    L.save_point(-2, -80, yaw=143)
+    L.save_point(10, z, yaw=90)
     L.decorate(90, margin=5)
     return L
 

@@ -28,6 +28,10 @@ class SpeedControl;
 // the cart off empty. Its words follow the ride: the title and the line under it say what to do
 // now, and each slider's line what moving it does (the cart stands until a slider is moved, then
 // the chosen line shows its speed and the others are not taken).
+//
+// The gamepad works the sliders while it drives (the focus rests then, the stick steering and the
+// d-pad's up and down shifting): the shoulders choose the line in hand, shown in yellow, and the
+// d-pad's left and right move its slider a metre a second at a time, as a drag would.
 class RidePanelLink : public engine::Component {
   public:
     static constexpr float kLeaveSeconds = 0.5f;
@@ -36,6 +40,9 @@ class RidePanelLink : public engine::Component {
     engine::Ref<SpeedControl> control;
     engine::Ref<engine::Text> title, line;
     std::vector<engine::Ref<engine::Text>> values;  // one a course of `control`
+    std::vector<engine::Ref<engine::Text>> labels;  // the courses' names, likewise
+
+    int PadLine() const { return padLine_; }  // the course the pad's d-pad moves
 
     // Whether a vehicle of the player's stands on the cart's deck now.
     bool Aboard();
@@ -49,11 +56,13 @@ class RidePanelLink : public engine::Component {
 
   private:
     void Show(bool shown);
+    void ReadPad();
 
     engine::Ref<sdk::drive::VehicleController> vehicle_;  // the player's, found when needed
     double lastAboard_ = -1e9;
     bool moved_ = false;  // the cart has moved since the slider last chosen was applied
     int movedFor_ = -2;   // the course `moved_` belongs to
+    int padLine_ = 0;
 };
 
 }  // namespace game

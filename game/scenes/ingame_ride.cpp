@@ -258,8 +258,9 @@ void BuildRideHuds(GameManager& gm, Object& canvas) {
         for (std::size_t i = 0; i < sliders.size(); ++i) {
             const RideSliderData& s = sliders[i];
             const float row = top - kTitle - kLine - kGap - kRow * static_cast<float>(i);
-            kit::Label(p, s.name + "Label", {-130, row - 20}, {300, 36}, s.label, 28, pal::white,
-                       engine::TextAnchor::MiddleLeft);
+            link.labels.emplace_back(&kit::Label(p, s.name + "Label", {-130, row - 20}, {300, 36},
+                                                 s.label, 28, pal::white,
+                                                 engine::TextAnchor::MiddleLeft));
             link.values.emplace_back(&kit::Label(p, s.name + "Value", {170, row - 20}, {200, 36},
                                                  "", 28, pal::yellow,
                                                  engine::TextAnchor::MiddleRight));

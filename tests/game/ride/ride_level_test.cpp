@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/input/scripted_input.h"
+#include "engine/ui/focus_navigator.h"
 #include "engine/ui/layout.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
@@ -130,6 +131,56 @@ TEST_F(RideLevelTest, ThePanelSaysWhatToDoFromTheDeckToTheFarDock) {
     EXPECT_EQ(Text("RideTitle"), "DRIVE OFF THE DECK");
     ASSERT_TRUE(RunUntil([&] { return pilot.Done() || gm->isPageThere; }, 120));
     EXPECT_FALSE(hud->ActiveInHierarchy()) << "off the deck";
+}
+
+// The gamepad works the sliders while it drives: the shoulders choose the line in hand (its name
+// in yellow) and the d-pad's left and right move its slider a metre a second a press; on a page
+// the d-pad is the focus's and leaves the sliders alone.
+TEST_F(RideLevelTest, ThePadsShouldersAndDpadWorkTheSliders) {
+    Load(kFerry);
+    ASSERT_TRUE(PutOnDeck(*gm));
+    Seconds(0.5);
+    const auto pad = [this](engine::GamepadButton b) {
+        hands.PressGamepadButton(b);
+        Frames(1);
+        hands.ReleaseGamepadButton(b);
+        Frames(1);
+    };
+    const auto inHand = [this](const char* label) {
+        return engine.FindObject(label, true)->GetComponent<engine::Text>()->color.b < 0.5f;
+    };
+    using B = engine::GamepadButton;
+    EXPECT_EQ(Text("RideLine"), "A slider sends the cart along its line");
+    pad(B::X);  // the pad in hand
+    EXPECT_EQ(Text("RideLine"), "LB or RB picks a line, Right sends the cart");
+    EXPECT_TRUE(inHand("QuickLineLabel"));
+    EXPECT_FALSE(inHand("LongLineLabel"));
+    pad(B::RightShoulder);
+    pad(B::RightShoulder);  // there is no third line
+    EXPECT_FALSE(inHand("QuickLineLabel"));
+    EXPECT_TRUE(inHand("LongLineLabel"));
+    EXPECT_EQ(SpeedControl::instance->chosenCourse, -1) << "choosing a line sends nothing";
+    pad(B::DpadRight);
+    pad(B::DpadRight);
+    Frames(2);
+    EXPECT_EQ(SpeedControl::instance->chosenCourse, 1);
+    EXPECT_FLOAT_EQ(FindRideSlider("LongLine")->Value(), 3);
+    EXPECT_EQ(Text("LongLineValue"), "3.0 m/s");
+    EXPECT_EQ(Text("RideLine"), "Left slows the cart");
+
+    gm->OnPauseBtn();
+    Frames(2);
+    pad(B::DpadLeft);
+    EXPECT_FLOAT_EQ(FindRideSlider("LongLine")->Value(), 3) << "paused: the d-pad is the focus's";
+    ASSERT_NE(engine::FocusNavigator::Get().Focused(), nullptr);
+    gm->OnHidePause();
+    Frames(2);
+    for (int i = 0; i < 4; ++i)
+        pad(B::DpadLeft);
+    EXPECT_FLOAT_EQ(FindRideSlider("LongLine")->Value(), 0) << "it stops at the slider's end";
+    Seconds(4);
+    EXPECT_EQ(Text("RideTitle"), "THE CART STANDS");
+    EXPECT_EQ(Text("RideLine"), "Right sends the cart on");
 }
 
 TEST_F(RideLevelTest, ALevelWithoutARideShowsNoSliders) {

@@ -199,6 +199,9 @@ void PopUpManager::TweenScale(float to) {
     engine::TweenOptions opts;
     opts.time = kTweenTime;
     opts.easing = "easeOutSine";
+    // A message set while the game is paused (a purchase reported over the pause page) comes in
+    // on unscaled time: on game time it would wait, unseen and unanswerable, for the resume.
+    opts.ignoreTimeScale = to > 0 && engine::Time::TimeScale() == 0;
     engine::ScaleXY(root, {to, to}, opts);
 }
 

@@ -227,6 +227,14 @@ TEST_F(PopUpTest, ClosingWhilePausedHidesAtOnce) {
     engine::Time::SetTimeScale(1);
 }
 
+TEST_F(PopUpTest, AMessageSetWhilePausedComesInAllTheSame) {
+    engine::Time::SetTimeScale(0);
+    popup->SetMessage(PM::ok, PM::noAdsPurchased);
+    Run(0.5);
+    EXPECT_EQ(popup->GetObject().LocalScale(), engine::Vec3(1, 1, 1));
+    engine::Time::SetTimeScale(1);
+}
+
 TEST_F(PopUpTest, OkNoAndCloseButtonsCloseWithAClickWhileSoundIsOn) {
     for (const char* sound : {"On", "Off"}) {
         for (const auto* button : {&popup->okBtn, &popup->noBtn}) {

@@ -24,6 +24,7 @@
 #include "engine/render/text_layout.h"
 #include "engine/ui/button.h"
 #include "engine/ui/draw_list.h"
+#include "engine/ui/focus_navigator.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/hit_test.h"
 #include "engine/ui/layout.h"
@@ -47,6 +48,7 @@
 #include "game/vehicle/controller_choice.h"
 #include "game/vehicle/mobile_buttons.h"
 #include "sdk/drive/drive_settings.h"
+#include "tests/game/pad_focus_check.h"
 #include "tests/game/ride/on_deck.h"
 
 namespace game {
@@ -384,6 +386,7 @@ void Board(PageLayoutTest& t) {
 void OpenLucky(PageLayoutTest& t) {
     t.Run(3.5);  // the level's banner has gone, as it has long before a level ends
     t.Gm().HideAllInGameContent();  // as the level's end does
+    t.Gm().isPageThere = true;
     t.Gm().canShowLuckyPanel = true;
     t.Gm().CheckForLuckyPanelElseLoadMenu();
     t.Run(1.5);
@@ -497,6 +500,14 @@ const Page kCases[] = {
     {"HUD, touch buttons", kInGameSceneIndex, [](PageLayoutTest& t) { Touch(t, 0); }},
     {"HUD, touch wheel", kInGameSceneIndex, [](PageLayoutTest& t) { Touch(t, 2); }},
     {"HUD with a ride, on the deck", kInGameSceneIndex, [](PageLayoutTest& t) { Board(t); }, 14},
+    {"HUD with a ride, the pad in hand", kInGameSceneIndex,
+     [](PageLayoutTest& t) {
+         Board(t);
+         PressPad(t, engine::GamepadButton::X);
+         EXPECT_EQ(t.Find("RideLine").GetComponent<engine::Text>()->text,
+                   "LB or RB picks a line, Right sends the cart");
+     },
+     14},
     {"HUD with a ride, touch wheel", kInGameSceneIndex,
      [](PageLayoutTest& t) {
          Touch(t, 2);
@@ -539,6 +550,7 @@ const Page kCases[] = {
      }},
     {"MinutesRewards", kInGameSceneIndex,
      [](PageLayoutTest& t) {
+         t.Gm().isPageThere = true;  // the level is over
          t.Gm().minutesRewards->SetLocalScale({1, 1, 1});
          t.Run(0.2);
      }},
@@ -604,6 +616,78 @@ TEST_F(PageLayoutTest, EveryPageHoldsAtEveryWindowShape) {
             page.open(*this);
             Check(where);
         }
+    }
+}
+
+// The gamepad on every page of the game, the pad in hand (X does nothing on any page): the focus
+// starts where this table says (the page's main button; "none" where the pad drives or nothing can
+// be pressed), and from there the d-pad walks every widget of the page in reading order. A page
+// of the cases above without a row here fails, naming where its focus starts.
+TEST_F(PageLayoutTest, EveryPageGivesThePadAFirstFocusAndTheDpadWalksIt) {
+    constexpr int kBoot = kBootSceneIndex, kMenu = kMenuSceneIndex, kLevel = kInGameSceneIndex;
+    const std::map<std::pair<int, std::string>, std::string> firstFocus = {
+        {{kBoot, "boot screen with the consent form"}, "ConsentAccept"},
+        {{kMenu, "menu as it starts"}, "MenuPlay"},
+        {{kMenu, "Settings"}, "SoundToggle"},
+        {{kMenu, "OptionsPage"}, "OptClose"},
+        {{kMenu, "LevelSelection"}, "Level1"},
+        {{kMenu, "PlayerSelection"}, "VehiclePlay"},
+        {{kMenu, "vehicle page, retro set"}, "VehiclePlay"},
+        {{kMenu, "Shop"}, "ShopItem1"},
+        {{kMenu, "ExitPage"}, "ExitCancel"},
+        {{kMenu, "Offers: all levels"}, "LevelsOfferClose"},
+        {{kMenu, "Offers: all vehicles"}, "VehiclesOfferClose"},
+        {{kMenu, "PopUp"}, "PopUpYes"},
+        {{kMenu, "FpsCounter"}, "MenuPlay"},
+        {{kMenu, "Loading"}, "none"},
+        // While the vehicle is driven the pad drives it; the ride's sliders are the shoulders'
+        // and the d-pad's left and right (RidePanelLink).
+        {{kLevel, "level as it starts"}, "none"},
+        {{kLevel, "HUD with the pad's prompts"}, "none"},
+        {{kLevel, "HUD, touch buttons"}, "none"},
+        {{kLevel, "HUD, touch wheel"}, "none"},
+        {{kLevel, "HUD with a ride, on the deck"}, "none"},
+        {{kLevel, "HUD with a ride, the pad in hand"}, "none"},
+        {{kLevel, "HUD with a ride, touch wheel"}, "none"},
+        {{kLevel, "HUD with a ride, riding"}, "none"},
+        {{kLevel, "HUD with the map of the last level"}, "none"},
+        {{kLevel, "FpsCounter"}, "none"},
+        {{kLevel, "PausePanel"}, "ResumeBtn"},
+        {{kLevel, "PausePanel with the pad's prompts"}, "ResumeBtn"},
+        {{kLevel, "OptionsPage"}, "OptClose"},
+        {{kLevel, "SaveMePanel"}, "VideoContinueBtn"},
+        {{kLevel, "SaveMeCrash"}, "SaveMeCrashBtn"},
+        {{kLevel, "LevelFailed"}, "RetryFailBtn"},
+        {{kLevel, "LevelCompletedPanel"}, "PlayLC"},
+        {{kLevel, "MinutesRewards"}, "ClaimMinutesBtn"},
+        {{kLevel, "LuckyPanel before a pick"}, "GiftSpotMiddle"},
+        {{kLevel, "LuckyPanel after a winning pick"}, "LuckyBtn"},
+        {{kLevel, "LuckyPanel after the losing pick"}, "UnluckyBtn"},
+        {{kLevel, "PopUp"}, "PopUpOk"},
+        {{kLevel, "LoadingPanel"}, "none"},
+    };
+    const Shape& shape = kShapes[2];
+    for (const Page& page : AllCases()) {
+        SCOPED_TRACE(page.name);
+        Start(shape, page);
+        page.open(*this);
+        if (HasFatalFailure()) return;
+        engine::ScriptedInput pad;
+        pad.PressGamepadButton(engine::GamepadButton::X);
+        Run(1.0 / 60);
+        pad.ReleaseGamepadButton(engine::GamepadButton::X);
+        Run(0.2);
+        const Object* focus = engine::FocusNavigator::Get().Focused();
+        const std::string got = focus ? focus->name : "none";
+        const auto row = firstFocus.find({page.scene, page.name});
+        if (row == firstFocus.end()) {
+            ADD_FAILURE() << "no first focus listed; it starts on " << got;
+            continue;
+        }
+        EXPECT_EQ(got, row->second);
+        if (focus)
+            testing::ExpectPadFocusOrder(
+                pad, [this] { Run(1.0 / 60); }, page.name);
     }
 }
 

@@ -9,7 +9,6 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <memory>
 #include <optional>
 #include <string>
@@ -166,10 +165,13 @@ class PointerHands {
 
   private:
     enum Control { kGas, kBrake, kLeft, kRight, kControls };
-    static constexpr int kPatience = 120;   // frames a wanted control may stay out of reach
-    static constexpr int kTapFinger = 5;    // the finger that taps buttons and drags sliders
-    static constexpr int kDragFrames = 8;   // a slider's drag, from its value to the new one
-    static constexpr int kDwell = 6;        // frames the mouse holds a control at the least
+    static constexpr int kPatience = 120;  // frames a wanted control may stay out of reach
+    static constexpr int kTapFinger = 5;   // the finger that taps buttons and drags sliders
+    static constexpr int kDragFrames = 8;  // a slider's drag, from its value to the new one
+    static constexpr int kDwell = 6;       // frames the mouse holds a control at the least
+    // At full lock an arrow keeps the mouse longer: the wheels turn back as soon as it is let
+    // go, and a long vehicle needs the lock held through a bend.
+    static constexpr int kFullLockDwell = 30;
     static constexpr float kMostOwed = 20;  // frames of press a control may be owed
 
     struct SliderDrag {
@@ -303,9 +305,11 @@ class PointerHands {
             ++dwell_;
             const int other = mostOwed(held);
             const bool pedalFirst = setOff && held <= kBrake;
-            const bool stay = wish[held] >= 0.02f &&
-                              (pedalFirst || dwell_ < kDwell ||
-                               (owed_[held] > 0 && (other < 0 || owed_[other] <= owed_[held])));
+            const bool stay =
+                wish[held] >= 0.02f &&
+                (pedalFirst ||
+                 dwell_ < (held >= kLeft && wish[held] > 0.9f ? kFullLockDwell : kDwell) ||
+                 (owed_[held] > 0 && (other < 0 || owed_[other] <= owed_[held])));
             if (stay) return;
             if (held >= kLeft && other >= kLeft && owed_[other] >= 1) {
                 if (TouchButton* b = ButtonOf(other)) {

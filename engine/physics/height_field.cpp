@@ -7,6 +7,7 @@
 
 #include "engine/physics/bullet_math.h"
 #include "engine/physics/colliders.h"
+#include "engine/physics/ground_contact.h"
 
 namespace engine {
 namespace {
@@ -32,8 +33,7 @@ BuiltShape HeightFieldCollider::MakeShape(const Vec3& scale, bool forBody) const
         return box.MakeShape(scale, forBody);
     }
     const HeightGrid& g = *grid;
-    auto shape = std::make_unique<btHeightfieldTerrainShape>(g.columns, g.rows, g.heights.data(),
-                                                             g.Lowest(), g.Highest(), 1, false);
+    auto shape = std::make_unique<GroundShape>(g);
     shape->setLocalScaling(btVector3(g.spacing * scale.x, scale.y, g.spacing * scale.z));
     // Rays (the wheels', the camera's, a tap's) walk the cells instead of every triangle under
     // their bounds.

@@ -17,6 +17,7 @@
 #include "engine/core/time.h"
 #include "engine/physics/bullet_math.h"
 #include "engine/physics/collider.h"
+#include "engine/physics/ground_contact.h"
 #include "engine/physics/rigidbody.h"
 
 namespace engine {
@@ -88,6 +89,7 @@ PhysicsWorld::PhysicsWorld() {
     pools.m_defaultMaxCollisionAlgorithmPoolSize = 512;
     config_ = std::make_unique<btDefaultCollisionConfiguration>(pools);
     dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
+    boxOnGround_ = std::make_unique<BoxOnGroundContacts>(*dispatcher_, *config_);
     broadphase_ = std::make_unique<btDbvtBroadphase>();
     solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
     filter_ = std::make_unique<PairFilter>();

@@ -20,6 +20,7 @@ struct btOverlapFilterCallback;
 
 namespace engine {
 
+class BoxOnGroundContacts;
 class Object;
 class Collider;
 class Rigidbody;
@@ -149,6 +150,7 @@ class PhysicsWorld {
     Vec3 gravity_{0, -9.81f, 0};
     std::unique_ptr<btDefaultCollisionConfiguration> config_;
     std::unique_ptr<btCollisionDispatcher> dispatcher_;
+    std::unique_ptr<BoxOnGroundContacts> boxOnGround_;  // the dispatcher's, outlives the world
     std::unique_ptr<btBroadphaseInterface> broadphase_;
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
     std::unique_ptr<btOverlapFilterCallback> filter_;

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "engine/core/height_grid.h"
+#include "engine/physics/ground_contact.h"
 #include "engine/physics/height_field.h"
 #include "tests/engine/physics/physics_fixture.h"
 
@@ -96,6 +97,80 @@ TEST_F(HeightFieldTest, ABoxDroppedOnTheSlopeRestsOnItWithoutSinking) {
     const float ground = g->HeightAt(box.Position().x, box.Position().z);
     // Tilted with the ground, its centre stands half an edge off the slope.
     EXPECT_NEAR(box.Position().y - ground, 0.5f / std::cos(std::atan(0.1f)), 0.03f);
+}
+
+// What a small box meets of the ground: the grid's height and the triangle's normal under the
+// point, in the shape's own space (centred on the grid's bounds, scaled with its object).
+TEST(GroundShape, ThePlaneUnderAPointIsTheGridsThere) {
+    const auto g = BumpyGrid();
+    const float mid = (g->Lowest() + g->Highest()) / 2;
+    for (const Vec3 scale : {Vec3(1), Vec3(2, 0.5f, 1.5f)}) {
+        SCOPED_TRACE(scale.x);
+        GroundShape shape(*g);
+        shape.setLocalScaling(btVector3(g->spacing * scale.x, scale.y, g->spacing * scale.z));
+        for (const Vec2 where : {Vec2(-3.2f, 4.1f), Vec2(1.1f, 9.7f), Vec2(7.9f, 12.6f)}) {
+            SCOPED_TRACE(where.x);
+            // The grid's point in the shape's space.
+            const Vec2 centre = (g->origin + g->Far()) * 0.5f;
+            const btVector3 local((where.x - centre.x) * scale.x, 7,
+                                  (where.y - centre.y) * scale.z);
+            btVector3 point, normal;
+            shape.PlaneUnder(local, point, normal);
+            EXPECT_NEAR(point.x(), local.x(), 1e-4f);
+            EXPECT_NEAR(point.z(), local.z(), 1e-4f);
+            EXPECT_NEAR(point.y(), (g->HeightAt(where.x, where.y) - mid) * scale.y, 1e-4f);
+            const Vec3 n = g->NormalAt(where.x, where.y);
+            const Vec3 expected = glm::normalize(n / scale);
+            EXPECT_NEAR(normal.x(), expected.x, 1e-4f);
+            EXPECT_NEAR(normal.y(), expected.y, 1e-4f);
+            EXPECT_NEAR(normal.z(), expected.z, 1e-4f);
+        }
+    }
+}
+
+// Boxes of a burst's sizes meet the ground's plane under them, a box wider than the cells its
+// triangles: each comes to rest on a slope, standing off it by its own half-extent along the
+// slope's normal, whatever face it lands on.
+TEST_F(HeightFieldTest, BoxesOfEverySizeComeToRestOnTheSlope) {
+    auto g = std::make_shared<HeightGrid>(HeightGrid::Flat(21, 21, 2, {-20, -20}));
+    for (int j = 0; j < g->rows; ++j)
+        for (int i = 0; i < g->columns; ++i)
+            g->heights[static_cast<std::size_t>(j * g->columns + i)] = 0.1f * (2.0f * j - 20);
+    Field(g);
+    struct Case {
+        const char* name;
+        Vec3 size;
+        Vec3 at;
+        float turn;  // about x, dropped tumbling
+    };
+    const Case cases[] = {
+        {"a plank", {1.2f, 0.1f, 0.2f}, {-8, 2, -8}, 0.7f},
+        {"a cube", {0.5f, 0.5f, 0.5f}, {-2, 2.5f, 6}, 0.3f},
+        {"a board on its edge", {0.1f, 0.6f, 0.9f}, {6, 3, -4}, 1.2f},
+        {"wider than the cells", {5, 1, 5}, {4, 3, 8}, 0},
+    };
+    std::vector<Object*> boxes;
+    for (const Case& c : cases) {
+        Object& box = BodyBox(c.name, c.at, c.size, 2);
+        box.SetRotation(glm::angleAxis(c.turn, Vec3(1, 0, 0)));
+        box.GetComponent<BoxCollider>()->material.friction = 1;
+        boxes.push_back(&box);
+    }
+    Seconds(4);
+    const Vec3 up = glm::normalize(Vec3(0, 1, -0.1f));
+    for (std::size_t k = 0; k < boxes.size(); ++k) {
+        SCOPED_TRACE(cases[k].name);
+        const Object& box = *boxes[k];
+        const Vec3 p = box.Position();
+        const Quat q = box.Rotation();
+        const Vec3 half = cases[k].size * 0.5f;
+        const float reach = half.x * std::abs(glm::dot(q * Vec3(1, 0, 0), up)) +
+                            half.y * std::abs(glm::dot(q * Vec3(0, 1, 0), up)) +
+                            half.z * std::abs(glm::dot(q * Vec3(0, 0, 1), up));
+        const float aboveSlope = glm::dot(p - Vec3(p.x, g->HeightAt(p.x, p.z), p.z), up);
+        EXPECT_NEAR(aboveSlope, reach, 0.03f);
+        EXPECT_LT(glm::length(box.GetComponent<Rigidbody>()->Velocity()), 0.05f);
+    }
 }
 
 }  // namespace

@@ -308,6 +308,27 @@ void BM_WindowLevel720p(benchmark::State& state) {
 }
 BENCHMARK(BM_WindowLevel720p)->Arg(0)->Arg(1)->Iterations(3)->Unit(benchmark::kSecond);
 
+// Frames a second at 1280 × 720, uncapped, in a level of each kind, with its plants and rocks:
+// a day's airfield (10), the snow of the high pass (12), the lamp-lit depot at night (13), the
+// river ferry's ride (14) and the hollow among the trees (15), the heaviest to draw.
+void BM_WindowKindOfLevel720p(benchmark::State& state) {
+    Measure(
+        state,
+        {"--window-size", "1280x720", "--seconds", "8", "--level", std::to_string(state.range(0))},
+        true,
+        {{"fps", [](const Figures& f) { return f.fps; }},
+         {"draw_calls", [](const Figures& f) { return f.drawCalls; }}});
+}
+BENCHMARK(BM_WindowKindOfLevel720p)
+    ->ArgName("level")
+    ->Arg(10)
+    ->Arg(12)
+    ->Arg(13)
+    ->Arg(14)
+    ->Arg(15)
+    ->Iterations(3)
+    ->Unit(benchmark::kSecond);
+
 // The menu at 1280 × 720, uncapped, beside the level's rate above (after the menu's first
 // second).
 void BM_WindowMenu720p(benchmark::State& state) {

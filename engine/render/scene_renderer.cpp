@@ -63,11 +63,11 @@ MeshData BuildMeshOf(const MeshInstance& m, bool coarse) {
     if (m.rough) {
         switch (m.primitive) {
             case Primitive::Cylinder:
-                return meshes::Cylinder(7);
+                return meshes::Cylinder(5);
             case Primitive::Cone:
-                return meshes::Cone(7);
+                return meshes::Cone(6);
             case Primitive::Sphere:
-                return meshes::Sphere(4, 7);
+                return meshes::Sphere(3, 6);
             default:
                 break;
         }

@@ -41,28 +41,28 @@ constexpr Color Hex(unsigned rgb) {
 
 const std::vector<Part>& PartsOf(DetailKind kind) {
     static const std::vector<Part> tree{
-        {"Trunk", Primitive::Cylinder, {0.35f, 2.4f, 0.35f}, {0, 1.2f, 0}, Hex(0x6B4A2F), 70},
-        {"Crown", Primitive::Sphere, {3.2f, 2.9f, 3.2f}, {0, 3.5f, 0}, Hex(0x3E7D34), 500}};
+        {"Trunk", Primitive::Cylinder, {0.35f, 2.4f, 0.35f}, {0, 1.2f, 0}, Hex(0x6B4A2F), 50},
+        {"Crown", Primitive::Sphere, {3.2f, 2.9f, 3.2f}, {0, 3.5f, 0}, Hex(0x3E7D34), 240}};
     static const std::vector<Part> pine{
-        {"Trunk", Primitive::Cylinder, {0.3f, 1.8f, 0.3f}, {0, 0.9f, 0}, Hex(0x5E4028), 70},
-        {"Crown", Primitive::Cone, {2.6f, 5.2f, 2.6f}, {0, 4.1f, 0}, Hex(0x2D6A3A), 500}};
+        {"Trunk", Primitive::Cylinder, {0.3f, 1.8f, 0.3f}, {0, 0.9f, 0}, Hex(0x5E4028), 50},
+        {"Crown", Primitive::Cone, {2.6f, 5.2f, 2.6f}, {0, 4.1f, 0}, Hex(0x2D6A3A), 240}};
     static const std::vector<Part> snowPine{
-        {"Trunk", Primitive::Cylinder, {0.3f, 1.8f, 0.3f}, {0, 0.9f, 0}, Hex(0x5E4028), 70},
-        {"Crown", Primitive::Cone, {2.6f, 5.2f, 2.6f}, {0, 4.1f, 0}, Hex(0x2F5D46), 500},
-        {"Snow", Primitive::Cone, {1.5f, 2.2f, 1.5f}, {0, 5.8f, 0}, Hex(0xF4F7FA), 300}};
+        {"Trunk", Primitive::Cylinder, {0.3f, 1.8f, 0.3f}, {0, 0.9f, 0}, Hex(0x5E4028), 50},
+        {"Crown", Primitive::Cone, {2.6f, 5.2f, 2.6f}, {0, 4.1f, 0}, Hex(0x2F5D46), 240},
+        {"Snow", Primitive::Cone, {1.5f, 2.2f, 1.5f}, {0, 5.8f, 0}, Hex(0xF4F7FA), 160}};
     static const std::vector<Part> bush{
-        {"Bush", Primitive::Sphere, {1.6f, 1.1f, 1.6f}, {0, 0.4f, 0}, Hex(0x4C8A3A), 120}};
+        {"Bush", Primitive::Sphere, {1.6f, 1.1f, 1.6f}, {0, 0.4f, 0}, Hex(0x4C8A3A), 90}};
     static const std::vector<Part> shrub{
-        {"Shrub", Primitive::Sphere, {1.5f, 0.9f, 1.5f}, {0, 0.3f, 0}, Hex(0x7F8A45), 120}};
+        {"Shrub", Primitive::Sphere, {1.5f, 0.9f, 1.5f}, {0, 0.3f, 0}, Hex(0x7F8A45), 90}};
     static const std::vector<Part> rock{
-        {"Rock", Primitive::Sphere, {1.6f, 1.0f, 1.3f}, {0, 0.25f, 0}, Hex(0x8D8A84), 220}};
+        {"Rock", Primitive::Sphere, {1.6f, 1.0f, 1.3f}, {0, 0.25f, 0}, Hex(0x8D8A84), 110}};
     // Runs: the size's z is along the run, times its length; posts stand at both of its ends.
     static const std::vector<Part> fence{
-        {"Post", Primitive::Box, {0.14f, 1.1f, 0.14f}, {0, 0.55f, 0}, Hex(0x7A5230), 160},
-        {"Rail", Primitive::Box, {0.07f, 0.14f, 1}, {0, 0.5f, 0}, Hex(0x8D6239), 160},
-        {"Rail", Primitive::Box, {0.07f, 0.14f, 1}, {0, 0.95f, 0}, Hex(0x8D6239), 160}};
+        {"Post", Primitive::Box, {0.14f, 1.1f, 0.14f}, {0, 0.55f, 0}, Hex(0x7A5230), 120},
+        {"Rail", Primitive::Box, {0.07f, 0.14f, 1}, {0, 0.5f, 0}, Hex(0x8D6239), 120},
+        {"Rail", Primitive::Box, {0.07f, 0.14f, 1}, {0, 0.95f, 0}, Hex(0x8D6239), 120}};
     static const std::vector<Part> kerb{
-        {"Kerb", Primitive::Box, {0.5f, 0.16f, 1}, {0, 0.08f, 0}, Hex(0xE8E8E8), 140, false}};
+        {"Kerb", Primitive::Box, {0.5f, 0.16f, 1}, {0, 0.08f, 0}, Hex(0xE8E8E8), 100, false}};
     switch (kind) {
         case DetailKind::Tree:
             return tree;

@@ -1,6 +1,7 @@
 // The courses of the shipped levels, seen from above: the solution path stays inside the
 // fenced course and clear of every obstacle by half the widest vehicle, and every bay holds the
-// longest and widest vehicle of the catalogue with room to spare.
+// longest and widest vehicle of the catalogue with room to spare; the detail a vehicle meets
+// stands clear of the way.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -191,6 +192,47 @@ TEST(LevelCourses, EveryBayHoldsTheLargestVehicleWithRoomToSpare) {
                 }
             }
             EXPECT_FALSE(overlaps) << s.name << " stands in the bay";
+        }
+    }
+}
+
+// Detail that a vehicle meets (an obstacle is a crash, a solid plant a wall) stands well clear
+// of the path, of the bay with room for the largest vehicle to swing into it and of the start.
+TEST(LevelCourses, DetailWithAColliderStandsClearOfThePathTheBayAndTheStart) {
+    const VehicleExtent big = LargestVehicle();
+    const float pathClearance = big.width / 2 + 1.5f;
+    for (const LevelData* level : CourseLevels()) {
+        const LevelData& l = *level;
+        SCOPED_TRACE(l.file);
+        const std::vector<Vec2> path = PathSamples(l);
+        Footprint bay;
+        bay.centre = {l.parking.position.x, l.parking.position.z};
+        bay.half = l.parking.size * 0.5f;
+        bay.yaw = l.parking.yaw;
+        const Vec2 start{l.startPosition.x, l.startPosition.z};
+        for (const DetailGroupData& g : l.detail) {
+            if (g.collider == DetailCollider::None) continue;
+            for (const DetailItem& item : g.items) {
+                // A point's disc, or a run's line sampled every half metre.
+                const float r = DetailRadius(g.kind) * item.scale;
+                std::vector<Vec2> points{{item.position.x, item.position.z}};
+                if (IsDetailRun(g.kind)) {
+                    const Vec2 dir{std::sin(glm::radians(item.yaw)),
+                                   std::cos(glm::radians(item.yaw))};
+                    for (float s = -item.length / 2; s <= item.length / 2; s += 0.5f)
+                        points.push_back(points.front() + dir * s);
+                }
+                for (const Vec2 p : points) {
+                    float nearest = 1e9f;
+                    for (const Vec2 q : path)
+                        nearest = std::min(nearest, glm::length(p - q));
+                    EXPECT_GE(nearest - r, pathClearance)
+                        << "near the path at " << p.x << ", " << p.y;
+                    EXPECT_GE(Distance(bay, p) - r, big.length)
+                        << "near the bay at " << p.x << ", " << p.y;
+                    EXPECT_GE(glm::length(p - start) - r, big.length) << "near the start";
+                }
+            }
         }
     }
 }

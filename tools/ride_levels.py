@@ -145,6 +145,12 @@ def level_14():
     line = rounded([(0, 0), (0, 40), (55, 70), (60, 125), (10, 150), (-55, 165), (-60, 215),
                     (-20, 240), (40, 250), (45, 290), (0, 305, 6), (0, 322, 4)], 13)
     L.track(line, 11)
+    # The farm the road sets off from: its house on the left, its silo on the right.
+    L.house("Farmhouse", (-17, 8), (9, 6, 11), wall="#F5F0DC", roof="#6D4C41")
+    L.obstacle(dict(shape="cylinder", size=[5, 14, 5], color="#B0BEC5", pattern="stripes",
+                    second="#90A4AE", patternScale=2), "Silo", (15, 7, 20))
+    L.piece(dict(shape="sphere", size=[5, 3, 5], color="#90A4AE", solid=False), "Silo Dome",
+            (15, 14, 20))
     dock_near, dock_far = dock_points(near_edge, far_edge)
     # Onto the deck: the autopilot stops with its centre on the deck's centre.
     L.solution.append([0, r3(near_edge - 2), 3])

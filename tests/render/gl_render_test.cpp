@@ -31,6 +31,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/screen.h"
 #include "engine/ui/text.h"
+#include "game/vehicle/tyre_marks.h"
 
 namespace engine {
 namespace {
@@ -534,6 +535,49 @@ TEST_F(GlRenderTest, CopiesOfOneShapeLookAsSeparateShapesDo) {
     const auto px = DrawWith(*renderer_);
     const std::uint8_t* middle = Px(px, kW / 2, kH / 2);
     EXPECT_GT(middle[2], middle[0]) << "the middle copy in its own colour";
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+// Tyre marks as the level lays them: two trails of see-through strips just over the ground,
+// shown over it on both renderers, all of them one draw, and never merged into the still
+// ground (whose merged faces the lite renderer draws after what stands on them) however long
+// they lie still.
+TEST_F(GlRenderTest, TyreMarksShowOverTheGroundInOneDraw) {
+    const auto build = [&](bool marks) {
+        engine_.reset();  // one engine at a time
+        engine_ = std::make_unique<Engine>();
+        Camera& c = MakeCamera();
+        c.GetObject().SetPosition({0, 2, -6});
+        c.GetObject().SetEulerAngles({10, 0, 0});
+        MakeField(Pattern::Plain);
+        auto& strips = Object::Create("Marks").AddComponent<InstancedMeshes>();
+        strips.primitive = Primitive::Plane;
+        strips.castShadows = false;
+        for (int i = 0; marks && i < 60; ++i) {
+            game::TyreMark m;
+            const float z = -3 + 0.4f * static_cast<float>(i / 2);
+            const float x = i % 2 == 0 ? -0.8f : 0.8f;
+            m.from = {x, 0, z};
+            m.to = {x, 0, z + 0.4f};
+            m.width = 0.3f;
+            m.colour = {0.1f, 0.08f, 0.05f, 0.6f};
+            strips.copies.push_back(game::MarkCopy(m));
+        }
+    };
+    for (Renderer* r : {renderer_, liteRenderer_}) {
+        SCOPED_TRACE(r == renderer_ ? "full" : "lite");
+        build(false);
+        DrawWith(*r);
+        const auto bare = DrawWith(*r);
+        const int bareDraws = r->LastStats().drawCalls;
+        build(true);
+        auto marked = DrawWith(*r);
+        for (int frame = 0; frame <= StaticBatches::kStableFrames + 1; ++frame)
+            marked = DrawWith(*r);
+        EXPECT_EQ(r->LastStats().drawCalls, bareDraws + 1) << "sixty strips, one draw";
+        EXPECT_GT(MeanDifference(bare, marked, kH / 2, kH), 1.5) << "the ground darker under them";
+        EXPECT_LT(MeanDifference(bare, marked, 0, kH / 3), 0.5) << "the sky as it was";
+    }
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 

@@ -113,13 +113,17 @@ class PadInTheBrowser(W.Driving, unittest.TestCase):
             rumbles = W.state(page)["pad"]["rumble"]
             effects = page.eval("fakePad.effects")
             self.assertGreaterEqual(len([r for r in rumbles if r["reason"] == "coin"]), 2, rumbles)
+            self.assertNotIn("crash", [r["reason"] for r in rumbles])
             self.assertEqual(len(effects), len(rumbles), f"{effects} for {rumbles}")
             coin = {"type": "dual-rumble", "duration": 80, "strongMagnitude": 0.16,
                     "weakMagnitude": 0.2}
             self.assertIn(coin, [{k: round(v, 3) if isinstance(v, float) else v
                                   for k, v in e.items()} for e in effects])
-            # The course turns right: part gas and the stick to the right.
-            page.eval(f"fakePad.button({RT}, 0.4)")
+            # The course turns right, its bend lined with cones: the left trigger brakes to a
+            # stop before it, then part gas and the stick to the right.
+            page.eval(f"fakePad.button({RT}, 0); fakePad.button({LT}, 1)")
+            self.wait_standstill(page, 0.3)
+            page.eval(f"fakePad.button({LT}, 0); fakePad.button({RT}, 0.4)")
             push_stick(page, 0.6)
             self.assert_moves_and_turns(page, lambda: None)
             # Off the gas, the left trigger brakes to a stop; then d-pad down and Y shift.
@@ -128,6 +132,7 @@ class PadInTheBrowser(W.Driving, unittest.TestCase):
             page.eval(f"fakePad.button({LT}, 0)")  # held on, it would start to reverse
             self.wait_standstill(page, 0.02)
             press(page, DOWN)
+            self.assertEqual(W.state(page)["game"]["pages"], [], "a page over the level")
             page.wait("tp.state().game.currentPoint === 'R'", 5, "the lever in R after d-pad down")
             press(page, Y)
             page.wait("tp.state().game.currentPoint === 'P'", 5, "the lever in P after Y")

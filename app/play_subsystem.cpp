@@ -88,7 +88,8 @@ std::optional<nlohmann::json> GameSection() {
     j["vehicle"] = gm->shownVehicle;
     if (const engine::Object* car = gm->player.Get()) {
         const engine::Vec3 p = car->Position();
-        j["player"] = {{"x", p.x}, {"y", p.y}, {"z", p.z}};
+        // The heading in degrees about the up axis, 0 along +z and 90 along +x.
+        j["player"] = {{"x", p.x}, {"y", p.y}, {"z", p.z}, {"yaw", car->EulerAngles().y}};
     } else {
         j["player"] = nullptr;
     }

@@ -213,13 +213,21 @@
   for (const type of ["pointerdown", "touchend", "keydown"])
     addEventListener(type, onTap, { capture: true });
 
-  // Held upright, a phone shows the "turn your phone" page and the game is paused.
+  // Held upright, a phone shows the "turn your phone" page and the game is paused, unless the
+  // player chose to play upright (a phone whose rotation is locked, one hand on a bus): the
+  // game lays itself out for any shape, so the choice holds for as long as the page is open.
   const upright = matchMedia("(orientation: portrait) and (pointer: coarse)");
+  let playUpright = false;
   function followOrientation() {
-    $("turn").style.display = upright.matches ? "flex" : "none";
-    if (Module._tp_web_pause && booted) Module._tp_web_pause(upright.matches ? 1 : 0);
+    const hold = upright.matches && !playUpright;
+    $("turn").style.display = hold ? "flex" : "none";
+    if (Module._tp_web_pause && booted) Module._tp_web_pause(hold ? 1 : 0);
   }
   upright.addEventListener("change", followOrientation);
+  $("upright").addEventListener("click", () => {
+    playUpright = true;
+    followOrientation();
+  });
 
   // The back gesture (or the browser's back button) is the game's back key.
   history.pushState({ trailpark: 1 }, "");

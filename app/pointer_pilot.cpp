@@ -1,10 +1,10 @@
 // The solution path driven through real pointer events, as a player's fingers or mouse would:
 // the scenario commands touch-autopilot and mouse-autopilot. The hands press the driving panel's
-// pedals and steering arrows where they show on the screen at the run's size, drag a ride's
-// slider to the stop's value and, once the vehicle stands in the bay, tap the gear lever into D
-// and then P. Fingers hold several controls at once; the one mouse pointer goes from control to
-// control. A control that no press reaches (off the screen, under another widget) fails the
-// command and names what is in the way.
+// pedals and steering arrows (fingers may turn its wheel instead) where they show on the screen
+// at the run's size, drag a ride's slider to the stop's value and, once the vehicle stands in
+// the bay, tap the gear lever into D and then P. Fingers hold several controls at once; the one
+// mouse pointer goes from control to control. A control that no press reaches (off the screen,
+// under another widget) fails the command and names what is in the way.
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -118,14 +118,21 @@ class PointerHands {
     // The pilot's pedals and steering for this frame, pressed as they can be.
     void Drive(float gas, float brake, float steer) {
         if (parking_ || !failure_.empty()) return;
-        if (!ArrowsChosen()) return;
+        if (!SteeringChosen()) return;
         if (slider_) {
             DragSlider();
             return;
         }
         const std::array<float, kControls> wish = {gas, brake, std::max(0.0f, -steer),
                                                    std::max(0.0f, steer)};
-        mouse_ ? MouseDrive(wish) : FingersDrive(wish);
+        if (mouse_) {
+            MouseDrive(wish);
+        } else if (panel_->Mode() == 2) {
+            FingersDrive({gas, brake, 0, 0});
+            Wheel(steer, gas > 0 || brake > 0 || steer != 0);
+        } else {
+            FingersDrive(wish);
+        }
     }
 
     // A ride stop's slider, dragged to the value over the next frames.
@@ -135,6 +142,7 @@ class PointerHands {
     void LetGo() {
         for (int c = 0; c < kControls; ++c)
             Lift(c);
+        Wheel(0, false);
         if (tapDown_) {
             Pointers().PointerUp(tapAt_, TapPointer());
             tapDown_ = false;
@@ -166,6 +174,7 @@ class PointerHands {
   private:
     enum Control { kGas, kBrake, kLeft, kRight, kControls };
     static constexpr int kPatience = 120;  // frames a wanted control may stay out of reach
+    static constexpr int kWheelFinger = 4;
     static constexpr int kTapFinger = 5;   // the finger that taps buttons and drags sliders
     static constexpr int kDragFrames = 8;  // a slider's drag, from its value to the new one
     static constexpr int kDwell = 6;       // frames the mouse holds a control at the least
@@ -198,16 +207,54 @@ class PointerHands {
         if (++waited > kPatience) failure_ = why;
     }
 
-    // The arrows steer: the steering mode's button is tapped when another mode is on.
-    bool ArrowsChosen() {
+    // Fingers steer with the arrows or the wheel, the mouse with the arrows: the steering
+    // mode's button is tapped when another mode is on (tilt takes no pointer).
+    bool SteeringChosen() {
         game::MobileButtons* p = panel_.Get();
         if (!p) {
             failure_ = "the driving panel went away";
             return false;
         }
-        if (p->Mode() == 0 && !tapDown_) return true;
+        const int mode = p->Mode();
+        if ((mode == 0 || (mode == 2 && !mouse_)) && !tapDown_) return true;
         Tap("ArrowBtn");
         return false;
+    }
+
+    // A point on the wheel's rim, degrees clockwise from its top.
+    static Vec2 OnRim(const sdk::drive::SteeringWheel& wheel, float degrees) {
+        const engine::Rect r = engine::ui::ScreenRect(wheel.GetObject());
+        const float a = glm::radians(degrees);
+        return r.Center() + r.size.x * 0.35f * Vec2(std::sin(a), std::cos(a));
+    }
+
+    // A finger on the wheel's rim turns it towards the steering, at most 30 degrees a frame; it
+    // is let go once nothing is driven (the wheel springs back by itself).
+    void Wheel(float steer, bool driving) {
+        game::MobileButtons* p = panel_.Get();
+        sdk::drive::SteeringWheel* wheel = p ? p->steeringWheel.Get() : nullptr;
+        if (!driving || !wheel) {
+            if (wheelDown_) Pointers().PointerUp(wheelAt_, kWheelFinger);
+            wheelDown_ = false;
+            return;
+        }
+        const float want = std::clamp(steer, -1.0f, 1.0f) * wheel->maxAngle;
+        if (!wheelDown_) {
+            if (std::abs(want) < 1) return;
+            wheelAngle_ = wheel->Angle();
+            wheelAt_ = OnRim(*wheel, wheelAngle_);
+            if (!Reaches(wheel->GetObject(), wheelAt_)) {
+                OutOfReach(wheelWaited_, Unreachable(wheel->GetObject(), wheelAt_));
+                return;
+            }
+            wheelWaited_ = 0;
+            Pointers().PointerDown(wheelAt_, kWheelFinger);
+            wheelDown_ = true;
+            return;
+        }
+        wheelAngle_ += std::clamp(want - wheel->Angle(), -30.0f, 30.0f);
+        wheelAt_ = OnRim(*wheel, wheelAngle_);
+        Pointers().PointerMove(wheelAt_, kWheelFinger);
     }
 
     // One tap on a button by name, down in one frame and up in the next: true when the tap is
@@ -406,6 +453,10 @@ class PointerHands {
     std::array<float, kControls> owed_{};  // frames of press each control is owed (mouse)
     int dwell_ = 0;                        // frames the mouse has held its control
     std::optional<SliderDrag> slider_;
+    bool wheelDown_ = false;
+    float wheelAngle_ = 0;  // where the finger is on the rim
+    Vec2 wheelAt_{0, 0};
+    int wheelWaited_ = 0;
     bool tapDown_ = false;
     Vec2 tapAt_{0, 0};
     int tapWaited_ = 0;

@@ -16,6 +16,11 @@ scn="$data/reach.scn"
         # The pilot taps the lever into D and P itself.
         echo "$input-autopilot"
         ;;
+    wheel)
+        # Fingers on the pedals and round the steering wheel.
+        echo "steering-mode 2"
+        echo "touch-autopilot"
+        ;;
     keys)
         echo "keys-autopilot"
         echo "key F"
@@ -29,7 +34,7 @@ scn="$data/reach.scn"
         echo "pad Y"
         ;;
     *)
-        echo "run_reach.sh: inputs are touch, mouse, keys and pad, not \"$input\"" >&2
+        echo "run_reach.sh: inputs are touch, wheel, mouse, keys and pad, not \"$input\"" >&2
         exit 2
         ;;
     esac

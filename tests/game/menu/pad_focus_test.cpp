@@ -131,13 +131,14 @@ TEST_F(MenuPadFocusTest, SteppingBetweenVehiclesPutsTheFocusOnTheMainButton) {
     struct Step {
         const char* focus;  // where the player moves the focus first, or null
         B press;
-        const char* after;  // where the focus is then
+        const char* after;  // where the focus is then, or null: anywhere reachable
         int vehicle;        // shown then
     };
     struct Case {
         const char* what;
         int coins;
         std::vector<Step> steps;
+        bool retroOpen = true;  // level 5 is open
     };
     // The rally set: vehicles 1 and 2 owned, 3 at 80000 coins. The retro set (RB): its
     // vehicle 3 shown, locked at 80000.
@@ -159,11 +160,17 @@ TEST_F(MenuPadFocusTest, SteppingBetweenVehiclesPutsTheFocusOnTheMainButton) {
         {"a shoulder from an arrow leaves it there",
          90000,
          {{"PrevVehicle", B::RightShoulder, "PrevVehicle", 3}}},
+        // The closed set's notice stands where both panels were: the focus falls elsewhere, and
+        // PLAY takes it again back in the open set.
+        {"a shoulder onto the closed retro set and back",
+         90000,
+         {{nullptr, B::RightShoulder, nullptr, 3}, {nullptr, B::LeftShoulder, "VehiclePlay", 2}},
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         SetUp();
-        GameData::UnlockLevel(5, 1);  // the retro set is open
+        if (c.retroOpen) GameData::UnlockLevel(5, 1);
         GameData::UnLockVehicle(2, 1);
         GameData::SetCoins(c.coins);
         GameData::SetVehicleNo(2);
@@ -186,7 +193,12 @@ TEST_F(MenuPadFocusTest, SteppingBetweenVehiclesPutsTheFocusOnTheMainButton) {
             pad(s.press);
             engine::Object* f = nav.Focused();
             ASSERT_NE(f, nullptr);
-            EXPECT_EQ(f->name, s.after);
+            if (s.after) {
+                EXPECT_EQ(f->name, s.after);
+            }
+            if (!GameData::IsVehicleUnlock(s.vehicle, GameData::GetCarMode())) {
+                EXPECT_NE(f->name, "VehiclePlay") << "PLAY of a locked vehicle";
+            }
             EXPECT_EQ(M().GetCurrentPlayerIndex(), s.vehicle);
             const auto reach = nav.Reachable();
             EXPECT_NE(std::find(reach.begin(), reach.end(), f), reach.end())

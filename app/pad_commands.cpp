@@ -1,6 +1,8 @@
 // Scenario commands that play with a gamepad alone: its buttons, its stick, an autopilot that
 // drives through its triggers and stick, and the focus the pad moves over the pages.
+#include <cmath>
 #include <cstdlib>
+#include <deque>
 #include <memory>
 #include <string>
 
@@ -16,8 +18,10 @@
 #include "engine/input/input.h"
 #include "engine/input/scripted_input.h"
 #include "engine/ui/focus_navigator.h"
+#include "engine/ui/slider.h"
 #include "game/play/autopilot.h"
 #include "game/play/game_manager.h"
+#include "game/ride/speed_control.h"
 #include "sdk/drive/vehicle_controller.h"
 
 namespace app {
@@ -76,9 +80,29 @@ Step PadStick(const Args& a, ScenarioRunner&) {
     return step;
 }
 
+// The presses that set a ride's slider as a player with the pad does: the left shoulder to the
+// first line whatever line was in hand, the right one on to the slider's line, then the d-pad's
+// left or right a press a metre a second (to the nearest whole one).
+std::deque<engine::GamepadButton> RidePresses(const std::string& slider, float value) {
+    std::deque<engine::GamepadButton> out;
+    const game::SpeedControl* control = game::SpeedControl::instance.Get();
+    if (!control) return out;
+    for (std::size_t i = 0; i < control->courses.size(); ++i) {
+        const engine::Slider* s = control->courses[i].speedSlider.Get();
+        if (!s || s->GetObject().name != slider) continue;
+        out.assign(control->courses.size(), engine::GamepadButton::LeftShoulder);
+        out.insert(out.end(), i, engine::GamepadButton::RightShoulder);
+        const long steps = std::lround(value - s->Value());
+        out.insert(out.end(), static_cast<std::size_t>(std::labs(steps)),
+                   steps > 0 ? engine::GamepadButton::DpadRight : engine::GamepadButton::DpadLeft);
+        break;
+    }
+    return out;
+}
+
 // Drives the level's solution path through the pad: the pilot's gas, brake and steering become
 // the right trigger, the left trigger and the left stick, as a player's hands would, whichever
-// controls are chosen.
+// controls are chosen; a ride's slider is set by the shoulders and the d-pad.
 Step PadAutopilot(const Args&, ScenarioRunner&) {
     game::GameManager* gm = game::GameManager::instance.Get();
     engine::Object* car = gm ? gm->player.Get() : nullptr;
@@ -93,13 +117,29 @@ Step PadAutopilot(const Args&, ScenarioRunner&) {
         Pad().SetGamepadAxis(engine::GamepadAxis::LeftTrigger, brake);
         Pad().SetGamepadAxis(engine::GamepadAxis::LeftX, steer);
     };
+    // One press a frame pair: down before one frame, up before the next.
+    auto presses = std::make_shared<std::deque<engine::GamepadButton>>();
+    auto down = std::make_shared<bool>(false);
+    pilot.rideHand = [presses](const std::string& slider, float value) {
+        const auto more = RidePresses(slider, value);
+        presses->insert(presses->end(), more.begin(), more.end());
+    };
     engine::Ref<game::Autopilot> ref(&pilot);
     Step step;
-    step.waitUntil = [ref] {
+    step.waitUntil = [ref, presses, down] {
+        if (*down) {
+            Pad().ReleaseGamepadButton(presses->front());
+            presses->pop_front();
+            *down = false;
+        } else if (!presses->empty()) {
+            Pad().PressGamepadButton(presses->front());
+            *down = true;
+        }
         game::Autopilot* p = ref.Get();
         game::GameManager* g = game::GameManager::instance.Get();
         if (p && g && !p->Done() && !g->isPageThere) return false;
         if (p) engine::Game().Destroy(*p);
+        if (*down) Pad().ReleaseGamepadButton(presses->front());
         for (auto axis : {engine::GamepadAxis::RightTrigger, engine::GamepadAxis::LeftTrigger,
                           engine::GamepadAxis::LeftX}) {
             Pad().SetGamepadAxis(axis, 0);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -77,6 +78,10 @@ class Object : public std::enable_shared_from_this<Object> {
     Vec3 Up() const { return Rotation() * Vec3(0, 1, 0); }
     // Bumped on every change of this object's own transform (not its parents').
     std::uint32_t TransformVersion() const { return transformVersion_; }
+    // Bumped on every change of any object's transform: nothing has moved while it stands.
+    static std::uint64_t TransformChanges() {
+        return transformChanges_.load(std::memory_order_relaxed);
+    }
 
     // Components.
     template <class T, class... Args>
@@ -110,7 +115,11 @@ class Object : public std::enable_shared_from_this<Object> {
     friend class Scene;
     void AttachComponent(std::shared_ptr<Component> c);
     void RefreshActive(bool parentActive);
-    void TouchTransform() { ++transformVersion_; }
+    void TouchTransform() {
+        ++transformVersion_;
+        transformChanges_.fetch_add(1, std::memory_order_relaxed);
+    }
+    static inline std::atomic<std::uint64_t> transformChanges_{0};
 
     Object* parent_ = nullptr;
     Scene* scene_ = nullptr;  // set on roots only

@@ -283,6 +283,7 @@ void PhysicsWorld::CloseColliderHoles() {
 void PhysicsWorld::ApplyChanges() {
     if (!dirty_) return;
     dirty_ = false;
+    syncAgain_ = true;
     CloseColliderHoles();
     using Kind = Collider::Kind;
     for (Collider* c : colliders_) {
@@ -620,6 +621,11 @@ void PhysicsWorld::PlaceBodyTriggers(Rigidbody& rb) {
 
 void PhysicsWorld::SyncMoved() {
     using Kind = Collider::Kind;
+    if (!syncAgain_ && Object::TransformChanges() == syncedChanges_) {
+        RefilterPairs();
+        return;
+    }
+    bool again = false;
     for (Rigidbody* rb : bodies_) {
         if (!rb->inWorld_) continue;
         Object& o = rb->GetObject();
@@ -650,6 +656,7 @@ void PhysicsWorld::SyncMoved() {
             body->setInterpolationWorldTransform(t);
             body->activate(true);
             if (pending) rb->syncedVersion_ = 0;  // write the new pose back after the step
+            again = again || pending;
         }
         world_->updateSingleAabb(body);
         if (!pending) rb->syncedVersion_ = v;
@@ -672,6 +679,8 @@ void PhysicsWorld::SyncMoved() {
         world_->updateSingleAabb(c->object_.get());
         c->syncedVersion_ = v;
     }
+    syncedChanges_ = Object::TransformChanges();
+    syncAgain_ = again;
     RefilterPairs();
 }
 

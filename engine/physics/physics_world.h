@@ -108,6 +108,7 @@ class PhysicsWorld {
     static bool ShouldPair(const btCollisionObject* a, const btCollisionObject* b);
 
   private:
+    friend class Rigidbody;  // a move asks for the next sync
     struct Pair {
         std::uint64_t idA, idB;  // idA < idB
         Collider* a;
@@ -169,6 +170,11 @@ class PhysicsWorld {
     std::vector<std::uint64_t> droppedPairs_;
     std::vector<Pair> scratch_;
     bool dirty_ = false;
+    // What SyncMoved last found: the objects' changes then, and whether it must look again
+    // (a body teleported and not yet stepped, a body moved or rebuilt since). A query right
+    // after another, with nothing moved between, walks no body.
+    std::uint64_t syncedChanges_ = 0;
+    bool syncAgain_ = true;
     bool refilterPairs_ = false;  // a body rebuilt in place may no longer touch something
     std::int64_t steps_ = 0;
 };

@@ -256,11 +256,13 @@ void Rigidbody::AddExplosionForce(float force, const Vec3& centre, float radius,
 
 void Rigidbody::MovePosition(const Vec3& position) {
     pendingPosition_ = position;
+    if (world_) world_->syncAgain_ = true;
     if (inWorld_) body_->activate(true);
 }
 
 void Rigidbody::MoveRotation(const Quat& rotation) {
     pendingRotation_ = rotation;
+    if (world_) world_->syncAgain_ = true;
     if (inWorld_) body_->activate(true);
 }
 

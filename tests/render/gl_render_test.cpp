@@ -486,6 +486,18 @@ void MakeField(Pattern pattern) {
     g.castShadows = false;
 }
 
+// A scene of a new engine (one engine at a time): the camera a little above a plain field,
+// looking down on it.
+void NewFieldScene(std::unique_ptr<Engine>& engine) {
+    engine.reset();
+    engine = std::make_unique<Engine>();
+    Object& o = Object::Create("Main Camera");
+    o.SetPosition({0, 2, -6});
+    o.SetEulerAngles({10, 0, 0});
+    o.AddComponent<Camera>().mainCamera = true;
+    MakeField(Pattern::Plain);
+}
+
 // The copies of an InstancedMeshes look as the same shapes drawn by renderers of their own,
 // each in its own colour or the look's, on both renderers, drawn one by one or merged when
 // still.
@@ -493,12 +505,7 @@ TEST_F(GlRenderTest, CopiesOfOneShapeLookAsSeparateShapesDo) {
     const Color red{0.9f, 0.15f, 0.1f, 1}, blue{0.15f, 0.3f, 0.9f, 1};
     const Vec3 at[] = {{-2, 0.5f, 2}, {0, 0.5f, 2}, {2, 0.5f, 2}};
     const auto build = [&](bool copies) {
-        engine_.reset();  // one engine at a time
-        engine_ = std::make_unique<Engine>();
-        Camera& c = MakeCamera();
-        c.GetObject().SetPosition({0, 2, -6});
-        c.GetObject().SetEulerAngles({10, 0, 0});
-        MakeField(Pattern::Plain);
+        NewFieldScene(engine_);
         Object& holder = Object::Create("Stack");
         holder.SetPosition({0, 0, 1});
         auto& look = holder.AddComponent<InstancedMeshes>();
@@ -544,12 +551,7 @@ TEST_F(GlRenderTest, CopiesOfOneShapeLookAsSeparateShapesDo) {
 // they lie still.
 TEST_F(GlRenderTest, TyreMarksShowOverTheGroundInOneDraw) {
     const auto build = [&](bool marks) {
-        engine_.reset();  // one engine at a time
-        engine_ = std::make_unique<Engine>();
-        Camera& c = MakeCamera();
-        c.GetObject().SetPosition({0, 2, -6});
-        c.GetObject().SetEulerAngles({10, 0, 0});
-        MakeField(Pattern::Plain);
+        NewFieldScene(engine_);
         auto& strips = Object::Create("Marks").AddComponent<InstancedMeshes>();
         strips.primitive = Primitive::Plane;
         strips.castShadows = false;

@@ -471,6 +471,10 @@ def quarry_weighbridge():
     L.track(line[:-1], 9)
     L.solution.append([-82, 34, 3])
     L.start_line(8)
+    # The crusher and its gravel heap stand on the left of the road out of the start.
+    L.obstacle(dict(shape="cone", size=[24, 11, 24], color="#9E9A92", pattern="dirt",
+                    patternScale=2), "Gravel Heap", (40, 5.5, -12))
+    L.house("Crusher House", (8, -4), (16, 12, 10), wall="#F9A825", roof="#5D4037")
     centre, yaw = L.nearest_on_path((-52, 8))
     L.barrier_gate("Weighbridge Boom", centre, yaw, 6.6, (7, 3, 20))
     L.piece(dict(shape="plane", size=[5, 0.02, 12], color="#5D6D7E", pattern="stripes",
@@ -666,6 +670,14 @@ def convoy_crossing():
     L.track(line[:-1], 10)
     L.solution.append([-30, 106, 3])
     L.start_line(9)
+    # A windpump and its trough stand by the road out of the start.
+    L.obstacle(dict(shape="cylinder", size=[0.7, 11, 0.7], color="#78909C"), "Windpump Tower",
+               (-82, 5.5, 14))
+    L.piece(dict(shape="cylinder", axis="x", size=[5, 0.4, 5], color="#B0BEC5",
+                 pattern="stripes", second="#546E7A", patternScale=0.5, solid=False),
+            "Windpump Wheel", (-82.6, 11, 14))
+    L.obstacle(dict(shape="box", size=[6, 0.9, 1.6], color="#6D4C41", pattern="wood"),
+               "Water Trough", (-76, 0.45, 11))
     L.bay((-30, 106), 0, wall_color="#D7B98E")
     L.house("Lodge", (-30, 124), (16, 5, 8), wall="#A1887F", roof="#5D4037")
     truck = dict(shape="box", size=[2.6, 3.0, 9], color="#B71C1C", pattern="stripes",

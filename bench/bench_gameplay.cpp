@@ -213,6 +213,45 @@ void BM_GameplayFrameRide(benchmark::State& state) {
 }
 BENCHMARK(BM_GameplayFrameRide)->Unit(benchmark::kMicrosecond)->MinTime(3.0);
 
+// The logic of one frame (level, vehicle and physics, this thread's processor time) while the
+// vehicle drives the solution path of a level of each kind, the levels of the window's row of
+// each kind (BM_WindowKindOfLevel720p): a day's airfield, the snow of the high pass, the
+// lamp-lit depot at night, the river ferry's ride and the hollow among the trees.
+void BM_GameplayFrameLevelKind(benchmark::State& state) {
+    Level level(static_cast<int>(state.range(0)));
+    game::Autopilot* pilot = &level.Drive();
+    std::vector<double> micros;
+    micros.reserve(1 << 16);
+    for (auto _ : state) {
+        const double t0 = ThreadMicros();
+        level.engine.Frame(kFrame);
+        micros.push_back(ThreadMicros() - t0);
+        if (pilot->Done() || level.gm->isPageThere) {
+            state.PauseTiming();
+            pilot = &level.Drive();  // another run from the start
+            state.ResumeTiming();
+        }
+    }
+    std::sort(micros.begin(), micros.end());
+    double sum = 0;
+    for (double m : micros)
+        sum += m;
+    const double mean = sum / static_cast<double>(micros.size());
+    state.counters["logic_mean_us"] = mean;
+    state.counters["logic_p99_us"] =
+        micros[static_cast<std::size_t>(0.99 * static_cast<double>(micros.size() - 1))];
+    state.counters["share_of_60Hz_frame"] = mean / (kFrame * 1e6);
+}
+BENCHMARK(BM_GameplayFrameLevelKind)
+    ->ArgName("level")
+    ->Arg(10)
+    ->Arg(12)
+    ->Arg(13)
+    ->Arg(14)
+    ->Arg(15)
+    ->Unit(benchmark::kMicrosecond)
+    ->MinTime(3.0);
+
 // Loading level 1, driving it into the spot, shifting into P and waiting for the completion:
 // game time over wall-clock time.
 void BM_HeadlessLevelRun(benchmark::State& state) {

@@ -33,7 +33,7 @@ std::vector<LampLight> LampsInView(std::vector<LampLight> lamps, const Vec3& eye
     for (const LampLight& l : lamps) {
         const Bounds reach{l.position - Vec3(l.range), l.position + Vec3(l.range)};
         if (glm::length(l.color) <= 0 || !view.Intersects(reach)) continue;
-        seen.emplace_back(glm::distance(eye, l.position), l);
+        seen.emplace_back(glm::distance(eye, l.position) - l.range, l);
     }
     std::sort(seen.begin(), seen.end(),
               [](const auto& a, const auto& b) { return a.first < b.first; });

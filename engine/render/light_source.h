@@ -34,12 +34,14 @@ struct LampLight {
 // The lamp a light source is with its object drawn by that world matrix.
 LampLight LampOf(const LightSource& source, const Mat4& world);
 
-// How many lamps light a frame (the shaders' arrays).
+// How many lamps light a frame (the shaders' arrays): the full renderer's and the lite one's.
 inline constexpr int kMostLamps = 4;
+inline constexpr int kLiteLamps = 2;
 
 // The lamps that light a frame from the camera at eye: those whose light reaches into the view,
-// nearest first, at most `most`. A lamp fades out as it nears the distance of the first one left
-// out, so that lamps take each other's place without a jump as the camera moves.
+// the nearest edge of their light first (a wide beam before a small lamp nearer by), at most
+// `most`. A lamp fades out as its edge nears that of the first one left out, so that lamps take
+// each other's place without a jump as the camera moves.
 std::vector<LampLight> LampsInView(std::vector<LampLight> lamps, const Vec3& eye,
                                    const Frustum& view, int most = kMostLamps);
 

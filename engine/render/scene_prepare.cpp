@@ -349,7 +349,7 @@ void SceneRenderer::PlanLighting(Plan& plan) {
     if (options_.lite && options_.shadows && plan.cam && plan.sunDir.y > 0.05f)
         plan.contact = ContactShadows(plan.camPos, sky.fogDistance, plan.sunDir);
     if (options_.lite) plan.skyFloor = FindSkyFloor(instances_);
-    plan.lamps = LampsInView(lamps_, plan.camPos, plan.frustum);
+    plan.lamps = LampsInView(lamps_, plan.camPos, plan.frustum, LampCount());
     // The scene's programs are built with the lamps' light once it has lamps, and keep it.
     plan.lit = !lamps_.empty();
 }

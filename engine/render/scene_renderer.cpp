@@ -374,7 +374,7 @@ GLuint SceneRenderer::SceneProgram(int pattern) {
         p = gl::BuildProgram(vertex.c_str(), fragment.c_str(), error,
                              "#define PATTERN " + std::to_string(pattern) + "\n" +
                                  (options_.lite ? "#define LITE\n" : "") + "#define LAMPS " +
-                                 std::to_string(programsLit_ ? kMostLamps : 0) + "\n");
+                                 std::to_string(programsLit_ ? LampCount() : 0) + "\n");
         if (!p) {
             Log::Error("Surface pattern " + std::to_string(pattern) + " cannot be drawn: " + error);
             if (pattern != 0) return p = SceneProgram(0);
@@ -400,7 +400,7 @@ GLuint SceneRenderer::SceneProgram(int pattern) {
         glUniform3fv(gl::Uniform(p, "uFogColor"), 1, glm::value_ptr(l.fog));
         glUniform1f(gl::Uniform(p, "uFogDistance"), l.fogDistance);
         glUniform1f(gl::Uniform(p, "uShadowOn"), l.shadows ? 1.0f : 0.0f);
-        if (programsLit_) SetLamps(p, l.lamps);
+        if (programsLit_) SetLamps(p, l.lamps, LampCount());
         lightingSet_[pattern] = true;
     }
     return p;
@@ -576,22 +576,25 @@ void SceneRenderer::SetLighting(const Plan& plan) {
     std::fill(std::begin(lightingSet_), std::end(lightingSet_), false);
 }
 
-void SceneRenderer::SetLamps(GLuint program, const std::vector<LampLight>& lamps) {
+void SceneRenderer::SetLamps(GLuint program, const std::vector<LampLight>& lamps, int count) {
     // The lamps not there light nothing: no colour, and a reach of a metre.
-    float pos[kMostLamps * 4], color[kMostLamps * 3] = {}, spot[kMostLamps * 4];
-    for (int i = 0; i < kMostLamps; ++i) {
+    float pos[kMostLamps * 4], color[kMostLamps * 4] = {}, spot[kMostLamps * 4];
+    count = std::clamp(count, 0, kMostLamps);
+    for (int i = 0; i < count; ++i) {
         const bool on = i < static_cast<int>(lamps.size());
         const LampLight l = on ? lamps[static_cast<std::size_t>(i)] : LampLight{};
         const float* at = glm::value_ptr(l.position);
         std::copy(at, at + 3, pos + i * 4);
         pos[i * 4 + 3] = on ? 1 / (l.range * l.range) : 1;
-        if (on) std::copy(glm::value_ptr(l.color), glm::value_ptr(l.color) + 3, color + i * 3);
+        if (on) std::copy(glm::value_ptr(l.color), glm::value_ptr(l.color) + 3, color + i * 4);
+        // A spot's light rises from nothing at its cone's edge to full halfway to its axis.
+        color[i * 4 + 3] = l.cosHalfAngle < -1 ? 1 : 2 / std::max(1 - l.cosHalfAngle, 1e-3f);
         std::copy(glm::value_ptr(l.direction), glm::value_ptr(l.direction) + 3, spot + i * 4);
         spot[i * 4 + 3] = l.cosHalfAngle;
     }
-    glUniform4fv(gl::Uniform(program, "uLampPos"), kMostLamps, pos);
-    glUniform3fv(gl::Uniform(program, "uLampColor"), kMostLamps, color);
-    glUniform4fv(gl::Uniform(program, "uLampSpot"), kMostLamps, spot);
+    glUniform4fv(gl::Uniform(program, "uLampPos"), count, pos);
+    glUniform4fv(gl::Uniform(program, "uLampColor"), count, color);
+    glUniform4fv(gl::Uniform(program, "uLampSpot"), count, spot);
 }
 
 void SceneRenderer::DrawOpaque(const Plan& plan) {

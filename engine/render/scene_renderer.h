@@ -160,7 +160,10 @@ class SceneRenderer {
     void DrawBatches(const std::vector<Batch>& batches, bool shadowPass);
     // The lit program for a pattern, built on first use, with this frame's lighting set.
     GLuint SceneProgram(int pattern);
-    static void SetLamps(GLuint program, const std::vector<LampLight>& lamps);
+    static void SetLamps(GLuint program, const std::vector<LampLight>& lamps, int count);
+    // How many lamps light a frame: fewer on a software rasteriser, which pays for each at every
+    // pixel.
+    int LampCount() const { return options_.lite ? kLiteLamps : kMostLamps; }
     struct Lighting {
         Mat4 viewProj{1};
         Vec3 sunDir{0, 1, 0}, sunColor{1}, skyAmbient{0.5f}, groundAmbient{0.2f}, cameraPos{0};

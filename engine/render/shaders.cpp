@@ -92,10 +92,11 @@ float unhazed(vec3 world) {
 }
 #if LAMPS > 0
 // The lamps near the camera (a scene with lamps only): position and one over the square of its
-// reach, linear colour, a spot's axis and the cosine of its cone's half angle (under -1 all
-// round).
+// reach; linear colour and how sharply a spot's edge rises; a spot's axis and the cosine of its
+// cone's half angle (under -1 all round). Every operation here is paid at every pixel of a
+// software rasteriser: no smoothstep, no normalised direction.
 uniform vec4 uLampPos[LAMPS];
-uniform vec3 uLampColor[LAMPS];
+uniform vec4 uLampColor[LAMPS];
 uniform vec4 uLampSpot[LAMPS];
 // The lamps' light falling on a surface at world facing n (linear, times its albedo).
 vec3 lampLight(vec3 world, vec3 n) {
@@ -103,11 +104,10 @@ vec3 lampLight(vec3 world, vec3 n) {
     for (int i = 0; i < LAMPS; ++i) {
         vec3 d = uLampPos[i].xyz - world;
         float d2 = dot(d, d);
+        float ir = inversesqrt(max(d2, 1e-4));
         float f = max(1.0 - d2 * uLampPos[i].w, 0.0);
-        vec3 l = d * inversesqrt(max(d2, 1e-4));
-        float cone = uLampSpot[i].w;
-        float s = smoothstep(cone, cone + (1.0 - cone) * 0.5, -dot(l, uLampSpot[i].xyz));
-        sum += uLampColor[i] * (f * f * s * max(dot(n, l), 0.0));
+        float s = clamp((-dot(d, uLampSpot[i].xyz) * ir - uLampSpot[i].w) * uLampColor[i].w, 0.0, 1.0);
+        sum += uLampColor[i].rgb * (f * f * s * max(dot(n, d) * ir, 0.0));
     }
     return sum;
 }

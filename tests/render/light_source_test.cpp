@@ -41,6 +41,10 @@ TEST(LampsInView, TheNearestLampsTheViewReachesAreKeptNearestFirst) {
         {"behind, out of reach", {Lamp({0, 0, -30}, 10)}, 4, {}},
         {"behind, its light in view", {Lamp({0, 0, -6}, 10)}, 4, {-6}},
         {"dark", {Lamp({0, 0, 10}, 10, 0)}, 4, {}},
+        {"a wide beam before a small lamp nearer by",
+         {Lamp({0, 0, 5}, 10), Lamp({0, 0, 20}, 34)},
+         4,
+         {20, 5}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -178,9 +178,11 @@ class PointerHands {
     static constexpr int kTapFinger = 5;   // the finger that taps buttons and drags sliders
     static constexpr int kDragFrames = 8;  // a slider's drag, from its value to the new one
     static constexpr int kDwell = 6;       // frames the mouse holds a control at the least
-    // At full lock an arrow keeps the mouse longer: the wheels turn back as soon as it is let
-    // go, and a long vehicle needs the lock held through a bend.
+    // At full lock an arrow keeps the mouse longer once the vehicle rolls: the wheels turn back
+    // as soon as it is let go, and a long vehicle needs the lock held through a bend. Slower, the
+    // pedal needs the mouse back soon, or the vehicle stops.
     static constexpr int kFullLockDwell = 30;
+    static constexpr float kRollingKmh = 6;
     static constexpr float kMostOwed = 20;  // frames of press a control may be owed
 
     struct SliderDrag {
@@ -352,11 +354,10 @@ class PointerHands {
             ++dwell_;
             const int other = mostOwed(held);
             const bool pedalFirst = setOff && held <= kBrake;
-            const bool stay =
-                wish[held] >= 0.02f &&
-                (pedalFirst ||
-                 dwell_ < (held >= kLeft && wish[held] > 0.9f ? kFullLockDwell : kDwell) ||
-                 (owed_[held] > 0 && (other < 0 || owed_[other] <= owed_[held])));
+            const bool lockHeld = held >= kLeft && wish[held] > 0.9f && Speed() > kRollingKmh;
+            const bool stay = wish[held] >= 0.02f &&
+                              (pedalFirst || dwell_ < (lockHeld ? kFullLockDwell : kDwell) ||
+                               (owed_[held] > 0 && (other < 0 || owed_[other] <= owed_[held])));
             if (stay) return;
             if (held >= kLeft && other >= kLeft && owed_[other] >= 1) {
                 if (TouchButton* b = ButtonOf(other)) {
@@ -381,12 +382,15 @@ class PointerHands {
         if (best >= 0 && owed_[best] >= 1 && Press(best)) dwell_ = 0;
     }
 
-    static bool Standing() {
+    // The player vehicle's speed either way, km/h.
+    static float Speed() {
         game::GameManager* gm = game::GameManager::instance.Get();
         engine::Object* car = gm ? gm->player.Get() : nullptr;
         const auto* c = car ? car->GetComponent<sdk::drive::VehicleController>() : nullptr;
-        return c && std::abs(c->ForwardSpeed()) < 2;  // km/h
+        return c ? std::abs(c->ForwardSpeed()) : 0.0f;
     }
+
+    static bool Standing() { return Speed() < 2; }
 
     int HeldControl() const {
         for (int c = 0; c < kControls; ++c) {

@@ -172,6 +172,8 @@ const char* DeviceName(engine::InputDevice d) {
             return "gamepad";
         case engine::InputDevice::Pointer:
             return "pointer";
+        case engine::InputDevice::Touch:
+            return "touch";
         default:
             return "keyboard";
     }

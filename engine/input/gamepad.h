@@ -25,7 +25,9 @@ enum class GamepadButton {
 };
 
 // The device the player touched last: what the on-screen button prompts speak of.
-enum class InputDevice { Keyboard, Pointer, Gamepad };
+// Touch is a finger on the screen, Pointer the mouse: a phone held in the hand has no keys to
+// name in a prompt.
+enum class InputDevice { Keyboard, Pointer, Touch, Gamepad };
 
 // Names as scenarios and prompts write them: "A", "B", "X", "Y", "Start", "Back", "Up", "Down",
 // "Left", "Right", "LB", "RB"; axes "LeftX", "LeftY", "LT", "RT".

@@ -178,8 +178,10 @@ void InputState::Apply(const Event& e) {
             if (std::abs(e.value.x) >= 0.5f) lastDevice_ = InputDevice::Gamepad;
             break;
         case Kind::MouseButton:
+            if (e.down) lastDevice_ = InputDevice::Pointer;
+            break;
         case Kind::TouchDown:
-            if (e.down || e.kind == Kind::TouchDown) lastDevice_ = InputDevice::Pointer;
+            lastDevice_ = InputDevice::Touch;
             break;
         default:
             break;

@@ -19,7 +19,12 @@ void KeyShortcut::Update() {
 void ButtonPrompt::Update() {
     auto* text = GetComponent<Text>();
     if (!text) return;
-    const std::string& want = Input::LastDevice() == InputDevice::Gamepad ? padText : keyText;
+    const InputDevice device = Input::LastDevice();
+    // A finger on the screen: no keys or pad buttons to name.
+    static const std::string none;
+    const std::string& want = device == InputDevice::Gamepad ? padText
+                              : device == InputDevice::Touch ? none
+                                                             : keyText;
     if (text->text != want) text->text = want;
 }
 

@@ -18,8 +18,9 @@ class KeyShortcut : public Component {
     void Update() override;
 };
 
-// A caption that names what works a control: the key while the keyboard or a pointer was used
-// last, the pad's button while a pad was. It writes the Text on its own object.
+// A caption that names what works a control: the key while the keyboard or the mouse was used
+// last, the pad's button while a pad was, nothing while a finger was. It writes the Text on its
+// own object.
 class ButtonPrompt : public Component {
   public:
     std::string keyText;

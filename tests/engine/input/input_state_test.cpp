@@ -249,7 +249,7 @@ TEST_F(InputTest, LastDeviceIsTheOneUsedLast) {
          [](ScriptedInput& i) {
              i.PointerDown({5, 5}, 0);
          },
-         InputDevice::Pointer},
+         InputDevice::Touch},
         {"a trigger", [](ScriptedInput& i) { i.SetGamepadAxis(GamepadAxis::RightTrigger, 1); },
          InputDevice::Gamepad},
     };

@@ -78,6 +78,14 @@ TEST(KeyShortcutTest, PadButtonClicksAndThePromptFollowsTheDevice) {
     frames();
     EXPECT_EQ(clicks, 2);
     EXPECT_EQ(text.text, "P");
+    // A finger on the screen names nothing (a phone has no keys); the mouse names the key again.
+    hands.PointerDown({400, 300}, 0);
+    frames();
+    EXPECT_EQ(text.text, "");
+    hands.PointerUp({400, 300}, 0);
+    hands.Click({400, 300}, kMousePointerId);
+    frames();
+    EXPECT_EQ(text.text, "P");
 }
 
 }  // namespace

@@ -155,7 +155,7 @@ def point_segment_distance(p, a, b):
 
 class Level:
     def __init__(self, number, title, theme, bounds, start=(0, 0), start_yaw=0, speed=8,
-                 seed=None, terrain=None, light=None, materials=False):
+                 seed=None, terrain=None, light=None, materials=True):
         self.number = number
         self.title = title
         self.theme = THEMES[theme]

@@ -103,7 +103,8 @@ THEMES.update({
 })
 
 # The ground materials (content/ground_material.h) a theme's field, tracks and their borders are
-# made of in a level laid out with `materials=True`; a theme without them keeps its colours.
+# made of (every level unless it is made with `materials=False`); a theme without them keeps its
+# colours.
 MATERIALS = {
     "meadow": dict(field="grass", track="dirt", border="gravel"),
     "forest": dict(field="grass", track="dirt", border="gravel"),

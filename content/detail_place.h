@@ -78,7 +78,7 @@ engine::Vec2 Flat(const engine::Vec3& v);
 
 // Items thrown at random over a rectangle (less a hole, when given), each `clear` metres
 // beyond the group's margins from the course, on free ground and apart from each other.
-struct ScatterSpec {
+struct ScatterArea {
     engine::Vec2 min{0}, max{0};
     bool hole = false;  // the boundary and a strip round it left free
     engine::Vec2 holeMin{0}, holeMax{0};
@@ -87,7 +87,7 @@ struct ScatterSpec {
     engine::Vec2 scale{1};
     std::uint32_t seed = 1;
 };
-void ScatterItems(const ScatterSpec& spec, const KeepOff& keep, FreeGround& ground,
+void ScatterItems(const ScatterArea& scatterArea, const KeepOff& keep, FreeGround& ground,
                   DetailGroupData& group);
 // A placed item's footprint taken on the ground (a run's along its length).
 void TakeItem(FreeGround& ground, DetailKind kind, const DetailItem& item);

@@ -49,26 +49,6 @@ float DistanceOutside(const std::vector<Vec2>& outline, Vec2 p) {
     return inside ? 0 : nearest;
 }
 
-// The outline of a course surface seen from above: a turned rectangle, or a disc of 24 sides.
-std::vector<Vec2> SurfaceOutline(const ShapeData& s) {
-    std::vector<Vec2> pts;
-    const Vec2 c{s.position.x, s.position.z};
-    if (s.primitive == engine::Primitive::Cylinder) {
-        constexpr int kSides = 24;
-        for (int k = 0; k < kSides; ++k) {
-            const float a = 6.2831853f * static_cast<float>(k) / kSides;
-            pts.push_back(c + Vec2(0.5f * s.size.x * std::cos(a), 0.5f * s.size.z * std::sin(a)));
-        }
-        return pts;
-    }
-    const float cy = std::cos(glm::radians(s.rotation.y)),
-                sy = std::sin(glm::radians(s.rotation.y));
-    const float hx = 0.5f * s.size.x, hz = 0.5f * s.size.z;
-    for (const Vec2 d : {Vec2(-hx, -hz), Vec2(hx, -hz), Vec2(hx, hz), Vec2(-hx, hz)})
-        pts.push_back(c + Vec2(cy * d.x + sy * d.y, -sy * d.x + cy * d.y));
-    return pts;
-}
-
 // Lays `share` of material m over what a node holds.
 void Lay(std::array<float, kGroundMaterials>& node, GroundMaterial m, float share) {
     if (share <= 0) return;
@@ -282,6 +262,25 @@ std::optional<GroundMaterial> GroundMaterialAt(const LevelData& level, float x, 
     const auto shares = level.terrain->materialGrid->SharesAt(x, z);
     const auto most = std::max_element(shares.begin(), shares.end());
     return static_cast<GroundMaterial>(most - shares.begin());
+}
+
+std::vector<Vec2> SurfaceOutline(const ShapeData& s) {
+    std::vector<Vec2> pts;
+    const Vec2 c{s.position.x, s.position.z};
+    if (s.primitive == engine::Primitive::Cylinder) {
+        constexpr int kSides = 24;
+        for (int k = 0; k < kSides; ++k) {
+            const float a = 6.2831853f * static_cast<float>(k) / kSides;
+            pts.push_back(c + Vec2(0.5f * s.size.x * std::cos(a), 0.5f * s.size.z * std::sin(a)));
+        }
+        return pts;
+    }
+    const float cy = std::cos(glm::radians(s.rotation.y)),
+                sy = std::sin(glm::radians(s.rotation.y));
+    const float hx = 0.5f * s.size.x, hz = 0.5f * s.size.z;
+    for (const Vec2 d : {Vec2(-hx, -hz), Vec2(hx, -hz), Vec2(hx, hz), Vec2(-hx, hz)})
+        pts.push_back(c + Vec2(cy * d.x + sy * d.y, -sy * d.x + cy * d.y));
+    return pts;
 }
 
 }  // namespace game

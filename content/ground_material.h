@@ -15,6 +15,7 @@ namespace game {
 
 class JsonReader;
 struct LevelData;
+struct ShapeData;
 struct TerrainData;
 
 // What the ground is made of where it is not a built piece.
@@ -88,5 +89,8 @@ std::shared_ptr<const MaterialGrid> MakeMaterialGrid(const LevelData& level);
 // The material under x, z: the topmost course surface of a material there, else the terrain's
 // most of, else none (a level without materials).
 std::optional<GroundMaterial> GroundMaterialAt(const LevelData& level, float x, float z);
+
+// The outline of a course surface seen from above: a turned rectangle, or a disc of 24 sides.
+std::vector<engine::Vec2> SurfaceOutline(const ShapeData& s);
 
 }  // namespace game

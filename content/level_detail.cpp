@@ -33,22 +33,24 @@ void TakeItem(FreeGround& ground, DetailKind kind, const DetailItem& item) {
         ground.Take(Flat(item.position) + dir * along, std::max(r, 0.5f));
 }
 
-void ScatterItems(const ScatterSpec& spec, const KeepOff& keep, FreeGround& ground,
+void ScatterItems(const ScatterArea& scatterArea, const KeepOff& keep, FreeGround& ground,
                   DetailGroupData& group) {
-    Random rnd(spec.seed);
+    Random rnd(scatterArea.seed);
     const DetailMargins margins = MarginsOf(group.collider);
-    const DetailMargins wider{margins.path + spec.clear, margins.bay + spec.clear,
-                              margins.start + spec.clear};
+    const DetailMargins wider{margins.path + scatterArea.clear, margins.bay + scatterArea.clear,
+                              margins.start + scatterArea.clear};
     int placed = 0;
-    for (int tries = 0; placed < spec.count && tries < spec.count * 30; ++tries) {
+    for (int tries = 0; placed < scatterArea.count && tries < scatterArea.count * 30; ++tries) {
         DetailItem item;
-        const Vec2 at{rnd.Between(spec.min.x, spec.max.x), rnd.Between(spec.min.y, spec.max.y)};
-        item.scale = rnd.Between(spec.scale.x, spec.scale.y);
+        const Vec2 at{rnd.Between(scatterArea.min.x, scatterArea.max.x),
+                      rnd.Between(scatterArea.min.y, scatterArea.max.y)};
+        item.scale = rnd.Between(scatterArea.scale.x, scatterArea.scale.y);
         item.yaw = rnd.Between(0, 360);
         item.tilt = group.kind == DetailKind::Rock ? rnd.Between(-20, 20) : 0;
         const float r = DetailRadius(group.kind) * item.scale;
-        if (spec.hole && at.x > spec.holeMin.x - r && at.x < spec.holeMax.x + r &&
-            at.y > spec.holeMin.y - r && at.y < spec.holeMax.y + r)
+        if (scatterArea.hole && at.x > scatterArea.holeMin.x - r &&
+            at.x < scatterArea.holeMax.x + r && at.y > scatterArea.holeMin.y - r &&
+            at.y < scatterArea.holeMax.y + r)
             continue;
         if (keep.Room(at, wider) < r || !ground.Free(at, r)) continue;
         item.position = {at.x, 0, at.y};
@@ -74,33 +76,33 @@ std::uint32_t SeedOf(const JsonReader& r, std::uint32_t fallback) {
 
 void Scatter(const JsonReader& s, const LevelData& l, const KeepOff& keep, FreeGround& ground,
              DetailGroupData& group) {
-    detail_place::ScatterSpec spec;
-    spec.count = s.Integer("count", 1, 5000);
-    spec.seed = SeedOf(s, 1);
-    spec.clear = s.Number("clear", 6, Range{0, 500});
-    spec.scale = ScaleRange(s, {0.8f, 1.25f});
+    detail_place::ScatterArea scatterArea;
+    scatterArea.count = s.Integer("count", 1, 5000);
+    scatterArea.seed = SeedOf(s, 1);
+    scatterArea.clear = s.Number("clear", 6, Range{0, 500});
+    scatterArea.scale = ScaleRange(s, {0.8f, 1.25f});
     const std::string where = s.Text("where", "inside");
     if (auto area = s.OptionalObject("area")) {
-        spec.min = area->Vector2("min");
-        spec.max = area->Vector2("max");
-        if (spec.min.x >= spec.max.x || spec.min.y >= spec.max.y)
+        scatterArea.min = area->Vector2("min");
+        scatterArea.max = area->Vector2("max");
+        if (scatterArea.min.x >= scatterArea.max.x || scatterArea.min.y >= scatterArea.max.y)
             area->Fail("max", "a corner beyond min in x and z");
     } else if (!l.boundary) {
         s.Fail("where", "an \"area\", or a level boundary to scatter by");
     } else if (where == "inside") {
-        spec.min = l.boundary->min + Vec2(2);
-        spec.max = l.boundary->max - Vec2(2);
+        scatterArea.min = l.boundary->min + Vec2(2);
+        scatterArea.max = l.boundary->max - Vec2(2);
     } else if (where == "outside") {
         const float ring = s.Number("ring", 20, Range{1, detail_place::kDetailRing});
-        spec.min = l.boundary->min - Vec2(ring);
-        spec.max = l.boundary->max + Vec2(ring);
-        spec.hole = true;
-        spec.holeMin = l.boundary->min - Vec2(1.5f);
-        spec.holeMax = l.boundary->max + Vec2(1.5f);
+        scatterArea.min = l.boundary->min - Vec2(ring);
+        scatterArea.max = l.boundary->max + Vec2(ring);
+        scatterArea.hole = true;
+        scatterArea.holeMin = l.boundary->min - Vec2(1.5f);
+        scatterArea.holeMax = l.boundary->max + Vec2(1.5f);
     } else {
         s.Fail("where", "\"inside\" or \"outside\"");
     }
-    detail_place::ScatterItems(spec, keep, ground, group);
+    detail_place::ScatterItems(scatterArea, keep, ground, group);
 }
 
 // Items every `spacing` metres along the solution path, `offset` metres to its sides, on free

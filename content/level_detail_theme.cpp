@@ -133,27 +133,28 @@ void ScatterTheme(const LevelData& l, DetailTheme theme, const std::vector<Detai
         for (const bool far : {false, true}) {
             const float share =
                 far ? s.beyond / std::max(beyondSum, 1e-6f) : s.inside / std::max(insideSum, 1e-6f);
-            ScatterSpec spec;
-            spec.count = static_cast<int>(std::lround((far ? beyond : inside) * share * density));
-            if (spec.count <= 0) continue;
-            spec.seed = seed * 7919u + static_cast<std::uint32_t>(i) * 2u + (far ? 1u : 0u);
-            spec.scale = rock ? Vec2(0.6f, 1.5f) : Vec2(0.8f, 1.3f);
+            ScatterArea scatterArea;
+            scatterArea.count =
+                static_cast<int>(std::lround((far ? beyond : inside) * share * density));
+            if (scatterArea.count <= 0) continue;
+            scatterArea.seed = seed * 7919u + static_cast<std::uint32_t>(i) * 2u + (far ? 1u : 0u);
+            scatterArea.scale = rock ? Vec2(0.6f, 1.5f) : Vec2(0.8f, 1.3f);
             if (far) {
-                spec.min = l.boundary->min - Vec2(kBeyondRing);
-                spec.max = l.boundary->max + Vec2(kBeyondRing);
-                spec.hole = true;
-                spec.holeMin = l.boundary->min - Vec2(1.5f);
-                spec.holeMax = l.boundary->max + Vec2(1.5f);
+                scatterArea.min = l.boundary->min - Vec2(kBeyondRing);
+                scatterArea.max = l.boundary->max + Vec2(kBeyondRing);
+                scatterArea.hole = true;
+                scatterArea.holeMin = l.boundary->min - Vec2(1.5f);
+                scatterArea.holeMax = l.boundary->max + Vec2(1.5f);
             } else {
-                spec.min = l.boundary->min + Vec2(2);
-                spec.max = l.boundary->max - Vec2(2);
-                spec.clear = 4;  // a verge between the course and the first trunks
+                scatterArea.min = l.boundary->min + Vec2(2);
+                scatterArea.max = l.boundary->max - Vec2(2);
+                scatterArea.clear = 4;  // a verge between the course and the first trunks
             }
             DetailGroupData group;
             group.kind = s.kind;
             group.collider = far ? DetailCollider::None : DetailCollider::Solid;
             group.beyond = far;
-            ScatterItems(spec, keep, ground, group);
+            ScatterItems(scatterArea, keep, ground, group);
             out.push_back(std::move(group));
         }
     }

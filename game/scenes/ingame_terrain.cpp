@@ -7,6 +7,7 @@
 #include <tuple>
 #include <vector>
 
+#include "content/ground_material.h"
 #include "content/level_data.h"
 #include "engine/core/object.h"
 #include "engine/physics/height_field.h"
@@ -18,26 +19,6 @@ namespace game {
 namespace {
 
 using engine::Vec2;
-
-// The outline of a surface seen from above: a turned rectangle, or a disc of 24 sides.
-std::vector<Vec2> Outline(const ShapeData& s) {
-    std::vector<Vec2> pts;
-    const Vec2 c{s.position.x, s.position.z};
-    if (s.primitive == engine::Primitive::Cylinder) {
-        constexpr int kSides = 24;
-        for (int k = 0; k < kSides; ++k) {
-            const float a = 6.2831853f * static_cast<float>(k) / kSides;
-            pts.push_back(c + Vec2(0.5f * s.size.x * std::cos(a), 0.5f * s.size.z * std::sin(a)));
-        }
-        return pts;
-    }
-    const float cy = std::cos(glm::radians(s.rotation.y)),
-                sy = std::sin(glm::radians(s.rotation.y));
-    const float hx = 0.5f * s.size.x, hz = 0.5f * s.size.z;
-    for (const Vec2 d : {Vec2(-hx, -hz), Vec2(hx, -hz), Vec2(hx, hz), Vec2(-hx, hz)})
-        pts.push_back(c + Vec2(cy * d.x + sy * d.y, -sy * d.x + cy * d.y));
-    return pts;
-}
 
 engine::MeshRenderer& DrawModel(engine::Object& o, std::shared_ptr<const engine::ModelMesh> mesh,
                                 engine::Color color, engine::Color second, engine::Pattern pattern,
@@ -147,7 +128,7 @@ void BuildTerrain(const LevelData& level, engine::Object& ground) {
         }
         if (group == groups.size()) groups.emplace_back(&s, engine::MeshData{});
         const float lift = s.position.y - grid.HeightAt(s.position.x, s.position.z);
-        engine::AddDrapedPatch(grid, Outline(s), lift, groups[group].second);
+        engine::AddDrapedPatch(grid, SurfaceOutline(s), lift, groups[group].second);
     }
     for (std::size_t k = 0; k < groups.size(); ++k) {
         const ShapeData& s = *groups[k].first;
